@@ -1,0 +1,902 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+QStringList splitNames(const QString& names) {
+    QStringList out;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << n.trimmed().toUpper();
+    return out;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+// Runs a scope-exit action, also when an exception leaves the scope.
+template <typename F> struct Finally {
+    F f;
+    ~Finally() { f(); }
+};
+template <typename F> Finally(F) -> Finally<F>;
+} // namespace
+
+Dataset::Dataset(Transaction* tr, const QString& name, QObject* parent) : QObject(parent) {
+    setObjectName(name);
+    setTransaction(tr);
+}
+
+Dataset::~Dataset() {
+    for (Dataset* d : details_)
+        d->master_ = nullptr;
+    if (master_)
+        master_->details_.erase(std::remove(master_->details_.begin(), master_->details_.end(), this),
+                                master_->details_.end());
+    statement_.reset();
+    for (auto& s : updateStatements_)
+        s.reset();
+    if (transaction_)
+        transaction_->unregisterDataset(this);
+}
+
+void Dataset::raise(const QString& message) const {
+    DbError::raise(ErrorKind::Generic, QStringLiteral("%1: %2").arg(objectName(), message));
+}
+
+void Dataset::setTransaction(Transaction* tr) {
+    if (tr == transaction_)
+        return;
+    if (active())
+        close();
+    unprepare();
+    if (transaction_)
+        transaction_->unregisterDataset(this);
+    transaction_ = tr;
+    if (transaction_)
+        transaction_->registerDataset(this);
+}
+
+Database* Dataset::database() const { return transaction_ ? transaction_->database() : nullptr; }
+
+void Dataset::ensureInTransaction() const {
+    if (!transaction_ || !transaction_->database())
+        raise(QStringLiteral("sem transação ou conexão"));
+}
+
+// --- SQL and parameters ------------------------------------------------------------------------------------
+
+void Dataset::setSql(const QStringList& lines) {
+    if (active())
+        close();
+    sql_ = lines;
+}
+
+void Dataset::syncParams() {
+    const QString text = sqlText();
+    if (text == preparedText_ && !parsed_.positional.isEmpty())
+        return;
+    parsed_ = parseSql(text);
+    std::vector<Param> next;
+    next.reserve(parsed_.names.size());
+    for (const QString& n : parsed_.names) {
+        Param p{n, {}};
+        for (const Param& old : params_)
+            if (old.name == n)
+                p.value = old.value;
+        next.push_back(p);
+    }
+    params_ = std::move(next);
+    preparedText_ = text;
+    if (statement_ && statement_->sql() != parsed_.positional)
+        statement_.reset();
+}
+
+int Dataset::paramCount() {
+    syncParams();
+    return int(params_.size());
+}
+
+Param& Dataset::param(int index) {
+    syncParams();
+    if (index < 0 || index >= int(params_.size()))
+        raise(QStringLiteral("parâmetro %1 inexistente").arg(index));
+    return params_[index];
+}
+
+Param* Dataset::findParam(const QString& name) {
+    syncParams();
+    const QString n = name.toUpper();
+    for (Param& p : params_)
+        if (p.name == n)
+            return &p;
+    return nullptr;
+}
+
+Param& Dataset::paramByName(const QString& name) {
+    Param* p = findParam(name);
+    if (!p)
+        raise(QStringLiteral("parâmetro %1 inexistente").arg(name));
+    return *p;
+}
+
+QStringList Dataset::paramNames() {
+    syncParams();
+    return parsed_.names;
+}
+
+// --- fields ---------------------------------------------------------------------------------------------------
+
+Field* Dataset::makeField(const QString& name, FieldType type, FieldKind kind, int size) {
+    const QString key = name.toUpper();
+    auto& slot = allFields_[key];
+    if (!slot)
+        slot = std::make_unique<Field>(this, key, type, kind);
+    else if (type != FieldType::Unknown)
+        slot->type_ = type;
+    slot->kind_ = kind;
+    if (size > 0)
+        slot->size_ = size;
+    return slot.get();
+}
+
+Field* Dataset::addField(const QString& name, FieldType type, int size) {
+    if (active())
+        raise(QStringLiteral("campos só podem ser definidos com a consulta fechada"));
+    return makeField(name, type, FieldKind::Data, size);
+}
+
+Field* Dataset::addCalculatedField(const QString& name, FieldType type, int size) {
+    if (active())
+        raise(QStringLiteral("campos só podem ser definidos com a consulta fechada"));
+    return makeField(name, type, FieldKind::Calculated, size);
+}
+
+Field* Dataset::addLookupField(const QString& name, FieldType type, const QString& keyFields, Dataset* lookup,
+                               const QString& lookupKey, const QString& lookupResult) {
+    if (active())
+        raise(QStringLiteral("campos só podem ser definidos com a consulta fechada"));
+    Field* f = makeField(name, type, FieldKind::Lookup, 0);
+    f->keyFields = keyFields;
+    f->lookupDataSet = lookup;
+    f->lookupKeyFields = lookupKey;
+    f->lookupResultField = lookupResult;
+    return f;
+}
+
+Field* Dataset::findField(const QString& name) const {
+    auto it = allFields_.find(name.toUpper());
+    return it == allFields_.end() ? nullptr : it->second.get();
+}
+
+Field* Dataset::field(const QString& name) const {
+    Field* f = findField(name);
+    // A closed dataset takes settings for a column it will have once open.
+    if (!f && !active())
+        return const_cast<Dataset*>(this)->makeField(name, FieldType::Unknown, FieldKind::Data, 0);
+    if (!f)
+        raise(QStringLiteral("campo '%1' não encontrado").arg(name));
+    return f;
+}
+
+void Dataset::rebuildFields(const std::vector<ColumnInfo>& cols) {
+    for (auto& [_, f] : allFields_)
+        f->index_ = -1;
+    active_.clear();
+    for (const ColumnInfo& c : cols) {
+        Field* f = makeField(c.name, FieldType::Unknown, FieldKind::Data, 0);
+        // The statement knows the real type; a declared size wins only when it is stricter.
+        f->type_ = c.type;
+        if (c.size > 0 && (f->size_ == 0 || f->size_ > c.size))
+            f->size_ = c.size;
+        f->octets_ = c.octets;
+        f->index_ = int(active_.size());
+        active_.push_back(f);
+    }
+    dataFieldCount_ = int(active_.size());
+    hasCalc_ = false;
+    for (auto& [_, f] : allFields_) {
+        if (f->kind_ != FieldKind::Data) {
+            f->index_ = int(active_.size());
+            active_.push_back(f.get());
+            hasCalc_ = true;
+        }
+    }
+}
+
+// --- update statements -------------------------------------------------------------------------------------
+
+void Dataset::setUpdateSql(UpdateKind kind, const QString& sql) {
+    updateSql_[int(kind)] = sql;
+    updateStatements_[int(kind)].reset();
+    updateParsed_[int(kind)] = parseSql(sql);
+}
+
+QString Dataset::updateSql(UpdateKind kind) const { return updateSql_[int(kind)]; }
+
+void Dataset::setUpdateTable(const QString& table, const QString& keyField, const QStringList& columns) {
+    QStringList sets, params;
+    for (const QString& c : columns) {
+        sets << QStringLiteral("  %1 = :%1").arg(c);
+        params << QLatin1Char(':') + c;
+    }
+    setUpdateSql(UpdateKind::Insert, QStringLiteral("insert into %1\n  (%2)\nvalues\n  (%3)")
+                                         .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    setUpdateSql(UpdateKind::Modify, QStringLiteral("update %1\nset\n%2\nwhere\n  %3 = :OLD_%3")
+                                         .arg(table, sets.join(QStringLiteral(",\n")), keyField));
+    setUpdateSql(UpdateKind::Delete, QStringLiteral("delete from %1\nwhere\n  %2 = :OLD_%2").arg(table, keyField));
+    setUpdateSql(UpdateKind::Refresh, QStringLiteral("select %1\nfrom %2\nwhere\n  %3 = :%3")
+                                          .arg(columns.join(QStringLiteral(", ")), table, keyField));
+    if (keyField_.isEmpty())
+        keyField_ = keyField.toUpper();
+}
+
+void Dataset::setGenerator(const QString& keyField, const QString& generator, int increment) {
+    keyField_ = keyField.toUpper();
+    generator_ = generator;
+    increment_ = increment;
+}
+
+bool Dataset::readOnly() const {
+    return updateSql_[int(UpdateKind::Insert)].isEmpty() && updateSql_[int(UpdateKind::Modify)].isEmpty() &&
+           updateSql_[int(UpdateKind::Delete)].isEmpty();
+}
+
+// --- open and close -----------------------------------------------------------------------------------------
+
+void Dataset::prepare() {
+    ensureInTransaction();
+    syncParams();
+    if (statement_ && statement_->prepared())
+        return;
+    if (parsed_.positional.trimmed().isEmpty())
+        raise(QStringLiteral("comando SQL vazio"));
+    auto st = std::make_unique<Statement>(database(), transaction_);
+    st->prepare(parsed_.positional);
+    st->setParamNames(parsed_.occurrences);
+    statement_ = std::move(st);
+}
+
+void Dataset::unprepare() {
+    if (active())
+        close();
+    statement_.reset();
+}
+
+void Dataset::open() {
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    prepare();
+    for (int i = 0; i < parsed_.occurrences.size(); ++i) {
+        const QString& name = parsed_.occurrences[i];
+        QVariant v;
+        for (const Param& p : params_)
+            if (p.name == name)
+                v = p.value;
+        statement_->setParam(i, v);
+    }
+    rebuildFields(statement_->columns());
+    rows_.clear();
+    const size_t extra = active_.size() - size_t(dataFieldCount_);
+    statement_->fetchAll([&](std::vector<QVariant>&& values) {
+        Row r;
+        r.values = std::move(values);
+        if (extra)
+            r.values.resize(active_.size());
+        r.id = nextRowId_++;
+        rows_.push_back(std::move(r));
+    });
+    // Rows live in memory now: nothing of ours keeps the server transaction open unless we wrote.
+    transaction_->releaseIfIdle();
+    state_ = DatasetState::Browse;
+    if (hasCalc_)
+        for (Row& r : rows_)
+            calcRow(r);
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    emit rowsReset();
+    emit stateChanged();
+    if (afterOpen)
+        afterOpen(*this);
+    refreshDetails();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::close() {
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    rows_.clear();
+    rows_.shrink_to_fit();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    modified_ = false;
+    state_ = DatasetState::Inactive;
+    for (Dataset* d : details_)
+        d->close();
+    emit rowsReset();
+    emit stateChanged();
+    if (afterClose)
+        afterClose(*this);
+}
+
+void Dataset::refresh() {
+    checkActive();
+    checkBrowseMode();
+    const QVariant key = (!keyField_.isEmpty() && findField(keyField_) && cur_ >= 0) ? field(keyField_)->value() : QVariant();
+    const int row = cur_;
+    close();
+    open();
+    if (!key.isNull() && locate(keyField_, key))
+        return;
+    if (row >= 0 && !rows_.empty())
+        moveTo(std::min(row, int(rows_.size()) - 1));
+}
+
+void Dataset::checkActive() const {
+    if (!active())
+        raise(QStringLiteral("a consulta está fechada"));
+}
+
+void Dataset::setState(DatasetState s) {
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged();
+}
+
+// --- values ----------------------------------------------------------------------------------------------------
+
+const Dataset::Row* Dataset::currentRow() const {
+    if (calcTarget_)
+        return calcTarget_;
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        return &editRow_;
+    if (state_ == DatasetState::Browse && cur_ >= 0 && cur_ < int(rows_.size()))
+        return &rows_[cur_];
+    return nullptr;
+}
+
+QVariant Dataset::currentValue(int index) const {
+    const Row* r = currentRow();
+    if (!r || index < 0 || index >= int(r->values.size()))
+        return {};
+    return r->values[index];
+}
+
+QVariant Dataset::currentOldValue(int index) const {
+    if (state_ == DatasetState::Edit)
+        return index >= 0 && index < int(oldRow_.values.size()) ? oldRow_.values[index] : QVariant();
+    if (state_ == DatasetState::Insert)
+        return {};
+    return currentValue(index);
+}
+
+void Dataset::setCurrentValue(Field* f, const QVariant& v) {
+    if (calcTarget_) {
+        if (f->kind_ == FieldKind::Data)
+            raise(QStringLiteral("campo '%1' não pode ser alterado no cálculo").arg(f->name_));
+        if (f->index_ >= 0)
+            calcTarget_->values[f->index_] = v;
+        return;
+    }
+    if (!editing())
+        DbError::raise(ErrorKind::NotEditing,
+                       QStringLiteral("%1: o registro não está em edição (campo %2).").arg(objectName(), f->label()));
+    if (f->index_ < 0)
+        raise(QStringLiteral("campo '%1' não está na consulta").arg(f->name_));
+    const QVariant value = f->coerce(v);
+    QVariant& slot = editRow_.values[f->index_];
+    if (sameValue(slot, value) && slot.typeId() == value.typeId())
+        return;
+    slot = value;
+    modified_ = true;
+    if (hasCalc_ && f->kind_ == FieldKind::Data)
+        calcRow(editRow_);
+    emit rowChanged(state_ == DatasetState::Insert ? insertPos_ : cur_);
+}
+
+void Dataset::calcRow(Row& row) {
+    if (!hasCalc_)
+        return;
+    calcTarget_ = &row;
+    Finally reset{[this] { calcTarget_ = nullptr; }};
+    for (Field* f : active_) {
+        if (f->kind_ != FieldKind::Lookup)
+            continue;
+        QVariant result;
+        Dataset* lk = f->lookupDataSet;
+        if (lk && lk->active()) {
+            const QStringList keys = splitNames(f->keyFields);
+            const QStringList lkeys = splitNames(f->lookupKeyFields);
+            QVariantList wanted;
+            for (const QString& k : keys) {
+                Field* kf = findField(k);
+                wanted << (kf && kf->index_ >= 0 ? row.values[kf->index_] : QVariant());
+            }
+            Field* rf = lk->findField(f->lookupResultField);
+            if (rf && rf->index_ >= 0 && !wanted.contains(QVariant())) {
+                for (const Row& lr : lk->rows_) {
+                    bool match = true;
+                    for (int i = 0; i < lkeys.size() && match; ++i) {
+                        Field* lf = lk->findField(lkeys[i]);
+                        match = lf && lf->index_ >= 0 && lr.values[lf->index_].toString() == wanted.value(i).toString();
+                    }
+                    if (match) {
+                        result = lr.values[rf->index_];
+                        break;
+                    }
+                }
+            }
+        }
+        row.values[f->index_] = result;
+    }
+    if (onCalcFields)
+        onCalcFields(*this);
+}
+
+QVariant Dataset::rowValue(int row, int fieldIndex) const {
+    if (row < 0 || fieldIndex < 0)
+        return {};
+    if (editing() && row == (state_ == DatasetState::Insert ? insertPos_ : cur_))
+        return fieldIndex < int(editRow_.values.size()) ? editRow_.values[fieldIndex] : QVariant();
+    int r = row;
+    if (state_ == DatasetState::Insert && row > insertPos_)
+        r = row - 1;
+    if (r >= int(rows_.size()))
+        return {};
+    return rows_[r].values[fieldIndex];
+}
+
+QString Dataset::rowDisplayText(int row, int fieldIndex) const {
+    if (fieldIndex < 0 || fieldIndex >= int(active_.size()))
+        return {};
+    const Field* f = active_[fieldIndex];
+    return formatValue(rowValue(row, fieldIndex), f->type_, f->displayFormat);
+}
+
+// --- navigation ---------------------------------------------------------------------------------------------
+
+void Dataset::moveTo(int row, bool notify) {
+    if (rows_.empty()) {
+        cur_ = -1;
+        bof_ = eof_ = true;
+    } else {
+        cur_ = std::clamp(row, 0, int(rows_.size()) - 1);
+    }
+    if (!notify)
+        return;
+    emit currentChanged(cur_);
+    refreshDetails();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::first() {
+    checkActive();
+    checkBrowseMode();
+    bof_ = true;
+    eof_ = rows_.empty();
+    moveTo(0);
+}
+
+void Dataset::last() {
+    checkActive();
+    checkBrowseMode();
+    eof_ = true;
+    bof_ = rows_.empty();
+    moveTo(int(rows_.size()) - 1);
+}
+
+void Dataset::next() {
+    checkActive();
+    checkBrowseMode();
+    if (cur_ + 1 >= int(rows_.size())) {
+        eof_ = true;
+        return;
+    }
+    bof_ = false;
+    eof_ = false;
+    moveTo(cur_ + 1);
+}
+
+void Dataset::prior() {
+    checkActive();
+    checkBrowseMode();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    eof_ = false;
+    bof_ = false;
+    moveTo(cur_ - 1);
+}
+
+void Dataset::setRecNo(int row) {
+    checkActive();
+    checkBrowseMode();
+    if (row == cur_)
+        return;
+    bof_ = eof_ = false;
+    moveTo(row);
+}
+
+bool Dataset::locate(const QString& fieldNames, const QVariantList& values, LocateOptions opt) {
+    checkActive();
+    checkBrowseMode();
+    const QStringList names = splitNames(fieldNames);
+    std::vector<int> idx;
+    for (const QString& n : names)
+        idx.push_back(field(n)->index_);
+    const auto matches = [&](const Row& r) {
+        for (size_t i = 0; i < idx.size(); ++i) {
+            const QVariant& have = r.values[idx[i]];
+            const QVariant want = values.value(int(i));
+            if (want.isNull() || have.isNull()) {
+                if (want.isNull() != have.isNull())
+                    return false;
+                continue;
+            }
+            if (want.typeId() == QMetaType::QString || have.typeId() == QMetaType::QString) {
+                const Qt::CaseSensitivity cs = opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                const QString h = have.toString();
+                const QString w = want.toString();
+                if (opt.partialKey ? !h.startsWith(w, cs) : h.compare(w, cs) != 0)
+                    return false;
+            } else if (want.canConvert<double>() && have.canConvert<double>() &&
+                       want.typeId() != QMetaType::QDate && have.typeId() != QMetaType::QDate) {
+                if (want.toDouble() != have.toDouble())
+                    return false;
+            } else if (want != have) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (matches(rows_[i])) {
+            bof_ = eof_ = false;
+            if (i != cur_)
+                moveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+Dataset::Bookmark Dataset::bookmark() const { return cur_ >= 0 && cur_ < int(rows_.size()) ? rows_[cur_].id : 0; }
+
+bool Dataset::bookmarkValid(Bookmark b) const {
+    return std::any_of(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+}
+
+void Dataset::gotoBookmark(Bookmark b) {
+    checkActive();
+    checkBrowseMode();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[i].id == b) {
+            bof_ = eof_ = false;
+            moveTo(i);
+            return;
+        }
+    raise(QStringLiteral("registro não encontrado"));
+}
+
+// --- editing ---------------------------------------------------------------------------------------------------
+
+void Dataset::append() {
+    checkActive();
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    editRow_ = Row{};
+    editRow_.values.assign(active_.size(), QVariant());
+    editRow_.id = nextRowId_++;
+    oldRow_ = Row{};
+    insertPos_ = int(rows_.size());
+    modified_ = false;
+    state_ = DatasetState::Insert;
+    // The key is drawn before any default; a cancelled row has used its number.
+    if (!generator_.isEmpty()) {
+        if (Field* key = findField(keyField_); key && key->index_ >= 0) {
+            const auto row = executeSql(transaction_, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                                          .arg(generator_)
+                                                          .arg(increment_));
+            editRow_.values[key->index_] = key->coerce(row.at(0));
+        }
+    }
+    if (Dataset* m = master_; m && m->active() && m->currentRow()) {
+        for (const QString& link : linkFields()) {
+            Field* mine = findField(link);
+            Field* theirs = m->findField(link);
+            if (mine && theirs && mine->index_ >= 0)
+                editRow_.values[mine->index_] = theirs->value();
+        }
+    }
+    if (hasCalc_)
+        calcRow(editRow_);
+    emit stateChanged();
+    emit rowsReset();
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void Dataset::insert() {
+    // New rows go where the list puts them when it is reopened; in memory, at the end.
+    append();
+}
+
+void Dataset::edit() {
+    checkActive();
+    if (editing())
+        return;
+    if (rows_.empty() || cur_ < 0) {
+        append();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    editRow_ = rows_[cur_];
+    oldRow_ = rows_[cur_];
+    modified_ = false;
+    setState(DatasetState::Edit);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Dataset::runPostStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const AbortError&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (onPostError && onPostError(*this, e) == PostErrorAction::Abort)
+            throw AbortError();
+        throw;
+    }
+}
+
+void Dataset::post() {
+    if (!editing())
+        return;
+    settleDetails();
+    runPostStep([this] {
+        if (beforePost)
+            beforePost(*this);
+        for (Field* f : active_) {
+            if (f->required && f->kind_ == FieldKind::Data && editRow_.values[f->index_].isNull())
+                DbError::raise(ErrorKind::NotNull, QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->label()));
+        }
+    });
+    PendingUpdate u;
+    u.rowId = editRow_.id;
+    if (state_ == DatasetState::Insert) {
+        u.kind = UpdateKind::Insert;
+        u.newValues = editRow_.values;
+        rows_.insert(rows_.begin() + insertPos_, editRow_);
+        cur_ = insertPos_;
+        insertPos_ = -1;
+    } else {
+        u.kind = UpdateKind::Modify;
+        u.oldValues = oldRow_.values;
+        u.newValues = editRow_.values;
+        rows_[cur_] = editRow_;
+    }
+    if (hasCalc_)
+        calcRow(rows_[cur_]);
+    const bool wasInsert = u.kind == UpdateKind::Insert;
+    modified_ = false;
+    eof_ = bof_ = false;
+    state_ = DatasetState::Browse;
+    emit stateChanged();
+    if (wasInsert)
+        emit rowsReset();
+    else
+        emit rowChanged(cur_);
+    if (!readOnly())
+        queueUpdate(std::move(u));
+    applyUpdates();
+    if (afterPost)
+        afterPost(*this);
+    // A new master row may have changed the key its details follow.
+    refreshDetails();
+}
+
+void Dataset::cancel() {
+    if (!editing())
+        return;
+    settleDetails();
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = state_ == DatasetState::Insert;
+    insertPos_ = -1;
+    modified_ = false;
+    state_ = DatasetState::Browse;
+    if (!rows_.empty())
+        cur_ = std::clamp(cur_, 0, int(rows_.size()) - 1);
+    emit stateChanged();
+    if (wasInsert)
+        emit rowsReset();
+    else
+        emit rowChanged(cur_);
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void Dataset::checkBrowseMode() {
+    if (!editing())
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::deleteRecord() {
+    checkActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.empty() || cur_ < 0)
+        raise(QStringLiteral("não há registro para excluir"));
+    if (state_ == DatasetState::Edit)
+        cancel();
+    if (beforeDelete)
+        beforeDelete(*this);
+    PendingUpdate u{UpdateKind::Delete, rows_[cur_].values, {}, rows_[cur_].id};
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= int(rows_.size()))
+        cur_ = int(rows_.size()) - 1;
+    eof_ = bof_ = rows_.empty();
+    emit rowsReset();
+    if (!readOnly())
+        queueUpdate(std::move(u));
+    applyUpdates();
+    if (afterDelete)
+        afterDelete(*this);
+    moveTo(cur_);
+}
+
+void Dataset::applyOne(PendingUpdate& u) {
+    const int k = int(u.kind);
+    if (updateSql_[k].isEmpty())
+        return;
+    auto& st = updateStatements_[k];
+    if (!st || !st->prepared()) {
+        st = std::make_unique<Statement>(database(), transaction_);
+        st->prepare(updateParsed_[k].positional);
+        st->setParamNames(updateParsed_[k].occurrences);
+    }
+    st->setTransaction(transaction_);
+    const QStringList& occ = updateParsed_[k].occurrences;
+    for (int i = 0; i < occ.size(); ++i) {
+        QString name = occ[i];
+        const std::vector<QVariant>* source = u.kind == UpdateKind::Delete ? &u.oldValues : &u.newValues;
+        if (name.startsWith(QLatin1String("OLD_"))) {
+            name = name.mid(4);
+            source = u.kind == UpdateKind::Insert ? &u.newValues : &u.oldValues;
+        }
+        Field* f = findField(name);
+        QVariant v;
+        if (f && f->kind_ == FieldKind::Data && f->index_ >= 0 && f->index_ < int(source->size()))
+            v = (*source)[f->index_];
+        st->setParam(i, v);
+    }
+    st->execute();
+}
+
+// A row already waiting in the cache keeps one entry: an unapplied insert stays an insert with the new values,
+// and deleting it leaves nothing to write.
+void Dataset::queueUpdate(PendingUpdate u) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->rowId != u.rowId)
+            continue;
+        if (u.kind == UpdateKind::Delete) {
+            if (it->kind == UpdateKind::Insert) {
+                pending_.erase(it);
+                return;
+            }
+            u.oldValues = it->oldValues;
+            *it = std::move(u);
+            return;
+        }
+        it->newValues = std::move(u.newValues);
+        return;
+    }
+    pending_.push_back(std::move(u));
+}
+
+void Dataset::applyUpdates() {
+    if (pending_.empty())
+        return;
+    ensureInTransaction();
+    // In cache order; what fails stays cached, with everything after it.
+    while (!pending_.empty()) {
+        applyOne(pending_.front());
+        pending_.erase(pending_.begin());
+    }
+}
+
+void Dataset::cancelUpdates() { pending_.clear(); }
+
+void Dataset::transactionEnding(bool commit) {
+    // Rolled back work is gone from the server; keeping it cached would write it again on the next post.
+    if (!commit)
+        pending_.clear();
+}
+
+void Dataset::connectionClosing() {
+    statement_.reset();
+    for (auto& s : updateStatements_)
+        s.reset();
+}
+
+// --- master and detail ---------------------------------------------------------------------------------------
+
+void Dataset::setMaster(Dataset* master, const QStringList& linkFields) {
+    if (master_)
+        master_->details_.erase(std::remove(master_->details_.begin(), master_->details_.end(), this),
+                                master_->details_.end());
+    master_ = master;
+    linkFields_.clear();
+    for (const QString& f : linkFields)
+        linkFields_ << f.toUpper();
+    if (master_)
+        master_->details_.push_back(this);
+}
+
+void Dataset::settleDetails() {
+    for (Dataset* d : details_)
+        d->checkBrowseMode();
+}
+
+void Dataset::refreshDetails() {
+    for (Dataset* d : details_)
+        d->masterChanged();
+}
+
+void Dataset::masterChanged() {
+    if (!master_)
+        return;
+    checkBrowseMode();
+    syncParams();
+    const bool masterHasRow = master_->active() && master_->currentRow();
+    for (Param& p : params_) {
+        Field* mf = master_->findField(p.name);
+        if (mf && mf->index_ >= 0)
+            p.value = masterHasRow ? mf->value() : QVariant();
+    }
+    if (!active())
+        return;
+    close();
+    if (master_->active())
+        open();
+}
+
+QStringList Dataset::linkFields() {
+    if (!linkFields_.isEmpty() || !master_)
+        return linkFields_;
+    QStringList links;
+    for (const QString& n : paramNames())
+        if (Field* mf = master_->findField(n); mf && mf->index_ >= 0)
+            links << n;
+    return links;
+}
+
+} // namespace db

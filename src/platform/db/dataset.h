@@ -1,0 +1,230 @@
+#pragma once
+
+#include "platform/db/field.h"
+#include "platform/db/statement.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Database;
+class Transaction;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+enum class UpdateKind { Modify, Insert, Delete, Refresh };
+// What a module's post-error handler decides.
+enum class PostErrorAction { Fail, Abort };
+
+struct Param {
+    QString name;
+    QVariant value;
+    void setValue(const QVariant& v) { value = v; }
+    void clear() { value = QVariant(); }
+    bool isNull() const { return value.isNull(); }
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// A query with its rows in memory, typed fields, cached edits written through update statements, a generator
+// for its key and the events the data modules hang their rules on.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(Dataset&)>;
+
+    explicit Dataset(Transaction* tr, const QString& name = {}, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // --- SQL and parameters
+    QStringList& sql() { return sql_; }
+    const QStringList& sql() const { return sql_; }
+    void setSql(const QStringList& lines);
+    void setSql(const QString& text) { setSql(QStringList{text}); }
+    QString sqlText() const { return sql_.join(QLatin1Char('\n')); }
+    // Parameters in order of first appearance; values are kept by name when the SQL is rewritten.
+    int paramCount();
+    Param& param(int index);
+    Param& paramByName(const QString& name);
+    Param* findParam(const QString& name);
+    QStringList paramNames();
+
+    // --- fields
+    Field* addField(const QString& name, FieldType type, int size = 0);
+    Field* addCalculatedField(const QString& name, FieldType type, int size = 0);
+    Field* addLookupField(const QString& name, FieldType type, const QString& keyFields, Dataset* lookup,
+                          const QString& lookupKey, const QString& lookupResult);
+    Field* field(const QString& name) const;     // throws when unknown
+    Field* findField(const QString& name) const; // nullptr when unknown
+    Field* fieldByName(const QString& name) const { return field(name); }
+    const std::vector<Field*>& fields() const { return active_; }
+    QVariant value(const QString& name) const { return field(name)->value(); }
+
+    // --- update statements, key and generator
+    void setUpdateSql(UpdateKind kind, const QString& sql);
+    QString updateSql(UpdateKind kind) const;
+    // Mechanical statements for a table: every column by its own name, the row found by OLD_<key>.
+    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& columns);
+    void setGenerator(const QString& keyField, const QString& generator, int increment = 1);
+    bool readOnly() const;
+
+    // --- state
+    Transaction* transaction() const { return transaction_; }
+    void setTransaction(Transaction* tr);
+    Database* database() const;
+    DatasetState state() const { return state_; }
+    bool active() const { return state_ != DatasetState::Inactive; }
+    bool editing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
+    bool modified() const { return modified_; }
+    int tag = 0; // use count of the shared-open helpers
+
+    void prepare();
+    void unprepare();
+    bool prepared() const { return statement_ && statement_->prepared(); }
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    // Reopens with the same SQL and parameters, staying on the same row when it still exists.
+    void refresh();
+    void fetchAll() {}
+
+    // --- navigation
+    int recordCount() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.empty() && state_ != DatasetState::Insert; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recNo() const { return cur_; } // 0-based, -1 when empty
+    void setRecNo(int row);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool locate(const QString& fieldNames, const QVariantList& values, LocateOptions opt = {});
+    bool locate(const QString& fieldName, const QVariant& value, LocateOptions opt = {}) {
+        return locate(fieldName, QVariantList{value}, opt);
+    }
+    using Bookmark = quint64;
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b);
+    // Row access for grids, without moving.
+    QVariant rowValue(int row, int fieldIndex) const;
+    QString rowDisplayText(int row, int fieldIndex) const;
+
+    // --- editing
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts when changed, cancels otherwise.
+    void checkBrowseMode();
+    void applyUpdates();
+    void cancelUpdates();
+    bool updatesPending() const { return !pending_.empty(); }
+
+    // --- master and detail
+    void setMaster(Dataset* master, const QStringList& linkFields = {});
+    Dataset* master() const { return master_; }
+    // Fields copied from the master into a new detail row: the given ones, or the parameters the master has.
+    QStringList linkFields();
+
+    // --- events
+    Event beforeOpen, afterOpen, beforeClose, afterClose, beforeInsert, afterInsert, beforeEdit, afterEdit,
+        beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onCalcFields,
+        onNewRecord;
+    std::function<PostErrorAction(Dataset&, const std::exception&)> onPostError;
+
+signals:
+    void stateChanged();
+    void rowsReset();        // opened, closed, reopened, row added or removed
+    void rowChanged(int row); // values of one row changed
+    void currentChanged(int row);
+
+private:
+    friend class Field;
+    friend class Transaction;
+
+    struct Row {
+        std::vector<QVariant> values;
+        quint64 id = 0;
+    };
+    struct PendingUpdate {
+        UpdateKind kind;
+        std::vector<QVariant> oldValues;
+        std::vector<QVariant> newValues;
+        quint64 rowId = 0;
+    };
+    void queueUpdate(PendingUpdate u);
+
+    void ensureInTransaction() const;
+    void syncParams();
+    Field* makeField(const QString& name, FieldType type, FieldKind kind, int size);
+    void rebuildFields(const std::vector<ColumnInfo>& cols);
+    const Row* currentRow() const;
+    QVariant currentValue(int index) const;
+    QVariant currentOldValue(int index) const;
+    void setCurrentValue(Field* f, const QVariant& v);
+    void calcRow(Row& row);
+    void moveTo(int row, bool notify = true);
+    void settleDetails();
+    void masterChanged();
+    void refreshDetails();
+    void postOrAbort();
+    void runPostStep(const std::function<void()>& step);
+    void applyOne(PendingUpdate& u);
+    void transactionEnding(bool commit);
+    void connectionClosing();
+    void checkActive() const;
+    void setState(DatasetState s);
+    [[noreturn]] void raise(const QString& message) const;
+
+    Transaction* transaction_ = nullptr;
+    QStringList sql_;
+    QString preparedText_;
+    ParsedSql parsed_;
+    std::vector<Param> params_;
+    std::unique_ptr<Statement> statement_;
+
+    std::map<QString, std::unique_ptr<Field>> allFields_;
+    std::vector<Field*> active_;
+    int dataFieldCount_ = 0;
+    bool hasCalc_ = false;
+
+    std::vector<Row> rows_;
+    quint64 nextRowId_ = 1;
+    int cur_ = -1;
+    bool eof_ = true, bof_ = true;
+    DatasetState state_ = DatasetState::Inactive;
+    Row editRow_;
+    Row oldRow_;
+    int insertPos_ = -1;
+    bool modified_ = false;
+    bool calculating_ = false;
+    Row* calcTarget_ = nullptr;
+    int disableDetailRefresh_ = 0;
+
+    QString updateSql_[4];
+    std::unique_ptr<Statement> updateStatements_[4];
+    ParsedSql updateParsed_[4];
+    QString keyField_;
+    QString generator_;
+    int increment_ = 1;
+    std::vector<PendingUpdate> pending_;
+
+    Dataset* master_ = nullptr;
+    QStringList linkFields_;
+    std::vector<Dataset*> details_;
+};
+
+} // namespace db

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IMessageMetadata;
+class IResultSet;
+} // namespace Firebird
+
+namespace db {
+
+class Database;
+class Transaction;
+
+// SQL with named parameters (":NAME") turned into the positional form the server takes.
+struct ParsedSql {
+    QString positional;
+    QStringList occurrences; // parameter name at each "?" in order, upper-case
+    QStringList names;       // distinct names in order of first appearance
+};
+ParsedSql parseSql(const QString& sql);
+
+enum class FieldType { Unknown, Integer, BigInt, Double, Numeric, Date, Time, Timestamp, String, FixedChar, Memo, Blob, Boolean };
+
+struct ColumnInfo {
+    QString name;     // alias as the statement names it
+    QString relation; // table it comes from, when it comes from one
+    QString origin;   // column name in that table
+    FieldType type = FieldType::Unknown;
+    int scale = 0;
+    int size = 0; // characters for text
+    bool octets = false;
+    bool nullable = true;
+    // raw layout, for the fetch loop
+    unsigned sqlType = 0, offset = 0, nullOffset = 0, length = 0, charset = 0;
+    int subType = 0;
+};
+
+// One prepared statement on a connection. Parameters are set by position; values are converted to the
+// declared type, and a value that does not fit raises a typed error instead of reaching the server.
+class Statement {
+public:
+    Statement(Database* db, Transaction* tr);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void prepare(const QString& positionalSql);
+    bool prepared() const { return stmt_ != nullptr; }
+    void unprepare();
+    const QString& sql() const { return sql_; }
+
+    bool isSelect() const;
+    bool writes() const; // anything but a plain select
+    int paramCount() const { return int(inCols_.size()); }
+    const std::vector<ColumnInfo>& params() const { return inCols_; }
+    const std::vector<ColumnInfo>& columns() const { return outCols_; }
+    // Names a parameter in conversion messages.
+    void setParamNames(const QStringList& names) { paramNames_ = names; }
+
+    void setParam(int index, const QVariant& value);
+    void clearParams();
+
+    // Runs a statement that returns at most one row (EXECUTE PROCEDURE, INSERT ... RETURNING, DML).
+    std::vector<QVariant> execute();
+    // Runs a select and hands each decoded row to the sink; returns the number of rows.
+    qint64 fetchAll(const std::function<void(std::vector<QVariant>&&)>& sink);
+
+    Transaction* transaction() const { return tr_; }
+    void setTransaction(Transaction* tr) { tr_ = tr; }
+
+private:
+    QVariant decode(const ColumnInfo& c, const unsigned char* buf);
+    void encode(int index, const QVariant& value);
+    QString paramLabel(int index) const;
+    void readMeta(Firebird::IMessageMetadata* meta, std::vector<ColumnInfo>& cols);
+
+    Database* db_;
+    Transaction* tr_;
+    QString sql_;
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IMessageMetadata* inMeta_ = nullptr;
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    std::vector<unsigned char> inBuf_, outBuf_;
+    std::vector<ColumnInfo> inCols_, outCols_;
+    QStringList paramNames_;
+    unsigned type_ = 0;
+};
+
+// Runs one statement with positional values in the transaction and returns its single row, if any.
+std::vector<QVariant> executeSql(Transaction* tr, const QString& sql, const QVariantList& params = {});
+// Reads every row of a select.
+std::vector<std::vector<QVariant>> selectSql(Transaction* tr, const QString& sql, const QVariantList& params = {});
+
+} // namespace db
