@@ -89,10 +89,9 @@ Server testServer() {
     try {
         probe.open();
     } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::DatabaseUnavailable && e.serverText().contains(QStringLiteral("nonexistent")))
+        // Only a server that answered knows the file is missing; a refused connection means no server.
+        if (e.serverText().contains(QStringLiteral("cp-probe.fdb")) || e.kind() == db::ErrorKind::LoginFailed)
             cached = s;
-        else if (e.kind() == db::ErrorKind::DatabaseUnavailable || e.kind() == db::ErrorKind::LoginFailed)
-            cached = s.password.isEmpty() ? Server{} : s;
     }
     return cached;
 }
