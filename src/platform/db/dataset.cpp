@@ -285,16 +285,27 @@ void Dataset::open() {
         statement_->setParam(i, v);
     }
     rebuildFields(statement_->columns());
+    columns_ = statement_->columns();
     rows_.clear();
-    const size_t extra = active_.size() - size_t(dataFieldCount_);
-    statement_->fetchAll([&](std::vector<QVariant>&& values) {
-        Row r;
-        r.values = std::move(values);
-        if (extra)
-            r.values.resize(active_.size());
-        r.id = nextRowId_++;
-        rows_.push_back(std::move(r));
-    });
+    packedRows_.clear();
+    // Rows stay packed until read, so a long list costs little more than the server's own fetch.
+    if (statement_->hasBlobColumns() || hasCalc_) {
+        const size_t extra = active_.size() - size_t(dataFieldCount_);
+        statement_->fetchAll([&](std::vector<QVariant>&& values) {
+            Row r;
+            r.values = std::move(values);
+            if (extra)
+                r.values.resize(active_.size());
+            r.id = nextRowId_++;
+            rows_.push_back(std::move(r));
+        });
+    } else {
+        statement_->fetchPacked(packedRows_, [&](const char* packed) {
+            Row& r = rows_.emplace_back();
+            r.packed = packed;
+            r.id = nextRowId_++;
+        });
+    }
     // Rows live in memory now: nothing of ours keeps the server transaction open unless we wrote.
     transaction_->releaseIfIdle();
     state_ = DatasetState::Browse;
@@ -321,6 +332,7 @@ void Dataset::close() {
         beforeClose(*this);
     rows_.clear();
     rows_.shrink_to_fit();
+    packedRows_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
     modified_ = false;
@@ -360,13 +372,22 @@ void Dataset::setState(DatasetState s) {
 
 // --- values ----------------------------------------------------------------------------------------------------
 
+Dataset::Row& Dataset::decoded(Row& row) const {
+    if (row.packed) {
+        Statement::unpack(columns_, row.packed, row.values);
+        row.values.resize(active_.size());
+        row.packed = nullptr;
+    }
+    return row;
+}
+
 const Dataset::Row* Dataset::currentRow() const {
     if (calcTarget_)
         return calcTarget_;
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
         return &editRow_;
     if (state_ == DatasetState::Browse && cur_ >= 0 && cur_ < int(rows_.size()))
-        return &rows_[cur_];
+        return &rowAt(cur_);
     return nullptr;
 }
 
@@ -412,6 +433,7 @@ void Dataset::setCurrentValue(Field* f, const QVariant& v) {
 void Dataset::calcRow(Row& row) {
     if (!hasCalc_)
         return;
+    decoded(row);
     calcTarget_ = &row;
     Finally reset{[this] { calcTarget_ = nullptr; }};
     for (Field* f : active_) {
@@ -429,7 +451,8 @@ void Dataset::calcRow(Row& row) {
             }
             Field* rf = lk->findField(f->lookupResultField);
             if (rf && rf->index_ >= 0 && !wanted.contains(QVariant())) {
-                for (const Row& lr : lk->rows_) {
+                for (Row& lrPacked : lk->rows_) {
+                    const Row& lr = lk->decoded(lrPacked);
                     bool match = true;
                     for (int i = 0; i < lkeys.size() && match; ++i) {
                         Field* lf = lk->findField(lkeys[i]);
@@ -458,7 +481,8 @@ QVariant Dataset::rowValue(int row, int fieldIndex) const {
         r = row - 1;
     if (r >= int(rows_.size()))
         return {};
-    return rows_[r].values[fieldIndex];
+    const Row& data = rowAt(r);
+    return fieldIndex < int(data.values.size()) ? data.values[fieldIndex] : QVariant();
 }
 
 QString Dataset::rowDisplayText(int row, int fieldIndex) const {
@@ -567,7 +591,7 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, Loca
         return true;
     };
     for (int i = 0; i < int(rows_.size()); ++i) {
-        if (matches(rows_[i])) {
+        if (matches(rowAt(i))) {
             bof_ = eof_ = false;
             if (i != cur_)
                 moveTo(i);
@@ -651,8 +675,8 @@ void Dataset::edit() {
     }
     if (beforeEdit)
         beforeEdit(*this);
-    editRow_ = rows_[cur_];
-    oldRow_ = rows_[cur_];
+    editRow_ = rowAt(cur_);
+    oldRow_ = editRow_;
     modified_ = false;
     setState(DatasetState::Edit);
     if (afterEdit)
@@ -759,7 +783,7 @@ void Dataset::deleteRecord() {
         cancel();
     if (beforeDelete)
         beforeDelete(*this);
-    PendingUpdate u{UpdateKind::Delete, rows_[cur_].values, {}, rows_[cur_].id};
+    PendingUpdate u{UpdateKind::Delete, rowAt(cur_).values, {}, rows_[cur_].id};
     rows_.erase(rows_.begin() + cur_);
     if (cur_ >= int(rows_.size()))
         cur_ = int(rows_.size()) - 1;

@@ -156,9 +156,12 @@ private:
     friend class Transaction;
 
     struct Row {
-        std::vector<QVariant> values;
+        std::vector<QVariant> values; // empty until first read when the row came packed
+        const char* packed = nullptr; // in packedRows_
         quint64 id = 0;
     };
+    Row& decoded(Row& row) const;
+    Row& rowAt(int i) const { return decoded(rows_[size_t(i)]); }
     struct PendingUpdate {
         UpdateKind kind;
         std::vector<QVariant> oldValues;
@@ -201,7 +204,9 @@ private:
     int dataFieldCount_ = 0;
     bool hasCalc_ = false;
 
-    std::vector<Row> rows_;
+    mutable std::vector<Row> rows_;
+    std::vector<ColumnInfo> columns_;
+    PackedRows packedRows_;
     quint64 nextRowId_ = 1;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;

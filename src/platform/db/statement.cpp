@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -366,10 +367,9 @@ void Statement::encode(int index, const QVariant& value) {
     nullFlag = 0;
 }
 
-QVariant Statement::decode(const ColumnInfo& c, const unsigned char* buf) {
-    if (*reinterpret_cast<const short*>(buf + c.nullOffset))
-        return {};
-    const unsigned char* p = buf + c.offset;
+namespace {
+// A non-null value in the server's message layout.
+QVariant decodeValue(const ColumnInfo& c, const unsigned char* p) {
     switch (c.sqlType) {
     case SQL_SHORT:
         return c.scale < 0 ? QVariant(*reinterpret_cast<const ISC_SHORT*>(p) / pow10(-c.scale))
@@ -398,41 +398,138 @@ QVariant Statement::decode(const ColumnInfo& c, const unsigned char* buf) {
     case SQL_TEXT: {
         // Fixed text comes padded; the trailing blanks are not part of the value.
         int len = int(c.length);
-        const char pad = c.octets ? '\0' : ' ';
-        while (len > 0 && p[len - 1] == static_cast<unsigned char>(pad))
+        const unsigned char pad = c.octets ? 0 : ' ';
+        while (len > 0 && p[len - 1] == pad)
             --len;
         return c.octets ? QString::fromLatin1(reinterpret_cast<const char*>(p), len)
                         : QString::fromUtf8(reinterpret_cast<const char*>(p), len);
     }
     case SQL_VARYING: {
-        const ISC_USHORT len = *reinterpret_cast<const ISC_USHORT*>(p);
+        ISC_USHORT len;
+        std::memcpy(&len, p, sizeof len);
         const char* s = reinterpret_cast<const char*>(p + sizeof(ISC_USHORT));
         return c.octets ? QString::fromLatin1(s, len) : QString::fromUtf8(s, len);
     }
-    case SQL_BLOB: {
-        ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(p);
-        fb::Status st;
-        fb::Ref<IBlob> blob(db_->attachment()->openBlob(&st, tr_->handle(), &id, 0, nullptr));
-        st.check(sql_);
-        QByteArray data;
-        char chunk[32768];
-        for (;;) {
-            unsigned got = 0;
-            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                data.append(chunk, got);
-            else
-                break;
-        }
-        st.check(sql_);
-        blob->close(&st);
-        blob.take();
-        if (c.subType == 1)
-            return QString::fromUtf8(data);
-        return data;
-    }
     default:
         return {};
+    }
+}
+
+// Bytes a value takes in the packed form.
+unsigned packedSize(const ColumnInfo& c, const unsigned char* p) {
+    if (c.sqlType == SQL_VARYING) {
+        ISC_USHORT len;
+        std::memcpy(&len, p, sizeof len);
+        return sizeof(ISC_USHORT) + len;
+    }
+    return c.length;
+}
+} // namespace
+
+QVariant Statement::decode(const ColumnInfo& c, const unsigned char* buf) {
+    if (*reinterpret_cast<const short*>(buf + c.nullOffset))
+        return {};
+    const unsigned char* p = buf + c.offset;
+    if (c.sqlType != SQL_BLOB)
+        return decodeValue(c, p);
+    ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(p);
+    fb::Status st;
+    fb::Ref<IBlob> blob(db_->attachment()->openBlob(&st, tr_->handle(), &id, 0, nullptr));
+    st.check(sql_);
+    QByteArray data;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            data.append(chunk, got);
+        else
+            break;
+    }
+    st.check(sql_);
+    blob->close(&st);
+    blob.take();
+    if (c.subType == 1)
+        return QString::fromUtf8(data);
+    return data;
+}
+
+bool Statement::hasBlobColumns() const {
+    return std::any_of(outCols_.begin(), outCols_.end(), [](const ColumnInfo& c) { return c.sqlType == SQL_BLOB; });
+}
+
+char* PackedRows::reserve(size_t n) {
+    if (chunks_.empty() || used_ + n > chunkSize_) {
+        chunkSize_ = std::max<size_t>(1 << 20, n);
+        chunks_.push_back(std::make_unique<char[]>(chunkSize_));
+        used_ = 0;
+    }
+    return chunks_.back().get() + used_;
+}
+
+void PackedRows::commit(size_t used) {
+    used_ += used;
+    total_ += used;
+}
+
+void PackedRows::clear() {
+    chunks_.clear();
+    chunkSize_ = used_ = total_ = 0;
+}
+
+qint64 Statement::fetchPacked(PackedRows& store, const std::function<void(const char*)>& sink) {
+    fb::Status st;
+    ITransaction* t = tr_->handle();
+    if (writes())
+        tr_->markDirty();
+    fb::Ref<IResultSet> rs(stmt_->openCursor(&st, t, inMeta_, inBuf_.data(), outMeta_, 0));
+    st.check(sql_);
+    qint64 count = 0;
+    const unsigned char* buf = outBuf_.data();
+    const size_t worstCase = outBuf_.size() + outCols_.size();
+    while (rs->fetchNext(&st, outBuf_.data()) == IStatus::RESULT_OK) {
+        // One null byte per column, then the value's bytes when not null.
+        char* const start = store.reserve(worstCase);
+        char* out = start;
+        for (const ColumnInfo& c : outCols_) {
+            const bool isNull = *reinterpret_cast<const short*>(buf + c.nullOffset) != 0;
+            *out++ = isNull ? 1 : 0;
+            if (!isNull) {
+                const unsigned n = packedSize(c, buf + c.offset);
+                std::memcpy(out, buf + c.offset, n);
+                out += n;
+            }
+        }
+        store.commit(size_t(out - start));
+        sink(start);
+        ++count;
+    }
+    st.check(sql_);
+    rs->close(&st);
+    if (!st.failed())
+        rs.take();
+    return count;
+}
+
+void Statement::unpack(const std::vector<ColumnInfo>& cols, const char* packed, std::vector<QVariant>& out) {
+    out.resize(std::max(out.size(), cols.size()));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(packed);
+    // Values are copied out before decoding: the packed bytes carry no alignment.
+    alignas(8) unsigned char scratch[64];
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const ColumnInfo& c = cols[i];
+        if (*p++) {
+            out[i] = QVariant();
+            continue;
+        }
+        const unsigned n = packedSize(c, p);
+        if (c.sqlType != SQL_VARYING && c.sqlType != SQL_TEXT && n <= sizeof scratch) {
+            std::memcpy(scratch, p, n);
+            out[i] = decodeValue(c, scratch);
+        } else {
+            out[i] = decodeValue(c, p);
+        }
+        p += n;
     }
 }
 

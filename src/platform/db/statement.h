@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Firebird {
@@ -42,6 +43,19 @@ struct ColumnInfo {
     int subType = 0;
 };
 
+// Storage for packed rows: large chunks instead of one allocation per row; pointers stay valid.
+class PackedRows {
+public:
+    char* reserve(size_t n);     // room for at most n bytes at the end
+    void commit(size_t used);    // keep that much of the last reservation
+    void clear();
+    size_t bytes() const { return total_; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    size_t chunkSize_ = 0, used_ = 0, total_ = 0;
+};
+
 // One prepared statement on a connection. Parameters are set by position; values are converted to the
 // declared type, and a value that does not fit raises a typed error instead of reaching the server.
 class Statement {
@@ -71,6 +85,12 @@ public:
     std::vector<QVariant> execute();
     // Runs a select and hands each decoded row to the sink; returns the number of rows.
     qint64 fetchAll(const std::function<void(std::vector<QVariant>&&)>& sink);
+    // Same, but each row comes packed (its bytes as the server sent them, text at its real length), to be
+    // unpacked only when read. Not for statements with blob columns: blobs must be read while the
+    // transaction lives.
+    qint64 fetchPacked(PackedRows& store, const std::function<void(const char*)>& sink);
+    bool hasBlobColumns() const;
+    static void unpack(const std::vector<ColumnInfo>& cols, const char* packed, std::vector<QVariant>& out);
 
     Transaction* transaction() const { return tr_; }
     void setTransaction(Transaction* tr) { tr_ = tr; }
