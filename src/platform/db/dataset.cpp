@@ -238,6 +238,13 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField, cons
         keyField_ = keyField.toUpper();
 }
 
+void Dataset::setUpdateTable(const QString& table, const QString& keyField) {
+    autoTable_ = table.toUpper();
+    keyField_ = keyField.toUpper();
+    for (auto& sql : updateSql_)
+        sql.clear();
+}
+
 void Dataset::setGenerator(const QString& keyField, const QString& generator, int increment) {
     keyField_ = keyField.toUpper();
     generator_ = generator;
@@ -286,10 +293,18 @@ void Dataset::open() {
     }
     rebuildFields(statement_->columns());
     columns_ = statement_->columns();
+    if (!autoTable_.isEmpty() && updateSql_[int(UpdateKind::Insert)].isEmpty()) {
+        QStringList cols;
+        for (const ColumnInfo& c : columns_)
+            if (c.relation.compare(autoTable_, Qt::CaseInsensitive) == 0 && c.origin == c.name && !cols.contains(c.name))
+                cols << c.name;
+        const QString key = keyField_;
+        setUpdateTable(autoTable_, key, cols);
+    }
     rows_.clear();
     packedRows_.clear();
     // Rows stay packed until read, so a long list costs little more than the server's own fetch.
-    if (statement_->hasBlobColumns() || hasCalc_) {
+    if (statement_->hasBlobColumns() || onCalcFields) {
         const size_t extra = active_.size() - size_t(dataFieldCount_);
         statement_->fetchAll([&](std::vector<QVariant>&& values) {
             Row r;
@@ -309,7 +324,7 @@ void Dataset::open() {
     // Rows live in memory now: nothing of ours keeps the server transaction open unless we wrote.
     transaction_->releaseIfIdle();
     state_ = DatasetState::Browse;
-    if (hasCalc_)
+    if (onCalcFields)
         for (Row& r : rows_)
             calcRow(r);
     cur_ = rows_.empty() ? -1 : 0;
@@ -395,6 +410,8 @@ QVariant Dataset::currentValue(int index) const {
     const Row* r = currentRow();
     if (!r || index < 0 || index >= int(r->values.size()))
         return {};
+    if (active_[size_t(index)]->kind_ == FieldKind::Lookup)
+        return lookupValue(*r, active_[size_t(index)]);
     return r->values[index];
 }
 
@@ -436,39 +453,39 @@ void Dataset::calcRow(Row& row) {
     decoded(row);
     calcTarget_ = &row;
     Finally reset{[this] { calcTarget_ = nullptr; }};
-    for (Field* f : active_) {
-        if (f->kind_ != FieldKind::Lookup)
-            continue;
-        QVariant result;
-        Dataset* lk = f->lookupDataSet;
-        if (lk && lk->active()) {
-            const QStringList keys = splitNames(f->keyFields);
-            const QStringList lkeys = splitNames(f->lookupKeyFields);
-            QVariantList wanted;
-            for (const QString& k : keys) {
-                Field* kf = findField(k);
-                wanted << (kf && kf->index_ >= 0 ? row.values[kf->index_] : QVariant());
-            }
-            Field* rf = lk->findField(f->lookupResultField);
-            if (rf && rf->index_ >= 0 && !wanted.contains(QVariant())) {
-                for (Row& lrPacked : lk->rows_) {
-                    const Row& lr = lk->decoded(lrPacked);
-                    bool match = true;
-                    for (int i = 0; i < lkeys.size() && match; ++i) {
-                        Field* lf = lk->findField(lkeys[i]);
-                        match = lf && lf->index_ >= 0 && lr.values[lf->index_].toString() == wanted.value(i).toString();
-                    }
-                    if (match) {
-                        result = lr.values[rf->index_];
-                        break;
-                    }
-                }
-            }
-        }
-        row.values[f->index_] = result;
-    }
     if (onCalcFields)
         onCalcFields(*this);
+}
+
+// Looked-up values are found when read, so they follow the list they come from even when it opens later.
+QVariant Dataset::lookupValue(const Row& row, const Field* f) const {
+    Dataset* lk = f->lookupDataSet;
+    if (!lk || !lk->active())
+        return {};
+    const QStringList keys = splitNames(f->keyFields);
+    const QStringList lkeys = splitNames(f->lookupKeyFields);
+    QVariantList wanted;
+    for (const QString& k : keys) {
+        Field* kf = findField(k);
+        const QVariant v = kf && kf->index_ >= 0 && kf->index_ < int(row.values.size()) ? row.values[kf->index_] : QVariant();
+        if (v.isNull())
+            return {};
+        wanted << v;
+    }
+    Field* rf = lk->findField(f->lookupResultField);
+    if (!rf || rf->index_ < 0)
+        return {};
+    for (Row& lrPacked : lk->rows_) {
+        const Row& lr = lk->decoded(lrPacked);
+        bool match = true;
+        for (int i = 0; i < lkeys.size() && match; ++i) {
+            Field* lf = lk->findField(lkeys[i]);
+            match = lf && lf->index_ >= 0 && lr.values[lf->index_].toString() == wanted.value(i).toString();
+        }
+        if (match)
+            return lr.values[rf->index_];
+    }
+    return {};
 }
 
 QVariant Dataset::rowValue(int row, int fieldIndex) const {
@@ -482,6 +499,8 @@ QVariant Dataset::rowValue(int row, int fieldIndex) const {
     if (r >= int(rows_.size()))
         return {};
     const Row& data = rowAt(r);
+    if (fieldIndex < int(active_.size()) && active_[size_t(fieldIndex)]->kind_ == FieldKind::Lookup)
+        return lookupValue(data, active_[size_t(fieldIndex)]);
     return fieldIndex < int(data.values.size()) ? data.values[fieldIndex] : QVariant();
 }
 

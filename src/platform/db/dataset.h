@@ -74,6 +74,8 @@ public:
     QString updateSql(UpdateKind kind) const;
     // Mechanical statements for a table: every column by its own name, the row found by OLD_<key>.
     void setUpdateTable(const QString& table, const QString& keyField, const QStringList& columns);
+    // Same, with the columns taken from the query itself (those that come from the table) when it first opens.
+    void setUpdateTable(const QString& table, const QString& keyField);
     void setGenerator(const QString& keyField, const QString& generator, int increment = 1);
     bool readOnly() const;
 
@@ -179,6 +181,7 @@ private:
     QVariant currentOldValue(int index) const;
     void setCurrentValue(Field* f, const QVariant& v);
     void calcRow(Row& row);
+    QVariant lookupValue(const Row& row, const Field* f) const;
     void moveTo(int row, bool notify = true);
     void settleDetails();
     void masterChanged();
@@ -223,6 +226,7 @@ private:
     std::unique_ptr<Statement> updateStatements_[4];
     ParsedSql updateParsed_[4];
     QString keyField_;
+    QString autoTable_;
     QString generator_;
     int increment_ = 1;
     std::vector<PendingUpdate> pending_;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/datamodules.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+
+#include <QObject>
+
+// The main data module: the connection, the two general transactions and the shared register datasets.
+class TDm : public QObject {
+    Q_OBJECT
+public:
+    explicit TDm(DataModules* modules);
+    ~TDm() override;
+
+    // Creation handler: connects (or lets start-up handle the failure) and reports progress.
+    void criar(const DataModules::Opcoes& opcoes);
+
+    // Used only when the settings compose no path.
+    static QString caminhoPadrao() { return QStringLiteral("H:\\Talimar\\Dados\\Talimar.gdb"); }
+
+    db::Database* Database;
+    db::Transaction* Transaction;
+    db::Transaction* TsCadSimples;
+
+    // Post errors of this module's datasets are abandoned silently.
+    static db::PostErrorAction abandonarPost(db::Dataset&, const std::exception&) { return db::PostErrorAction::Abort; }
+    // A dataset of this module in the given transaction, with the module's post-error handling.
+    db::Dataset* novoDataset(const QString& nome, db::Transaction* tr = nullptr);
+
+private:
+    DataModules* modules_;
+};

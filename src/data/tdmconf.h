@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/datamodules.h"
+#include "platform/db/dataset.h"
+
+#include <QObject>
+
+// Installation and the person working: company, branches, users and rights, configuration, the logged user and
+// the activity log.
+class TDmconf : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmconf(DataModules* modules);
+    ~TDmconf() override;
+
+    void criar();
+
+    db::Dataset* QEmpresa;
+    db::Dataset* QFiliais;
+    db::Dataset* QUsuarios;
+    db::Dataset* QTabelasFunc;
+    db::Dataset* QAcaoTabela;
+    db::Dataset* QTabelas;
+    db::Dataset* QAcoes;
+    db::Dataset* QConf;
+    db::Dataset* QConfPlano;
+    db::Dataset* QMensagemsRecados;
+    db::Dataset* QUsuarioLogado;
+    db::Dataset* QLog;
+    db::Dataset* QLogado;
+    db::Transaction* TsLog;
+
+    // One committed log row, independent of the screen's transaction; nothing without a logged user.
+    void GravarLog(const QString& descricao);
+
+    QString FormatoQuantidade() const;
+    QString FormatoPrecoVenda() const;
+    QString FormatoPrecoCompra() const;
+    QString FormatoVendaSinal() const;
+
+    // The logged user's code, or 0 when no one is logged.
+    int codUsuarioLogado() const;
+    bool temUsuarioLogado() const { return QUsuarioLogado->active() && !QUsuarioLogado->isEmpty(); }
+
+    // Pure format rules, by number of places.
+    static QString formatoQuantidade(int casas);
+    static QString formatoPreco(int casas);
+    static QString formatoSinal(int casas);
+
+private:
+    int casas(const char* coluna) const;
+    void completarConf(db::Dataset& d);
+
+    DataModules* modules_;
+};
