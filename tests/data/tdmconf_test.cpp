@@ -1,0 +1,126 @@
+#include "support/modulos.h"
+
+#include "data/tdm.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmconf.h"
+#include "platform/db/statement.h"
+
+TEST(FormatosConfiguracao, PorCasasDecimais) {
+    struct Caso {
+        int casas;
+        const char* quantidade;
+        const char* preco;
+        const char* sinal;
+    };
+    const Caso casos[] = {
+        {0, "#,0", "", ""},
+        {1, "###,##0.#", "", ""},
+        {2, "###,##0.##", "###,##0.00", "0.00;-0.00"},
+        {4, "###,##0.####", "###,##0.0000", "0.0000;-0.0000"},
+        {6, "###,##0.######", "###,##0.000000", "0.000000;-0.000000"},
+        {7, "", "", ""},
+        {-1, "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TDmconf::formatoQuantidade(c.casas), QString::fromLatin1(c.quantidade)) << c.casas;
+        EXPECT_EQ(TDmconf::formatoPreco(c.casas), QString::fromLatin1(c.preco)) << c.casas;
+        EXPECT_EQ(TDmconf::formatoSinal(c.casas), QString::fromLatin1(c.sinal)) << c.casas;
+    }
+}
+
+class TDmconfTest : public testing_support::ModulosTest {};
+
+TEST_F(TDmconfTest, AbreTudoNaPartidaEOsFormatosSeguemAConfiguracao) {
+    TDmconf* conf = modulos->dmconf;
+    for (db::Dataset* d : {conf->QEmpresa, conf->QFiliais, conf->QUsuarios, conf->QTabelasFunc, conf->QAcaoTabela,
+                           conf->QTabelas, conf->QAcoes, conf->QConf, conf->QConfPlano, conf->QMensagemsRecados,
+                           conf->QLogado, conf->QUsuarioLogado})
+        EXPECT_TRUE(d->active()) << d->objectName().toStdString();
+    EXPECT_FALSE(conf->QLog->active());
+    EXPECT_EQ(conf->QFiliais->recordCount(), 2) << "the sample company has two branches";
+
+    conf->QConf->edit();
+    conf->QConf->field(QStringLiteral("CASASDECIMAISVENDA"))->setValue(1);
+    conf->QConf->field(QStringLiteral("CASASDECIMAISQTD"))->setValue(1);
+    conf->QConf->post();
+    EXPECT_EQ(conf->FormatoPrecoVenda(), QString());
+    EXPECT_EQ(conf->FormatoVendaSinal(), QString());
+    EXPECT_EQ(conf->FormatoQuantidade(), QStringLiteral("###,##0.#"));
+}
+
+TEST_F(TDmconfTest, ConfiguracaoAntigaEhCompletadaAoEditar) {
+    db::executeSql(modulos->dm->Transaction,
+                   QStringLiteral("UPDATE CONFIGURACOES SET COLUNAS40COL = NULL, ECF = NULL, CODPROD40COL = NULL"));
+    modulos->dm->Transaction->commit();
+    db::Dataset* q = modulos->dmconf->QConf;
+    q->refresh();
+    q->edit();
+    EXPECT_EQ(q->field(QStringLiteral("COLUNAS40COL"))->asInteger(), 40) << "filled as soon as the edit starts";
+    EXPECT_EQ(q->field(QStringLiteral("ECF"))->asString(), QStringLiteral("N"));
+    EXPECT_EQ(q->field(QStringLiteral("CODPROD40COL"))->asString(), QStringLiteral("C"));
+    q->cancel();
+}
+
+TEST_F(TDmconfTest, GravarLogFicaMesmoQueATelaDesfaca) {
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DESCRICAO STARTING WITH 'EXCLUIU A MOVIMENTA'");
+    const int antes = contar(conta);
+    // The screen's own work, in the default transaction, is rolled back after the log entry.
+    db::executeSql(modulos->dm->Transaction, QStringLiteral("DELETE FROM FERIADOS"));
+    modulos->dmconf->GravarLog(QStringLiteral("EXCLUIU A MOVIMENTAÇÃO CODIGO: 7 ") + QString(120, QLatin1Char('x')));
+    modulos->dm->Transaction->rollbackRetaining();
+    EXPECT_EQ(contar(conta), antes + 1);
+    EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM FERIADOS")), 0);
+    const auto row = db::executeSql(modulos->dm->Transaction,
+                                    QStringLiteral("SELECT CODUSUARIO, CHAR_LENGTH(DESCRICAO), DATA FROM LOG ORDER BY CODLOG DESC ROWS 1"));
+    EXPECT_EQ(row[0].toInt(), 2);
+    EXPECT_EQ(row[1].toInt(), 100);
+    EXPECT_EQ(row[2].toDate(), QDate::currentDate());
+    EXPECT_FALSE(modulos->dmconf->QLog->active());
+}
+
+TEST_F(TDmconfTest, UsuariosQuePodemEntrar) {
+    // An inactive employee does not keep his user out; an inactive user is listed in the register only.
+    db::executeSql(modulos->dm->Transaction,
+                   QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = 'I' WHERE CODFUNCIONARIO = "
+                                  "(SELECT CODFUNCIONARIO FROM USUARIOS WHERE LOGIN = 'MARIA')"));
+    db::executeSql(modulos->dm->Transaction,
+                   QStringLiteral("INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA, STATUS, LIXEIRA) VALUES (50, 'JOSE', 'X', 'I', 'N')"));
+    modulos->dm->Transaction->commitRetaining();
+    modulos->dmconf->QUsuarioLogado->refresh();
+    modulos->dmconf->QUsuarios->refresh();
+    EXPECT_TRUE(logar(QStringLiteral("MARIA")));
+    EXPECT_FALSE(logar(QStringLiteral("JOSE")));
+    EXPECT_TRUE(modulos->dmconf->QUsuarios->locate(QStringLiteral("LOGIN"), QStringLiteral("JOSE")));
+}
+
+TEST_F(TDmconfTest, VerificaAcessoPeloUsuarioLogado) {
+    TDmAuxiliar* aux = modulos->dmAuxiliar;
+    ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+    EXPECT_TRUE(aux->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), true));
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    EXPECT_TRUE(aux->VerificaAcesso(QStringLiteral("Fornecedores"), QStringLiteral("Acessar"), true));
+    EXPECT_FALSE(aux->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), false));
+    EXPECT_TRUE(tela->caixas.isEmpty());
+    EXPECT_FALSE(aux->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), true));
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_EQ(tela->caixas[0], QStringLiteral("Usuário não autorizado a  (Acessar)  (Usuarios)"));
+
+    // Rights change on the server apply to the next check, without logging in again.
+    db::executeSql(modulos->dm->Transaction, QStringLiteral("UPDATE USUARIOS SET ACESSOTOTAL = 'S' WHERE LOGIN = 'MARIA'"));
+    modulos->dm->Transaction->commit();
+    EXPECT_TRUE(aux->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), true));
+}
+
+class SemUsuariosTest : public testing_support::ModulosTest {
+protected:
+    bool comExemplo() const override { return false; }
+};
+
+TEST_F(SemUsuariosTest, SemUsuariosTudoEhPermitidoENadaEhRegistrado) {
+    EXPECT_TRUE(modulos->dmconf->QUsuarioLogado->isEmpty());
+    EXPECT_TRUE(modulos->dmAuxiliar->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), true));
+    modulos->dmconf->GravarLog(QStringLiteral("nada"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LOG")), 0);
+    EXPECT_TRUE(tela->caixas.isEmpty());
+}
