@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+// Kept for the start-up order the suite shares; this program opens nothing of it.
 class TDmUtils : public QObject {
     Q_OBJECT
 public:
