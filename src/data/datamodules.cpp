@@ -26,20 +26,31 @@ DataModules* DataModules::atual() { return g_atual; }
 void DataModules::criar(const Opcoes& opcoes) {
     g_atual = this;
     progresso = opcoes.progresso;
+    const auto passo = [&](auto&& fazer) {
+        if (!opcoes.aoFalhar) {
+            fazer();
+            return;
+        }
+        try {
+            fazer();
+        } catch (const std::exception& e) {
+            opcoes.aoFalhar(e);
+        }
+    };
     dm = new TDm(this);
-    dm->criar(opcoes);
+    passo([&] { dm->criar(opcoes); });
     dmconf = new TDmconf(this);
-    dmconf->criar();
+    passo([&] { dmconf->criar(); });
     dmUtils = new TDmUtils(this);
-    dmUtils->criar();
+    passo([&] { dmUtils->criar(); });
     dmLk = new TDmLk(this);
-    dmLk->criar();
+    passo([&] { dmLk->criar(); });
     dmAuxiliar = new TDmAuxiliar(this);
-    dmAuxiliar->criar();
+    passo([&] { dmAuxiliar->criar(); });
     dmConsultas = new TDmConsultas(this);
-    dmConsultas->criar();
+    passo([&] { dmConsultas->criar(); });
     dmMovimento = new TDmMovimento(this);
-    dmMovimento->criar();
+    passo([&] { dmMovimento->criar(); });
 }
 
 void DataModules::destruir() {

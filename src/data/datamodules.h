@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 
 class ProgressoInicio;
@@ -26,6 +27,9 @@ public:
         // The start-up's connection procedure (settings file, composition, failure question).
         std::function<void(TDm&)> conectar;
         ProgressoInicio* progresso = nullptr;
+        // At start-up a module that fails to open is reported here and the next one is still created;
+        // without it the failure escapes.
+        std::function<void(const std::exception&)> aoFalhar;
     };
 
     explicit DataModules(QObject* parent = nullptr);

@@ -1,0 +1,179 @@
+#include "app/inicio.h"
+
+#include "access/tflogin.h"
+#include "app/core/conexao.h"
+#include "app/core/configuracaolocal.h"
+#include "app/core/utilitarios.h"
+#include "app/tfcontaspagar.h"
+#include "app/tfregistra.h"
+#include "app/tfsplash.h"
+#include "data/interacao.h"
+#include "data/schema.h"
+#include "data/tdm.h"
+#include "data/tdmconf.h"
+#include "data/datamodules.h"
+#include "platform/db/dberror.h"
+#include "platform/os/singleinstance.h"
+#include "platform/ui/application.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/tfmensagem.h"
+#include "platform/ui/tfmenssinnao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+namespace inicio {
+
+namespace {
+
+ProgressoInicio* g_splash = nullptr;
+
+void mostrar(const QString& t) {
+    if (g_splash)
+        g_splash->texto(t);
+}
+
+// "host:path" goes through a server; a plain path (or a drive letter) is a file of this workstation.
+bool caminhoLocal(const QString& caminho) {
+    static const QRegularExpression servidor(QStringLiteral("^[^/\\\\]{2,}:"));
+    return !servidor.match(caminho).hasMatch();
+}
+
+// A local database that does not exist yet is offered to be created, instead of a bare connection error.
+void oferecerCriacao(const QString& caminho) {
+    if (!caminhoLocal(caminho) || QFileInfo::exists(caminho) || !QFileInfo(caminho).absoluteDir().exists())
+        return;
+    if (Pergunta(QStringLiteral("O banco de dados \"%1\" não existe.\nDeseja criar um novo banco de dados?").arg(caminho)) !=
+        QMessageBox::Yes)
+        return;
+    schema::createDatabase(caminho, false);
+}
+
+void aplicar(TDm& dm, const Conexao& c) {
+    dm.Database->databaseName = c.caminho;
+    dm.Database->params = c.parametros;
+}
+
+} // namespace
+
+void InstalarInteracao() {
+    Interacao& i = interacao();
+    i.mensagem = [](const QString& t) { Mensagem(t); };
+    i.mensagemSimNao = [](const QString& t) { return MensagemSimNao(t); };
+    i.caixaInformacao = [](const QString& t) { Informacao(t); };
+    i.caixaErro = [](const QString& t) { Erro(t); };
+    ui::installBusyHooks();
+}
+
+void Conectar(TDm& dm) {
+    const auto configurar = [] {
+        TFRegistra registra;
+        execModal(&registra);
+    };
+    DadosConexao dados = LerConexao(configurar);
+    if (ui::terminateRequested())
+        return;
+    aplicar(dm, MontarConexao(dados, dm.Database->databaseName, mostrar));
+    try {
+        oferecerCriacao(dm.Database->databaseName);
+        dm.Database->open();
+    } catch (const std::exception&) {
+        if (Pergunta(QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
+                                    "conexão?")) == QMessageBox::Yes) {
+            TFRegistra registra;
+            registra.PreencherDasConfiguracoes();
+            execModal(&registra);
+            if (ui::terminateRequested())
+                return;
+            dados = LerConexao();
+            aplicar(dm, MontarConexao(dados, dm.Database->databaseName, mostrar));
+            // No second attempt here: the first dataset that opens connects with these settings.
+        }
+    }
+}
+
+bool LogarPorCodigo(const QString& codigo) {
+    db::Dataset* q = Dmconf()->QUsuarioLogado;
+    if (q->isEmpty())
+        return true;
+    bool ok = false;
+    const int cod = codigo.trimmed().toInt(&ok);
+    return ok && q->locate(QStringLiteral("CODUSUARIO"), cod);
+}
+
+Partida::Partida() = default;
+
+Partida::~Partida() {
+    principal.reset();
+    modulos.reset();
+    g_splash = nullptr;
+}
+
+bool Partida::iniciar(const QStringList& argumentos) {
+    unica = std::make_unique<os::SingleInstance>();
+    if (!unica->start())
+        return false;
+    const QString argumento = argumentos.value(1);
+    const bool comArgumento = !argumento.isEmpty();
+    ui::RegistrarFontes();
+    InstalarInteracao();
+
+    splash = std::make_unique<TFSplash>();
+    g_splash = splash.get();
+    splash->Gauge1->setValue(0);
+    splash->Gauge1->setMaximum(20);
+    splash->show();
+    QApplication::setApplicationDisplayName(QStringLiteral("Contas a Pagar"));
+    splash->passo();
+    splash->repintar();
+
+    modulos = std::make_unique<DataModules>();
+    DataModules::Opcoes opcoes;
+    opcoes.progresso = splash.get();
+    opcoes.conectar = &Conectar;
+    opcoes.aoFalhar = [](const std::exception& e) { Erro(QString::fromUtf8(e.what())); };
+    modulos->criar(opcoes);
+    if (ui::terminateRequested())
+        return false;
+
+    principal = std::make_unique<TFContasPagar>(comArgumento);
+    QObject::connect(unica.get(), &os::SingleInstance::activationRequested, principal.get(),
+                     [p = principal.get()] { ui::bringToFront(p); });
+    FMensSinNao();
+    FMensagem();
+    for (int i = 0; i < 7; ++i) {
+        splash->passo();
+        splash->repintar();
+    }
+    splash->close();
+    g_splash = nullptr;
+
+    // The user: the one the suite passed on the command line, or the one who logs in. A code that matches no
+    // active user is not taken as anybody: the login is asked instead.
+    db::Dataset* usuarios = Dmconf()->QUsuarioLogado;
+    if (usuarios->active() && !usuarios->isEmpty() && (!comArgumento || !LogarPorCodigo(argumento))) {
+        loginMostrado = true;
+        TFLogin login;
+        execModal(&login);
+    }
+    if (ui::terminateRequested())
+        return false;
+    principal->AtualizarUsuario();
+    principal->show();
+    return true;
+}
+
+int Executar(const QStringList& argumentos) {
+    Partida partida;
+    if (!partida.iniciar(argumentos))
+        return 0;
+    return QApplication::exec();
+}
+
+} // namespace inicio

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// Where the database is and with which password to open it: writes section "DADOS" of the settings file.
+// "Cancelar" ends the program.
+class TFRegistra : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRegistra(QWidget* parent = nullptr);
+
+    QComboBox* EdModo;
+    QComboBox* EdUnidade;
+    QLineEdit* EdIP;
+    QLineEdit* EdSenha;
+    QRadioButton* CbWindows;
+    QRadioButton* CbLinux;
+    QLineEdit* EdDir;
+    QPushButton* BtnGravar;
+    QPushButton* BtnCancelar;
+
+    // Refills the fields from the settings, after a failed connection; the server type stays "Windows".
+    void PreencherDasConfiguracoes();
+
+    void BtnGravarClick();
+    void BtnCancelarClick();
+    void CbLinuxClick();
+    void CbWindowsClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
