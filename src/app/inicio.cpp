@@ -6,6 +6,7 @@
 #include "app/core/utilitarios.h"
 #include "app/tfcontaspagar.h"
 #include "app/tfregistra.h"
+#include "app/telas.h"
 #include "app/tfsplash.h"
 #include "data/interacao.h"
 #include "data/schema.h"
@@ -68,6 +69,7 @@ void InstalarInteracao() {
     i.mensagemSimNao = [](const QString& t) { return MensagemSimNao(t); };
     i.caixaInformacao = [](const QString& t) { Informacao(t); };
     i.caixaErro = [](const QString& t) { Erro(t); };
+    i.abrirDialogo = [](const QString& nome, QObject* contexto) { return telas::abrir(nome, nullptr, contexto); };
     ui::installBusyHooks();
 }
 
