@@ -23,11 +23,30 @@ public:
     db::Transaction* Transaction;
     db::Transaction* TsCadSimples;
 
+    // Shared registers (simple ones in TsCadSimples, the rest in Transaction).
+    db::Dataset* QUf;
+    db::Dataset* QCidades;
+    db::Dataset* QMoeda;
+    db::Dataset* QTipoEnd;
+    db::Dataset* QFornecedores;
+    db::Dataset* QContatosForn;
+    db::Dataset* QNetForn;
+    db::Dataset* QBancoForn;
+    db::Dataset* QEndForn;
+    db::Dataset* QTipoDespesas;
+    db::Dataset* QPlanosPgto;
+    db::Dataset* QDias;
+    db::Dataset* QFuncionarios;
+    db::Dataset* QTransportadora;
+    db::Dataset* QRamoAtividade;
+
     // Post errors of this module's datasets are abandoned silently.
     static db::PostErrorAction abandonarPost(db::Dataset&, const std::exception&) { return db::PostErrorAction::Abort; }
     // A dataset of this module in the given transaction, with the module's post-error handling.
     db::Dataset* novoDataset(const QString& nome, db::Transaction* tr = nullptr);
 
 private:
+    void criarCadastros();
+
     DataModules* modules_;
 };

@@ -1,16 +1,125 @@
 #pragma once
 
 #include "data/datamodules.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
 
+#include <QDate>
+#include <QHash>
 #include <QObject>
 
+// Everything the payables work moves: the expense being entered with its details, the open installments, the
+// payments and their cash-book rows, the cheques and their deposits and returns. All of it in TsMovimento;
+// nothing here commits, the screen that did the work does.
 class TDmMovimento : public QObject {
     Q_OBJECT
 public:
     explicit TDmMovimento(DataModules* modules);
-    // Creation handler: opens what the module needs for the whole run.
+    ~TDmMovimento() override;
+    // Creation handler: the datasets start closed, the screens open what they need.
     void criar();
 
+    db::Transaction* TsMovimento;
+
+    // The movement being entered and its details.
+    db::Dataset* QMovimentos;
+    db::Dataset* QDespesasReceitas;
+    db::Dataset* QFornMov;
+    db::Dataset* QDocumentoMov;
+    db::Dataset* QContasPagarReceber;
+    db::Dataset* QParcelasContas;
+    db::Dataset* QDinheiro;
+    db::Dataset* QChContas;
+    db::Dataset* QViewCheques;
+    db::Dataset* QTotalMov;
+    db::Dataset* QDadosMov;
+    db::Dataset* QObsMov;
+
+    // Look-up lists and searches.
+    db::Dataset* QPlanosDeContas;
+    db::Dataset* QCFOP;
+    db::Dataset* QContas;
+    db::Dataset* QTipoMovBanco;
+    db::Dataset* QMovConta;
+    db::Dataset* QLocDESPREC;
+
+    // Cheque register.
+    db::Dataset* QCheques;
+    db::Dataset* QChID;
+
+    // Open payables and payments.
+    db::Dataset* QContasPagar;
+    db::Dataset* QPagamento;
+    db::Dataset* QQuitaParcela;
+    db::Dataset* QChParcelas;
+    db::Dataset* QViewChParcelas;
+    db::Dataset* QCxParcela;
+    db::Dataset* QDeletePgtoCx;
+    db::Dataset* QSpInserePgtoCx;
+
+    // Cheques to pay, portfolio cheques, deposits and returns.
+    db::Dataset* QPesquisaCheques;
+    db::Dataset* QPesquisaChPagar;
+    db::Dataset* QQuitaCheque;
+    db::Dataset* QDevolveCheque;
+    db::Dataset* QMostraDevolvidos;
+
+    // --- list filters (SQL pieces are the caller's; they do not open unless said)
+    void FiltrarMovimentos(const QString& filtro);
+    void FiltrarDespRec(const QString& filtro, const QString& ordem);
+    void FiltrarContasPagar(const QString& filtro, const QString& ordem);
+    void FiltrarChequesPagar(const QString& filtro);
+    void FiltrarChequesReceber(const QString& filtro);
+    // Opens the cheques that paid the listed installments (one code, or quoted codes separated by commas).
+    void AbrirChequesParcelas(const QString& listaParcelas);
+
+    // --- entering a payable
+    void GerarParcelas();
+    void LimparParcelas();
+    void CalcularDesconto();
+    void CalcularAcrescimo();
+
+    // --- paying
+    void QuitarParcela(const QString& codParcela);
+    void LancarCaixaParcela(const QString& descricao, const QString& tipoMov, double valor, const QString& formaPgto);
+    void GerarMovCaixaPgto(int codParcelaPgto);
+    void ConfirmarDeposito(int codCheque, const QString& obs, const QDate& dataDeposito);
+    void DevolverCheque(int codCheque);
+    void MostrarDevolvidos(const QString& cpfCnpj);
+
+    // Posts a dataset of this module as its screens do: a failed write to the server shows the dataset's
+    // "Nao foi possível gravar ..." message and stops the action (db::AbortError), the change kept in the cache.
+    void Gravar(db::Dataset* d);
+
+    // Names of the windows the operations open through interacao().abrirDialogo.
+    static QString dialogoDevolveCheque() { return QStringLiteral("TFDevolveCheque"); }
+    static QString dialogoDevolvidos() { return QStringLiteral("TFDevolvidos"); }
+
 private:
+    struct FalhaGravacao {
+        QString texto;
+        bool janela = false; // timed window instead of a message box
+    };
+    db::Dataset* novo(const char* nome, const QString& sql, db::Transaction* tr = nullptr);
+    void falhaAoGravar(db::Dataset* d, const char* texto, bool janela);
+    void criarMovimento();
+    void criarListas();
+    void criarPagamentos();
+    void criarCheques();
+    void observarDadosMov();
+    void recalcularDadosMov();
+
+    bool movimentoEmEdicao() const;
+    void abrirSeFechado(db::Dataset* d);
+    void reabrir(db::Dataset* d);
+    // Refuses (true) when an installment of the current account has payments: deleting it would orphan them.
+    bool parcelaComPagamento(const QString& aviso);
+    void apagarParcelas();
+    void executar(db::Dataset* procedimento, const QVariantList& valores);
+
     DataModules* modules_;
+    QHash<const db::Dataset*, FalhaGravacao> falhas_;
+    // Last values seen of the discount and surcharge row, to tell which of them the user changed.
+    QVariantList dadosMovVistos_;
+    bool calculandoDadosMov_ = false;
 };

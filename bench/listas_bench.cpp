@@ -1,0 +1,339 @@
+// The main lists and the payment steps on a large database: 1,000,000 installments over 100,000 movements,
+// 50,000 of them open and 1,000 of those due by today, with payments and cheques in proportion. Each list is
+// compared with a hand-written indexed SELECT on the base tables reading the same rows through our Statement.
+// Usage: listas_bench            (prints a table; the seeding takes a minute or two)
+
+#include "data/datamodules.h"
+#include "data/schema.h"
+#include "data/tdm.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/script.h"
+#include "platform/db/statement.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const char* kSeed = R"(
+INSERT INTO UF (CODUF, DESCRICAO, SIGLA) VALUES (1, 'Paraná', 'PR');
+INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO) VALUES (1, 1, 'Curitiba');
+INSERT INTO EMPRESA (CODEMPRESA, CODCIDADE, NOMEFANTASIA) VALUES (1, 1, 'Empresa');
+INSERT INTO FILIAIS (CODFILIAL, CODEMPRESA, NOME) VALUES (1, 1, 'Matriz');
+INSERT INTO FILIAIS (CODFILIAL, CODEMPRESA, NOME) VALUES (2, 1, 'Filial');
+INSERT INTO PLANOSDECONTAS (CODIGOCONTABIL, DESCRICAO, TIPO, FINANCEIRO) VALUES ('4.01.005', 'Despesas Diversas', 'P', 'S');
+INSERT INTO PLANOSDECONTAS (CODIGOCONTABIL, DESCRICAO, TIPO, FINANCEIRO) VALUES ('2.01.001', 'Pagamento de Parcelas', 'P', 'S');
+UPDATE CONFIGURACOES SET FILIALPADRAO = 1, CONTADESPESA = '4.01.005';
+UPDATE CONFPLANOSDECONTAS SET PLANOPGTOPARCELA = '2.01.001';
+INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) VALUES (1, '12 vezes', 0, 'A', 'A');
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 1;
+BEGIN
+  WHILE (I <= 12) DO BEGIN
+    INSERT INTO DIAS (CODDIA, CODPLANOPGTO, DIAS) VALUES (:I, 1, 30 * :I);
+    I = I + 1;
+  END
+  I = 1;
+  WHILE (I <= 1000) DO BEGIN
+    INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, STATUS, LIXEIRA)
+      VALUES (:I, 'Fornecedor ' || LPAD(:I, 4, '0'), 'A', 'N');
+    I = I + 1;
+  END
+END^
+/* Movements and their installments: 10 each; one in 20 open; among the open, one in 50 due by today. */
+EXECUTE BLOCK AS
+DECLARE M INTEGER = 1;
+DECLARE K INTEGER;
+DECLARE P INTEGER;
+DECLARE ABERTA INTEGER;
+BEGIN
+  WHILE (M <= 100000) DO BEGIN
+    INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, DATA, TIPO, VALORTOTAL, TOTALGERAL, SITUACAO)
+      VALUES (:M, '4.01.005', 1 + MOD(:M, 2), DATEADD(-MOD(:M, 700) DAY TO CURRENT_DATE), 'DP', 1000, 1000, 'A');
+    INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (:M, 1 + MOD(:M, 1000));
+    INSERT INTO DOCUMENTOMOV (CODMOVIMENTO, NRDOCUMENTO) VALUES (:M, 'NF' || :M);
+    INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (:M, :M, 1);
+    K = 1;
+    WHILE (K <= 10) DO BEGIN
+      P = (M - 1) * 10 + K;
+      ABERTA = IIF(MOD(P, 20) = 0, 1, 0);
+      INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, DOCUMENTO, PAGO)
+        VALUES (:P, :M, :K, 100 + MOD(:P, 97),
+          IIF(:ABERTA = 1,
+              IIF(MOD(:P / 20, 50) = 0, DATEADD(-MOD(:P / 20, 30) DAY TO CURRENT_DATE),
+                                        DATEADD(1 + MOD(:P, 365) DAY TO CURRENT_DATE)),
+              DATEADD(-1 - MOD(:P, 700) DAY TO CURRENT_DATE)),
+          'NF' || :M || '/' || :K, IIF(:ABERTA = 1, 'N', 'S'));
+      /* Payments: one in ten settled installments, one in ten open ones partly paid. */
+      IF (MOD(P, 10) = 3 OR (ABERTA = 1 AND MOD(P / 20, 10) = 1)) THEN
+        INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, CODFILIAL, CODIGOCONTABIL)
+          VALUES (:P, :P, IIF(:ABERTA = 1, 30, 100 + MOD(:P, 97)), CURRENT_DATE, IIF(MOD(:P, 30) = 3, 'C', 'D'), 1, '2.01.001');
+      K = K + 1;
+    END
+    M = M + 1;
+  END
+END^
+/* Own cheques for the cheque payments; nine in ten cleared. */
+EXECUTE BLOCK AS
+DECLARE P INTEGER;
+DECLARE C INTEGER = 0;
+BEGIN
+  FOR SELECT CODPARCELAPGTO FROM PARCELASPGTO WHERE TIPO = 'C' INTO :P DO BEGIN
+    C = C + 1;
+    INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, AGENCIA, CONTA, BANCO, VALOR, CPFCNPJ, VENCIMENTO, TIPO, DATAEMISSAO)
+      VALUES (:C, :C, '1234', '45678', '001', 100, '12345678000195', DATEADD(MOD(:C, 60) - 30 DAY TO CURRENT_DATE),
+              'P', CURRENT_DATE);
+    INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (:C, :C, :P);
+    IF (MOD(C, 10) <> 0) THEN
+      INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO) VALUES (:C, CURRENT_DATE);
+  END
+END^
+SET TERM ; ^
+SET GENERATOR GEN_MOVIMENTOSPRODUTOS TO 100000;
+SET GENERATOR GEN_CONTASPAGARRECEBER TO 100000;
+SET GENERATOR GEN_PARCELASCONTAS TO 1000000;
+SET GENERATOR GEN_PARCELASPGTO TO 1000000;
+SET GENERATOR GEN_CHEQUES TO 100000;
+SET GENERATOR GEN_CHPARCELAS TO 100000;
+SET GENERATOR GEN_DIAS TO 12;
+SET GENERATOR GEN_FORNECEDORES TO 1000;
+)";
+
+// The same rows as the list, straight from the base tables, on the (PAGO, VENCIMENTO) index.
+const char* kManual =
+    "SELECT P.CODPARCELA, P.VALORPARCELA, P.VENCIMENTO, P.PAGO, P.NRPARCELA, P.DOCUMENTO, M.CODMOVIMENTO, "
+    "M.CODIGOCONTABIL, M.DATA, M.TIPO, FM.CODFORNECEDOR, F.NOME, PL.DESCRICAO, "
+    "(SELECT SUM(PG.VALOR) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA) AS PAGO_, "
+    "M.CODFILIAL, FI.NOME, D.NRDOCUMENTO "
+    "FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER CPR ON CPR.CODCONTA = P.CODCONTA "
+    "JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = CPR.CODMOVIMENTO "
+    "LEFT JOIN FORNMOVIMENTO FM ON FM.CODMOVIMENTO = M.CODMOVIMENTO "
+    "LEFT JOIN FORNECEDORES F ON F.CODFORNECEDOR = FM.CODFORNECEDOR "
+    "LEFT JOIN PLANOSDECONTAS PL ON PL.CODIGOCONTABIL = M.CODIGOCONTABIL "
+    "LEFT JOIN FILIAIS FI ON FI.CODFILIAL = M.CODFILIAL "
+    "LEFT JOIN DOCUMENTOMOV D ON D.CODMOVIMENTO = M.CODMOVIMENTO "
+    "WHERE P.PAGO = 'N' AND M.TIPO IN ('CO', 'DP', 'DF') %1 %2";
+
+// One supplier's open installments, starting from the supplier's movements (FORNMOVIMENTO's supplier index).
+const char* kManualFornecedor =
+    "SELECT P.CODPARCELA, P.VALORPARCELA, P.VENCIMENTO, P.PAGO, P.NRPARCELA, P.DOCUMENTO, M.CODMOVIMENTO, "
+    "M.CODIGOCONTABIL, M.DATA, M.TIPO, FM.CODFORNECEDOR, F.NOME, PL.DESCRICAO, "
+    "(SELECT SUM(PG.VALOR) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA) AS PAGO_, "
+    "M.CODFILIAL, FI.NOME, D.NRDOCUMENTO "
+    "FROM FORNMOVIMENTO FM JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = FM.CODMOVIMENTO "
+    "JOIN CONTASPAGARRECEBER CPR ON CPR.CODMOVIMENTO = M.CODMOVIMENTO "
+    "JOIN PARCELASCONTAS P ON P.CODCONTA = CPR.CODCONTA "
+    "LEFT JOIN FORNECEDORES F ON F.CODFORNECEDOR = FM.CODFORNECEDOR "
+    "LEFT JOIN PLANOSDECONTAS PL ON PL.CODIGOCONTABIL = M.CODIGOCONTABIL "
+    "LEFT JOIN FILIAIS FI ON FI.CODFILIAL = M.CODFILIAL "
+    "LEFT JOIN DOCUMENTOMOV D ON D.CODMOVIMENTO = M.CODMOVIMENTO "
+    "WHERE P.PAGO = 'N' AND M.TIPO IN ('CO', 'DP', 'DF') %1 %2";
+
+struct Linha {
+    const char* nome;
+    double lista = 0, manual = 0;
+    int linhasLista = 0, linhasManual = 0;
+    bool iguais = true;
+};
+
+template <typename F> double medir(F&& f, int vezes = 3) {
+    double melhor = 1e18;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
+    }
+    return melhor;
+}
+
+std::vector<int> codigos(db::Dataset* q) {
+    std::vector<int> v;
+    const db::Field* f = q->field(S("CODPARCELA"));
+    for (int r = 0; r < q->recordCount(); ++r)
+        v.push_back(q->rowValue(r, f->index()).toInt());
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(S("listas.fdb"));
+    QElapsedTimer relogio;
+    relogio.start();
+    schema::createDatabase(path, false);
+    {
+        db::Database seed;
+        seed.databaseName = path;
+        seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
+        seed.open();
+        db::runScript(&seed, S(kSeed), S("seed"));
+        // Fresh index statistics, as a live database would have them.
+        db::Transaction t(&seed);
+        for (const auto& r : db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
+            db::executeSql(&t, S("SET STATISTICS INDEX %1").arg(r[0].toString()));
+        t.commit();
+    }
+    std::printf("seeded in %.1f s\n", relogio.elapsed() / 1000.0);
+
+    DataModules modulos;
+    DataModules::Opcoes op;
+    op.caminho = path;
+    modulos.criar(op);
+    TDmMovimento* mv = modulos.dmMovimento;
+    db::Dataset* q = mv->QContasPagar;
+    const QDate hoje = QDate::currentDate();
+
+    std::vector<Linha> tabela;
+    double total = 0;
+    const auto lista = [&](const char* nome, const QString& filtro, const QString& ordem, const QString& filtroManual,
+                           const QString& ordemManual, const QVariantList& valores, const char* base = kManual) {
+        Linha l{nome};
+        std::vector<int> daLista;
+        l.lista = medir([&] {
+            mv->FiltrarContasPagar(filtro, ordem);
+            for (const QString& p : q->paramNames())
+                q->paramByName(p).setValue(valores.value(0));
+            q->open();
+            // The main screen's total of what is owed, over the rows shown.
+            total = 0;
+            const int ir = q->field(S("RESTANTE"))->index();
+            for (int r = 0; r < q->recordCount(); ++r)
+                total += q->rowValue(r, ir).toDouble();
+        });
+        l.linhasLista = q->recordCount();
+        daLista = codigos(q);
+        std::vector<int> doManual;
+        l.manual = medir([&] {
+            db::Transaction t(modulos.dm->Database);
+            db::Statement st(modulos.dm->Database, &t);
+            st.prepare(QString::fromLatin1(base).arg(filtroManual, ordemManual));
+            for (int i = 0; i < st.paramCount(); ++i)
+                st.setParam(i, valores.value(0));
+            doManual.clear();
+            double soma = 0;
+            st.fetchAll([&](std::vector<QVariant>&& r) {
+                doManual.push_back(r[0].toInt());
+                soma += std::max(0.0, r[1].toDouble() - r[13].toDouble());
+            });
+            t.commit();
+        });
+        l.linhasManual = int(doManual.size());
+        std::vector<int> a = daLista, b = doManual;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        l.iguais = a == b;
+        tabela.push_back(l);
+    };
+
+    lista("start-up list (due <= today, by due date) + total", S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"),
+          S("AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO"), {hoje});
+    const double totalInicio = total;
+    lista("same list re-sorted by supplier", S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.FORNECEDOR"),
+          S("AND P.VENCIMENTO <= ?"), S("ORDER BY F.NOME"), {hoje});
+    lista("one supplier, every open installment", S("AND PC.CODFORNECEDOR=:FORN"), S("ORDER BY PC.VENCIMENTO"),
+          S("AND FM.CODFORNECEDOR = ?"), S("ORDER BY P.VENCIMENTO"), {417});
+    lista("one supplier, SELECT from the supplier's movements", S("AND PC.CODFORNECEDOR=:FORN"),
+          S("ORDER BY PC.VENCIMENTO"), S("AND FM.CODFORNECEDOR = ?"), S("ORDER BY P.VENCIMENTO"), {417},
+          kManualFornecedor);
+    lista("whole open list (50,000) by due date", QString(), S("ORDER BY PC.VENCIMENTO"), QString(),
+          S("ORDER BY P.VENCIMENTO"), {});
+
+    // Entering an expense of 12 installments.
+    modulos.dm->QPlanosPgto->open();
+    mv->FiltrarMovimentos(S("AND CODMOVIMENTO IS NULL"));
+    mv->QMovimentos->open();
+    for (db::Dataset* d : {mv->QDespesasReceitas, mv->QFornMov, mv->QContasPagarReceber, mv->QParcelasContas,
+                           mv->QDinheiro, mv->QTotalMov})
+        d->open();
+    mv->QMovimentos->append();
+    mv->QMovimentos->field(S("TIPO"))->setValue(S("DP"));
+    mv->QMovimentos->field(S("CODIGOCONTABIL"))->setValue(S("4.01.005"));
+    mv->QMovimentos->post();
+    mv->QMovimentos->edit();
+    mv->QDespesasReceitas->append();
+    mv->QDespesasReceitas->field(S("VALOR"))->setValue(1200.0);
+    mv->QDespesasReceitas->post();
+    mv->QFornMov->append();
+    mv->QFornMov->field(S("CODFORNECEDOR"))->setValue(5);
+    mv->QFornMov->post();
+    mv->QContasPagarReceber->append();
+    mv->QContasPagarReceber->field(S("CODPLANOPGTO"))->setValue(1);
+    mv->QContasPagarReceber->post();
+    const double gerar = medir([&] { mv->GerarParcelas(); }, 1);
+    const int geradas = mv->QParcelasContas->recordCount();
+    mv->QMovimentos->post();
+    mv->TsMovimento->commitRetaining();
+
+    // Paying one installment of the start-up list in cash and settling it.
+    mv->FiltrarContasPagar(S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"));
+    q->paramByName(S("DATA")).setValue(hoje);
+    q->open();
+    mv->QPagamento->open();
+    const double quitar = medir(
+        [&] {
+            mv->QPagamento->append();
+            mv->QPagamento->post();
+            const int pg = mv->QPagamento->field(S("CODPARCELAPGTO"))->asInteger();
+            mv->LancarCaixaParcela(q->field(S("FORNECEDOR"))->asString(), S("PAGAMENTO"),
+                                   mv->QPagamento->field(S("VALOR"))->asFloat(), S("DINHEIRO"));
+            mv->GerarMovCaixaPgto(pg);
+            mv->QuitarParcela(q->field(S("CODPARCELA"))->asString());
+            mv->TsMovimento->commitRetaining();
+        },
+        1);
+
+    std::printf("\n%-52s %10s %10s %7s %8s %8s %s\n", "list (best of 3)", "object ms", "SELECT ms", "ratio", "rows",
+                "rows SQL", "same rows");
+    for (const Linha& l : tabela)
+        std::printf("%-52s %10.1f %10.1f %7.2f %8d %8d %s\n", l.nome, l.lista, l.manual, l.lista / l.manual,
+                    l.linhasLista, l.linhasManual, l.iguais ? "yes" : "NO");
+    std::printf("start-up total owed: %.2f\n", totalInicio);
+
+    // A possible change of the view, measured on a scratch copy of it: inner joins up to the movement and its
+    // supplier let the optimizer start from the supplier when the filter names one.
+    {
+        db::Transaction t(modulos.dm->Database);
+        db::executeSql(&t, S(R"(CREATE VIEW VWCPTESTE AS
+SELECT P.CODPARCELA, P.VALORPARCELA, P.VENCIMENTO, P.PAGO, M.TIPO, FM.CODFORNECEDOR, F.NOME AS FORNECEDOR,
+  ROUND(MAXVALUE(P.VALORPARCELA - COALESCE((SELECT SUM(PG.VALOR) FROM PARCELASPGTO PG
+                 WHERE PG.CODPARCELA = P.CODPARCELA), 0), 0), 4) AS RESTANTE
+FROM PARCELASCONTAS P
+  JOIN CONTASPAGARRECEBER CPR ON (CPR.CODCONTA = P.CODCONTA)
+  JOIN MOVIMENTOSPRODUTOS M ON (M.CODMOVIMENTO = CPR.CODMOVIMENTO)
+  JOIN FORNMOVIMENTO FM ON (FM.CODMOVIMENTO = M.CODMOVIMENTO)
+  LEFT JOIN FORNECEDORES F ON (F.CODFORNECEDOR = FM.CODFORNECEDOR)
+WHERE M.TIPO IN ('CO', 'DP', 'DF'))"));
+        t.commit();
+        const auto tempo = [&](const char* where, const QVariantList& v) {
+            int n = 0;
+            const double ms = medir([&] {
+                n = int(db::selectSql(&t, S("SELECT * FROM VWCPTESTE PC WHERE PC.PAGO = 'N' %1").arg(S(where)), v).size());
+                t.commit();
+            });
+            std::printf("  inner-join view, %-40s %8.1f ms %6d rows\n", where, ms, n);
+        };
+        std::printf("experiment (not the shipped view):\n");
+        tempo("AND PC.VENCIMENTO <= ? ORDER BY PC.VENCIMENTO", {hoje});
+        tempo("AND PC.CODFORNECEDOR = ? ORDER BY PC.VENCIMENTO", {417});
+        tempo("ORDER BY PC.VENCIMENTO", {});
+    }
+    std::printf("%-52s %10.1f ms (%d installments)\n", "GerarParcelas, 12 installments", gerar, geradas);
+    std::printf("%-52s %10.1f ms\n", "settle one: payment + cash book + cash movement", quitar);
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "support/modulos.h"
+
+#include "data/schema.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/dberror.h"
+#include "platform/db/statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+// Two workstations on the real server, each with its own data modules, paying the same installment.
+class MovimentoServidorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = testing_support::testServer();
+        if (!server.available()) {
+            if (qEnvironmentVariableIsSet("CI") || qEnvironmentVariableIsSet("CP_REQUIRE_SERVER"))
+                FAIL() << "no Firebird server answers on " << server.host.toStdString();
+            GTEST_SKIP() << "no Firebird server on 127.0.0.1: start one (see README) to run the two-workstation tests";
+        }
+        // The server process writes the file: the folder must be open to it.
+        const QString dir = QDir(testing_support::scratchDir()).filePath(S("server-mov"));
+        QDir().mkpath(dir);
+        QFile::setPermissions(testing_support::scratchDir(), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
+        remoto = server.host + QLatin1Char(':') +
+                 QDir(dir).filePath(S("mov-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + S(".fdb"));
+        schema::createDatabase(remoto, true, S("SYSDBA"), server.password);
+        tela = std::make_unique<testing_support::Tela>();
+        a = estacao();
+        b = estacao();
+    }
+
+    std::unique_ptr<DataModules> estacao() {
+        auto m = std::make_unique<DataModules>();
+        DataModules::Opcoes op;
+        op.caminho = remoto;
+        op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + server.password};
+        m->criar(op);
+        return m;
+    }
+
+    // The payment screen's work on one installment: a payment row, then settling it.
+    void pagar(DataModules* m, int parcela) {
+        TDmMovimento* mv = m->dmMovimento;
+        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
+        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->QContasPagar->open();
+        mv->QPagamento->open();
+        mv->QPagamento->append();
+        mv->QPagamento->post();
+        mv->QuitarParcela(QString::number(parcela));
+    }
+
+    testing_support::Server server;
+    QString remoto;
+    std::unique_ptr<testing_support::Tela> tela;
+    std::unique_ptr<DataModules> a, b;
+};
+
+TEST_F(MovimentoServidorTest, DuasEstacoesQuitandoAMesmaParcela) {
+    pagar(a.get(), 5);
+    EXPECT_THROW(pagar(b.get(), 5), db::LockConflictError) << "nowait: the second one fails at once";
+    b->dmMovimento->TsMovimento->rollbackRetaining();
+    a->dmMovimento->TsMovimento->commitRetaining();
+
+    auto outra = testing_support::connectServer(server, remoto);
+    db::Transaction t(outra.get());
+    EXPECT_EQ(db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5")).at(0).toString(), S("S"));
+    EXPECT_EQ(db::executeSql(&t, S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt(), 1);
+    b.reset();
+    a.reset();
+}
