@@ -64,29 +64,19 @@ Dataset* TDmMovimento::novo(const char* nome, const QString& sql, db::Transactio
     return d;
 }
 
-void TDmMovimento::falhaAoGravar(Dataset* d, const char* texto, bool janela) { falhas_.insert(d, {L(texto), janela}); }
-
-void TDmMovimento::Gravar(Dataset* d) {
-    try {
-        d->post();
-    } catch (const db::AbortError&) {
-        throw;
-    } catch (const db::DbError&) {
-        // The write that failed stays cached in its own dataset: a detail settled by this post may be the one.
-        const Dataset* culpado = d->updatesPending() ? d : nullptr;
-        for (auto it = falhas_.cbegin(); !culpado && it != falhas_.cend(); ++it)
-            if (it.key()->updatesPending())
-                culpado = it.key();
-        const auto f = falhas_.constFind(culpado);
-        if (f == falhas_.cend())
-            throw;
-        if (f->janela)
-            aviso::Mensagem(f->texto);
+// A write that fails tells the user which part could not be saved and stops the action; the change stays
+// cached so that saving again retries it.
+void TDmMovimento::falhaAoGravar(Dataset* d, const char* texto, bool janela) {
+    d->onApplyError = [mensagem = L(texto), janela](Dataset&, const std::exception&) {
+        if (janela)
+            aviso::Mensagem(mensagem);
         else
-            aviso::CaixaErro(f->texto);
-        pararEmSilencio();
-    }
+            aviso::CaixaErro(mensagem);
+        return db::PostErrorAction::Abort;
+    };
 }
+
+void TDmMovimento::Gravar(Dataset* d) { d->post(); }
 
 // --- the movement being entered -------------------------------------------------------------------------------
 
@@ -257,20 +247,6 @@ void TDmMovimento::criarMovimento() {
                            {"VENCIMENTO", Dat, 0, "Vencimento"},
                            {"ALINEA", Txt, 5, "Alinea"},
                            {"DATADEPOSITO", Dat, 0, "Dt. Deposito"}});
-
-    // The account is re-read whenever the movement moves or posts; its own details must come back with it.
-    auto abertos = std::make_shared<std::vector<Dataset*>>();
-    QContasPagarReceber->beforeClose = [this, abertos](Dataset&) {
-        abertos->clear();
-        for (Dataset* d : {QParcelasContas, QDinheiro, QChContas, QViewCheques})
-            if (d->active())
-                abertos->push_back(d);
-    };
-    QContasPagarReceber->afterOpen = [this, abertos](Dataset&) {
-        for (Dataset* d : *abertos)
-            abrirSeFechado(d);
-        abertos->clear();
-    };
 
     QTotalMov = novo("QTotalMov", L("SELECT * FROM TOTALMOV(:CODMOVIMENTO)"));
     QTotalMov->setMaster(QMovimentos, {QStringLiteral("CODMOVIMENTO")});

@@ -87,8 +87,9 @@ public:
     void DevolverCheque(int codCheque);
     void MostrarDevolvidos(const QString& cpfCnpj);
 
-    // Posts a dataset of this module as its screens do: a failed write to the server shows the dataset's
-    // "Nao foi possível gravar ..." message and stops the action (db::AbortError), the change kept in the cache.
+    // Posts a dataset of this module: a failed write to the server shows the dataset's "Nao foi possível
+    // gravar ..." message and stops the action (db::AbortError), the change kept in the cache. A screen's own
+    // post() behaves the same.
     void Gravar(db::Dataset* d);
 
     // Names of the windows the operations open through interacao().abrirDialogo.
@@ -96,10 +97,6 @@ public:
     static QString dialogoDevolvidos() { return QStringLiteral("TFDevolvidos"); }
 
 private:
-    struct FalhaGravacao {
-        QString texto;
-        bool janela = false; // timed window instead of a message box
-    };
     db::Dataset* novo(const char* nome, const QString& sql, db::Transaction* tr = nullptr);
     void falhaAoGravar(db::Dataset* d, const char* texto, bool janela);
     void criarMovimento();
@@ -118,7 +115,6 @@ private:
     void executar(db::Dataset* procedimento, const QVariantList& valores);
 
     DataModules* modules_;
-    QHash<const db::Dataset*, FalhaGravacao> falhas_;
     // Last values seen of the discount and surcharge row, to tell which of them the user changed.
     QVariantList dadosMovVistos_;
     bool calculandoDadosMov_ = false;

@@ -234,8 +234,7 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField, cons
     setUpdateSql(UpdateKind::Delete, QStringLiteral("delete from %1\nwhere\n  %2 = :OLD_%2").arg(table, keyField));
     setUpdateSql(UpdateKind::Refresh, QStringLiteral("select %1\nfrom %2\nwhere\n  %3 = :%3")
                                           .arg(columns.join(QStringLiteral(", ")), table, keyField));
-    if (keyField_.isEmpty())
-        keyField_ = keyField.toUpper();
+    keyField_ = keyField.toUpper();
 }
 
 void Dataset::setUpdateTable(const QString& table, const QString& keyField) {
@@ -246,7 +245,9 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField) {
 }
 
 void Dataset::setGenerator(const QString& keyField, const QString& generator, int increment) {
-    keyField_ = keyField.toUpper();
+    generatorField_ = keyField.toUpper();
+    if (keyField_.isEmpty())
+        keyField_ = generatorField_;
     generator_ = generator;
     increment_ = increment;
 }
@@ -352,8 +353,14 @@ void Dataset::close() {
     eof_ = bof_ = true;
     modified_ = false;
     state_ = DatasetState::Inactive;
-    for (Dataset* d : details_)
-        d->close();
+    closedByMaster_ = false;
+    // Open details follow their master: closed now, reopened when it reopens.
+    for (Dataset* d : details_) {
+        if (d->active()) {
+            d->close();
+            d->closedByMaster_ = true;
+        }
+    }
     emit rowsReset();
     emit stateChanged();
     if (afterClose)
@@ -445,6 +452,8 @@ void Dataset::setCurrentValue(Field* f, const QVariant& v) {
     if (hasCalc_ && f->kind_ == FieldKind::Data)
         calcRow(editRow_);
     emit rowChanged(state_ == DatasetState::Insert ? insertPos_ : cur_);
+    if (f->onChange)
+        f->onChange(*f);
 }
 
 void Dataset::calcRow(Row& row) {
@@ -654,7 +663,7 @@ void Dataset::append() {
     state_ = DatasetState::Insert;
     // The key is drawn before any default; a cancelled row has used its number.
     if (!generator_.isEmpty()) {
-        if (Field* key = findField(keyField_); key && key->index_ >= 0) {
+        if (Field* key = findField(generatorField_); key && key->index_ >= 0) {
             const auto row = executeSql(transaction_, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
                                                           .arg(generator_)
                                                           .arg(increment_));
@@ -753,7 +762,7 @@ void Dataset::post() {
         emit rowChanged(cur_);
     if (!readOnly())
         queueUpdate(std::move(u));
-    applyUpdates();
+    applyAfterChange();
     if (afterPost)
         afterPost(*this);
     // A new master row may have changed the key its details follow.
@@ -810,7 +819,7 @@ void Dataset::deleteRecord() {
     emit rowsReset();
     if (!readOnly())
         queueUpdate(std::move(u));
-    applyUpdates();
+    applyAfterChange();
     if (afterDelete)
         afterDelete(*this);
     moveTo(cur_);
@@ -876,6 +885,18 @@ void Dataset::applyUpdates() {
     }
 }
 
+void Dataset::applyAfterChange() {
+    try {
+        applyUpdates();
+    } catch (const AbortError&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (onApplyError && onApplyError(*this, e) == PostErrorAction::Abort)
+            throw AbortError();
+        throw;
+    }
+}
+
 void Dataset::cancelUpdates() { pending_.clear(); }
 
 void Dataset::transactionEnding(bool commit) {
@@ -925,11 +946,13 @@ void Dataset::masterChanged() {
         if (mf && mf->index_ >= 0)
             p.value = masterHasRow ? mf->value() : QVariant();
     }
-    if (!active())
+    if (!active() && !closedByMaster_)
         return;
     close();
     if (master_->active())
         open();
+    else
+        closedByMaster_ = true;
 }
 
 QStringList Dataset::linkFields() {

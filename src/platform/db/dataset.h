@@ -146,6 +146,9 @@ public:
         beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onCalcFields,
         onNewRecord;
     std::function<PostErrorAction(Dataset&, const std::exception&)> onPostError;
+    // A write of the cache that failed (after a post or a delete); Abort stops the action quietly once the
+    // handler has told the user. The failed change stays cached either way.
+    std::function<PostErrorAction(Dataset&, const std::exception&)> onApplyError;
 
 signals:
     void stateChanged();
@@ -189,6 +192,7 @@ private:
     void postOrAbort();
     void runPostStep(const std::function<void()>& step);
     void applyOne(PendingUpdate& u);
+    void applyAfterChange();
     void transactionEnding(bool commit);
     void connectionClosing();
     void checkActive() const;
@@ -226,8 +230,10 @@ private:
     std::unique_ptr<Statement> updateStatements_[4];
     ParsedSql updateParsed_[4];
     QString keyField_;
+    QString generatorField_;
     QString autoTable_;
     QString generator_;
+    bool closedByMaster_ = false;
     int increment_ = 1;
     std::vector<PendingUpdate> pending_;
 

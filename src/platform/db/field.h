@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace db {
 
 class Dataset;
@@ -39,6 +41,8 @@ public:
     Dataset* lookupDataSet = nullptr;
     QString lookupKeyFields;
     QString lookupResultField;
+    // Runs after the value changed while editing.
+    std::function<void(Field&)> onChange;
 
     QVariant value() const;
     QVariant oldValue() const;

@@ -300,3 +300,40 @@ TEST(FieldFormat, DelphiMasksComeOutBrazilian) {
     for (const Case& c : cases)
         EXPECT_EQ(db::formatFloat(QString::fromLatin1(c.mask), c.value), QString::fromUtf8(c.text)) << c.mask;
 }
+
+TEST_F(LayerTest, DetailsOfDetailsComeBackAndApplyFailuresReachTheirHandler) {
+    auto uf = ufDataset();
+    uf->open();
+    addUf(*uf, QStringLiteral("SP"), QStringLiteral("São Paulo"));
+    Dataset cidades(tr, QStringLiteral("QCidade"));
+    cidades.setSql(QStringLiteral("SELECT * FROM CIDADE WHERE CODUF = :CODUF"));
+    cidades.setUpdateTable(QStringLiteral("CIDADE"), QStringLiteral("CODCIDADE"));
+    cidades.setGenerator(QStringLiteral("CODCIDADE"), QStringLiteral("GEN_CIDADE"));
+    cidades.setMaster(uf.get());
+    Dataset mesmas(tr, QStringLiteral("QMesmas"));
+    mesmas.setSql(QStringLiteral("SELECT * FROM CIDADE WHERE CODCIDADE = :CODCIDADE"));
+    mesmas.setMaster(&cidades);
+    cidades.open();
+    mesmas.open();
+    // The middle dataset is re-read when the master posts; the last one comes back with it.
+    uf->edit();
+    uf->field(QStringLiteral("NOME"))->setValue(QStringLiteral("SP"));
+    uf->post();
+    EXPECT_TRUE(cidades.active());
+    EXPECT_TRUE(mesmas.active());
+
+    QString avisado;
+    cidades.onApplyError = [&](Dataset&, const std::exception& e) {
+        avisado = QString::fromUtf8(e.what());
+        return db::PostErrorAction::Abort;
+    };
+    int mudancas = 0;
+    cidades.field(QStringLiteral("NOME"))->onChange = [&](db::Field&) { ++mudancas; };
+    cidades.append();
+    cidades.field(QStringLiteral("CODUF"))->setValue(99); // no such state: the foreign key refuses the write
+    cidades.field(QStringLiteral("NOME"))->setValue(QStringLiteral("Lugar nenhum"));
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_THROW(cidades.post(), db::AbortError);
+    EXPECT_FALSE(avisado.isEmpty());
+    EXPECT_TRUE(cidades.updatesPending());
+}
