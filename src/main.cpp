@@ -3,7 +3,12 @@
 #include "platform/ui/application.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +32,35 @@ int criarBanco(int argc, char** argv) {
     }
 }
 
+// A request to end from the system (logout, kill) closes the program through its event loop, as closing its
+// window would, so the connection is detached and nothing is left half-written. Installed before the database
+// engine loads, which keeps its own hands off handlers already set.
+int g_sinal[2] = {-1, -1};
+
+void aoSinal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_sinal[0], &c, 1);
+}
+
+void instalarSinais(QObject* app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_sinal[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(g_sinal[1], &c, 1);
+        ui::requestTerminate();
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = aoSinal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,5 +69,6 @@ int main(int argc, char** argv) {
             return criarBanco(argc, argv);
     ui::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("contas-pagar"));
+    instalarSinais(&app);
     return inicio::Executar(QCoreApplication::arguments());
 }

@@ -7,6 +7,8 @@
 #include "app/tfcontaspagar.h"
 #include "app/tfregistra.h"
 #include "app/telas.h"
+#include "cheques/telas_cheques.h"
+#include "payment/telas_pagamento.h"
 #include "app/tfsplash.h"
 #include "data/interacao.h"
 #include "data/schema.h"
@@ -73,6 +75,11 @@ void InstalarInteracao() {
     ui::installBusyHooks();
 }
 
+void RegistrarTelas() {
+    registrarTelasPagamento();
+    registrarTelasCheques();
+}
+
 void Conectar(TDm& dm) {
     const auto configurar = [] {
         TFRegistra registra;
@@ -125,6 +132,7 @@ bool Partida::iniciar(const QStringList& argumentos) {
     const bool comArgumento = !argumento.isEmpty();
     ui::RegistrarFontes();
     InstalarInteracao();
+    RegistrarTelas();
 
     splash = std::make_unique<TFSplash>();
     g_splash = splash.get();

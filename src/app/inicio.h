@@ -38,6 +38,9 @@ int Executar(const QStringList& argumentos);
 // connection, and the question when it fails.
 void Conectar(TDm& dm);
 
+// Every screen reached by name (see telas.h).
+void RegistrarTelas();
+
 // Wires the data modules' messages and the dataset layer's busy cursor to the windows.
 void InstalarInteracao();
 

@@ -1,110 +1,1021 @@
 #include "app/tfcontaspagar.h"
 
 #include "access/tflogin.h"
+#include "app/botaoreticencias.h"
+#include "app/calculadora.h"
+#include "app/core/configuracaolocal.h"
+#include "app/core/utilitarios.h"
+#include "app/dialogos.h"
+#include "app/layoutgrade.h"
+#include "app/telas.h"
+#include "app/tfdata.h"
+#include "app/tfperguntatexto.h"
+#include "app/tfperiodo.h"
+#include "app/tfprogresso.h"
+#include "data/sqltexto.h"
+#include "data/tdm.h"
+#include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/database.h"
+#include "platform/db/queries.h"
 #include "platform/ui/application.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
+#include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/valoredit.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPointer>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString FormatoValor = QStringLiteral("###,##0.00");
+
+QPointer<TFContasPagar>& principal() {
+    static QPointer<TFContasPagar> p;
+    return p;
+}
+
+// Installments grid: every column of the list, in the documented order; widths in characters.
+const QList<ColunaGrade> ColunasParcelas{
+    {QStringLiteral("CODFORNECEDOR"), {}, 6},  {QStringLiteral("FORNECEDOR"), {}, 21},
+    {QStringLiteral("CODMOVIMENTO"), {}, 9},   {QStringLiteral("VENCIMENTO"), {}, 10},
+    {QStringLiteral("NRPARCELA"), {}, 5},      {QStringLiteral("VALORPARCELA"), {}, 10},
+    {QStringLiteral("DOCUMENTO"), {}, 9},     {QStringLiteral("TOTALPAGO"), {}, 10},
+    {QStringLiteral("RESTANTE"), {}, 10},      {QStringLiteral("PLANODECONTAS"), {}, 20},
+    {QStringLiteral("FILIAL"), {}, 12},        {QStringLiteral("NRDOCUMENTOMOV"), {}, 10}};
+
+const QList<ColunaGrade> ColunasCheques{
+    {QStringLiteral("NRCHEQUE"), {}, 8},       {QStringLiteral("BANCO"), {}, 5},
+    {QStringLiteral("AGENCIA"), {}, 6},        {QStringLiteral("CONTA"), {}, 8},
+    {QStringLiteral("CPFCNPJ"), {}, 15},       {QStringLiteral("VALOR"), {}, 10},
+    {QStringLiteral("VENCIMENTO"), {}, 10},    {QStringLiteral("NOME"), {}, 29},
+    {QStringLiteral("DATAEMISSAO"), {}, 10},   {QStringLiteral("ALINEA"), {}, 5},
+    {QStringLiteral("CODIGOCONTABIL"), {}, 10}, {QStringLiteral("PLANODECONTAS"), {}, 18}};
+
+// Column widths that fit both the data (characters) and the title.
+void ajustarLarguras(DbGrid* g, const QList<ColunaGrade>& colunas) {
+    const QFontMetrics dados(g->font());
+    const QFontMetrics titulo(g->horizontalHeader()->font());
+    for (int i = 0; i < colunas.size(); ++i) {
+        const QString t = g->modelo()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int w = std::max(dados.horizontalAdvance(QLatin1Char('0')) * colunas[i].largura + 14,
+                               titulo.horizontalAdvance(t) + 18);
+        g->setColumnWidth(i, w);
+    }
+    g->horizontalHeader()->setStretchLastSection(true);
+}
+
+void formatoDinheiro(db::Dataset* d, const QString& campo) {
+    if (db::Field* f = d->findField(campo); f && f->displayFormat.isEmpty())
+        f->displayFormat = FormatoValor;
+}
+
+QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+
+} // namespace
 
 void EmProximaVersao(const QString& funcao) {
     Mensagem(QStringLiteral("%1: esta função estará disponível em uma próxima versão.").arg(funcao));
 }
 
+TFContasPagar* FContasPagar() { return principal(); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Creation
+
 TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
     : QMainWindow(parent), iniciadoComArgumento_(iniciadoComArgumento) {
     setObjectName(QStringLiteral("FContasPagar"));
     setWindowTitle(QStringLiteral("Contas a Pagar"));
+    principal() = this;
+
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Central"));
     auto* lay = new QVBoxLayout(central);
     lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    setCentralWidget(central);
+    montarTopo();
+    lay->addWidget(PnMenu);
+    montarGrades();
+    auto* meio = new QVBoxLayout;
+    meio->setContentsMargins(6, 6, 6, 0);
+    meio->addWidget(Splitter, 1);
+    lay->addLayout(meio, 1);
+    montarRodape();
+    montarMenu();
+    resize(1280, 760);
 
-    PnMenu = new QFrame(central);
+    // Cheque panel as remembered ("S" or nothing shows it).
+    const QString mostrar = LerIni(QStringLiteral("CP"), QStringLiteral("MOSTRACH"));
+    const bool comCheques = mostrar.isEmpty() || mostrar == QStringLiteral("S");
+    CbMostraCheque->setChecked(comCheques);
+    PnCheques->setVisible(comCheques);
+
+    PnMenu->setVisible(!iniciadoComArgumento_);
+    AjustarMenus();
+
+    executar([this] {
+        TDmMovimento* mov = DmMovimento();
+        FiltroAtual = QStringLiteral("AND PC.VENCIMENTO<=:DATA");
+        OrdemAtual = QStringLiteral("ORDER BY PC.VENCIMENTO");
+        mov->FiltrarContasPagar(FiltroAtual, OrdemAtual);
+        mov->QContasPagar->paramByName(QStringLiteral("DATA")).setValue(QDate::currentDate());
+        abrirContasPagar();
+        AtualizarTotal();
+        if (CbMostraCheque->isChecked()) {
+            filtrarCheques(QStringLiteral("AND SP.VENCIMENTO<=:DATA"), {{QStringLiteral("DATA"), QDate::currentDate()}});
+            AtualizarTotalCheques();
+        }
+    });
+    layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
+    layoutgrade::Carregar(GridChPagar, layoutgrade::Arquivo(this, GridChPagar));
+    atualizarFiliais();
+
+    new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) { return teclaPrevia(k); });
+    calculadora::InstalarAtalho();
+}
+
+TFContasPagar::~TFContasPagar() = default;
+
+void TFContasPagar::montarTopo() {
+    PnMenu = new QFrame(centralWidget());
     PnMenu->setObjectName(QStringLiteral("PnMenu"));
-    PnMenu->setStyleSheet(QStringLiteral("#PnMenu { background: #1d4e89; } QLabel { color: white; }"));
+    PnMenu->setStyleSheet(QStringLiteral(
+        "#PnMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a5d9c, stop:1 #1b4378); }"
+        "#PnMenu QToolButton { color: white; border: none; border-radius: 4px; padding: 4px 10px; }"
+        "#PnMenu QToolButton:hover { background: rgba(255,255,255,40); }"));
     auto* menuLay = new QHBoxLayout(PnMenu);
-    for (const char* item : {"Fornecedores", "Despesas", "Pesq. Cheque", "Cad. Cheque"}) {
-        auto* b = new ui::GradButton(QString::fromUtf8(item), PnMenu);
+    menuLay->setContentsMargins(8, 4, 8, 4);
+    menuLay->setSpacing(4);
+    const auto figura = [this](QWidget* pai, const char* nome, const QString& texto, QStyle::StandardPixmap p,
+                               void (TFContasPagar::*handler)()) {
+        auto* b = new QToolButton(pai);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(texto);
+        b->setIcon(icone(p));
+        b->setIconSize(QSize(28, 28));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [item] { EmProximaVersao(QString::fromUtf8(item)); });
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QToolButton::clicked, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
+        return b;
+    };
+    ImFornecedores = figura(PnMenu, "ImFornecedores", QStringLiteral("Fornecedores"), QStyle::SP_DirIcon,
+                            &TFContasPagar::MnFornecedoresClick);
+    ImDespesas = figura(PnMenu, "ImDespesas", QStringLiteral("Despesas"), QStyle::SP_FileDialogNewFolder,
+                        &TFContasPagar::MnDespClick);
+    Image4 = figura(PnMenu, "Image4", QStringLiteral("Pesq. Cheque"), QStyle::SP_FileDialogContentsView,
+                    &TFContasPagar::Image4Click);
+    ImCadCheque = figura(PnMenu, "ImCadCheque", QStringLiteral("Cad. Cheque"), QStyle::SP_FileIcon,
+                         &TFContasPagar::MnChequeAvulsoClick);
+    for (QToolButton* b : {ImFornecedores, ImDespesas, Image4, ImCadCheque})
         menuLay->addWidget(b);
-    }
+    menuLay->addStretch();
+    auto* titulo = new QLabel(QStringLiteral("Contas a Pagar"), PnMenu);
+    titulo->setObjectName(QStringLiteral("LbTitulo"));
+    QFont f = titulo->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    titulo->setFont(f);
+    titulo->setStyleSheet(QStringLiteral("color: white;"));
+    menuLay->addWidget(titulo);
     menuLay->addStretch();
     PnConf = new QFrame(PnMenu);
     PnConf->setObjectName(QStringLiteral("PnConf"));
     auto* confLay = new QHBoxLayout(PnConf);
     confLay->setContentsMargins(0, 0, 0, 0);
-    for (const char* item : {"Empresa", "Usuários", "configurações"}) {
-        auto* b = new ui::GradButton(QString::fromUtf8(item), PnConf);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [item] { EmProximaVersao(QString::fromUtf8(item)); });
+    confLay->setSpacing(4);
+    ImEmpresa = figura(PnConf, "ImEmpresa", QStringLiteral("Empresa"), QStyle::SP_DirHomeIcon,
+                       &TFContasPagar::MnEmpresaClick);
+    ImUsuarios = figura(PnConf, "ImUsuarios", QStringLiteral("Usuários"), QStyle::SP_FileDialogInfoView,
+                        &TFContasPagar::MnUsuarioClick);
+    ImConfiguracoes = figura(PnConf, "ImConfiguracoes", QStringLiteral("configurações"),
+                             QStyle::SP_FileDialogDetailedView, &TFContasPagar::MnconfClick);
+    for (QToolButton* b : {ImEmpresa, ImUsuarios, ImConfiguracoes})
         confLay->addWidget(b);
-    }
     menuLay->addWidget(PnConf);
-    lay->addWidget(PnMenu);
-
-    auto* vazio = new QLabel(QStringLiteral("Parcelas em aberto"), central);
-    vazio->setAlignment(Qt::AlignCenter);
-    vazio->setStyleSheet(QStringLiteral("color: #8090a0;"));
-    lay->addWidget(vazio, 1);
-
-    auto* rodape = new QHBoxLayout;
-    rodape->setContentsMargins(8, 4, 8, 6);
-    LbUsuario = new QLabel(central);
-    LbUsuario->setObjectName(QStringLiteral("LbUsuario"));
-    rodape->addWidget(LbUsuario);
-    rodape->addStretch();
-    auto* sair = new ui::GradButton(QStringLiteral("Sair"), central);
-    sair->setObjectName(QStringLiteral("BtnSair"));
-    connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    rodape->addWidget(sair);
-    lay->addLayout(rodape);
-    setCentralWidget(central);
-
-    Menu = new QMenu(this);
-    MnTrocarUsuario = acao(QStringLiteral("Trocar de Usuário"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(MnTrocarUsuario, &QAction::triggered, this, &TFContasPagar::MnTrocarUsuarioClick);
-    MnConfiguracoes = acao(QStringLiteral("Configurações"), QKeySequence(Qt::Key_F11));
-    MnUsuario = acao(QStringLiteral("Usuários"));
-    MnEmpresa = acao(QStringLiteral("Empresa"), QKeySequence(Qt::Key_F9));
-    for (QAction* a : {MnConfiguracoes, MnUsuario, MnEmpresa})
-        connect(a, &QAction::triggered, this, [a] { EmProximaVersao(a->text()); });
-
-    PnMenu->setVisible(!iniciadoComArgumento_);
-    AjustarMenus();
-    resize(1000, 640);
 }
 
-QAction* TFContasPagar::acao(const QString& texto, const QKeySequence& tecla) {
-    QAction* a = Menu->addAction(texto);
+void TFContasPagar::montarGrades() {
+    TDmMovimento* mov = DmMovimento();
+    Splitter = new QSplitter(Qt::Vertical, centralWidget());
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+
+    Grid = new DbGrid(Splitter);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMultiSelecao(true);
+    formatoDinheiro(mov->QContasPagar, QStringLiteral("VALORPARCELA"));
+    Grid->setDataset(mov->QContasPagar, ColunasParcelas);
+    ajustarLarguras(Grid, ColunasParcelas);
+    Grid->horizontalHeader()->setSectionsMovable(true);
+    Grid->modelo()->corTexto = [this](int row) -> QColor {
+        db::Dataset* d = DmMovimento()->QContasPagar;
+        db::Field* f = d->findField(QStringLiteral("VENCIMENTO"));
+        if (!f || row >= d->recordCount())
+            return {};
+        const QDate v = d->rowValue(row, f->index()).toDate();
+        return v.isValid() && v < QDate::currentDate() ? QColor(Qt::red) : QColor();
+    };
+    connect(Grid, &DbGrid::tituloClicado, this,
+            [this](const QString& campo, int) { executar([this, campo] { GridTitleClick(campo); }); });
+    connect(Grid, &DbGrid::linhaAtivada, this,
+            [this](int) { executar([this] { EdTotalSelecionado->setValue(TotalSelecionado()); }); });
+    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& novas, const QItemSelection& retiradas) {
+                for (const QModelIndex& i : retiradas.indexes())
+                    ordemSelecao_.removeAll(i.row());
+                for (const QModelIndex& i : novas.indexes())
+                    if (!ordemSelecao_.contains(i.row()))
+                        ordemSelecao_ << i.row();
+            });
+    connect(Grid->modelo(), &QAbstractItemModel::modelReset, this, [this] { ordemSelecao_.clear(); });
+    Grid->installEventFilter(this);
+    // The movement's details from the "..." of its code.
+    const int colMov = 2; // CODMOVIMENTO
+    auto* reticencias = new BotaoReticencias(Grid, Grid);
+    Grid->setItemDelegateForColumn(colMov, reticencias);
+    connect(reticencias, &BotaoReticencias::clicado, this, [this](int) { executar([this] { MnMostraDadosMovClick(); }); });
+
+    PnCheques = new QFrame(Splitter);
+    PnCheques->setObjectName(QStringLiteral("PnCheques"));
+    PnCheques->setFrameShape(QFrame::StyledPanel);
+    PnCheques->setStyleSheet(QStringLiteral("#PnCheques { background: #eef3f9; }"));
+    auto* chLay = new QVBoxLayout(PnCheques);
+    chLay->setContentsMargins(6, 4, 6, 6);
+    chLay->setSpacing(4);
+    auto* barra = new QHBoxLayout;
+    auto* titulo = new QLabel(QStringLiteral("Cheques a Pagar"), PnCheques);
+    QFont tf = titulo->font();
+    tf.setBold(true);
+    titulo->setFont(tf);
+    titulo->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    barra->addWidget(titulo);
+    barra->addSpacing(12);
+    CbMostraCheque = new QCheckBox(QStringLiteral("Mostar Cheques a Pagar"), PnCheques);
+    CbMostraCheque->setObjectName(QStringLiteral("CbMostraCheque"));
+    CbMostraCheque->setFocusPolicy(Qt::NoFocus);
+    barra->addWidget(CbMostraCheque);
+    barra->addStretch();
+    SpeedButton2 = new ui::GradButton(QStringLiteral("Grade"), PnCheques);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Configurar Grade"));
+    BtnConfDep = new ui::GradButton(QStringLiteral("Conf.Dep."), PnCheques);
+    BtnConfDep->setObjectName(QStringLiteral("BtnConfDep"));
+    BtnConfDep->setToolTip(QStringLiteral("Confirmar o depósito dos cheques selecionados"));
+    BtnConfDev = new ui::GradButton(QStringLiteral("Conf. Dev."), PnCheques);
+    BtnConfDev->setObjectName(QStringLiteral("BtnConfDev"));
+    BtnConfDev->setToolTip(QStringLiteral("Confirmar a devolução do cheque"));
+    BtnImprimirCh = new ui::GradButton(QStringLiteral("Imprimir"), PnCheques);
+    BtnImprimirCh->setObjectName(QStringLiteral("BtnImprimirCh"));
+    for (QPushButton* b : {SpeedButton2, BtnConfDep, BtnConfDev, BtnImprimirCh}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(b);
+    }
+    barra->addSpacing(16);
+    auto* rotulo = new QLabel(QStringLiteral("Total de Cheques:"), PnCheques);
+    barra->addWidget(rotulo);
+    LbTotalCh = new QLabel(QStringLiteral("0,00"), PnCheques);
+    LbTotalCh->setObjectName(QStringLiteral("LbTotalCh"));
+    LbTotalCh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LbTotalCh->setMinimumWidth(LbTotalCh->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")));
+    LbTotalCh->setFont(tf);
+    barra->addWidget(LbTotalCh);
+    chLay->addLayout(barra);
+
+    GridChPagar = new DbGrid(PnCheques);
+    GridChPagar->setObjectName(QStringLiteral("GridChPagar"));
+    GridChPagar->setMultiSelecao(true);
+    formatoDinheiro(mov->QPesquisaChPagar, QStringLiteral("VALOR"));
+    GridChPagar->setDataset(mov->QPesquisaChPagar, ColunasCheques);
+    ajustarLarguras(GridChPagar, ColunasCheques);
+    GridChPagar->horizontalHeader()->setSectionsMovable(true);
+    chLay->addWidget(GridChPagar, 1);
+
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { executar([this] { SpeedButton2Click(); }); });
+    connect(BtnConfDep, &QPushButton::clicked, this, [this] { executar([this] { BtnConfDepClick(); }); });
+    connect(BtnConfDev, &QPushButton::clicked, this, [this] { executar([this] { BtnConfDevClick(); }); });
+    connect(BtnImprimirCh, &QPushButton::clicked, this, [this] { executar([this] { BtnImprimirChClick(); }); });
+
+    Splitter->addWidget(Grid);
+    Splitter->addWidget(PnCheques);
+    Splitter->setStretchFactor(0, 3);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({440, 200});
+}
+
+void TFContasPagar::montarRodape() {
+    auto* rodape = new QFrame(centralWidget());
+    rodape->setObjectName(QStringLiteral("PnRodape"));
+    rodape->setStyleSheet(QStringLiteral("#PnRodape { background: #e3eaf3; border-top: 1px solid #b8c6d8; }"));
+    auto* lay = new QVBoxLayout(rodape);
+    lay->setContentsMargins(8, 6, 8, 6);
+    lay->setSpacing(6);
+
+    auto* linha1 = new QHBoxLayout;
+    const auto caixaValor = [rodape](const char* nome) {
+        auto* e = new ui::ValorEdit(rodape);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+        e->setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+        e->setValue(0);
+        return e;
+    };
+    linha1->addWidget(new QLabel(QStringLiteral("Total"), rodape));
+    Edtotal = caixaValor("Edtotal");
+    linha1->addWidget(Edtotal);
+    linha1->addSpacing(14);
+    linha1->addWidget(new QLabel(QStringLiteral("Total selecionado"), rodape));
+    EdTotalSelecionado = caixaValor("EdTotalSelecionado");
+    linha1->addWidget(EdTotalSelecionado);
+    linha1->addSpacing(24);
+    CbFilial = new QCheckBox(QStringLiteral("Por Filial"), rodape);
+    CbFilial->setObjectName(QStringLiteral("CbFilial"));
+    CbFilial->setFocusPolicy(Qt::NoFocus);
+    linha1->addWidget(CbFilial);
+    LkFilial = new QComboBox(rodape);
+    LkFilial->setObjectName(QStringLiteral("LkFilial"));
+    LkFilial->setMinimumContentsLength(22);
+    LkFilial->setFocusPolicy(Qt::ClickFocus);
+    connect(LkFilial, &QComboBox::activated, this, [this](int i) {
+        executar([i] {
+            db::Dataset* f = Dmconf()->QFiliais;
+            if (f->active() && i >= 0 && i < f->recordCount())
+                f->setRecNo(i);
+        });
+    });
+    linha1->addWidget(LkFilial);
+    linha1->addStretch();
+    auto* usuario = new QLabel(QStringLiteral("Usuário:"), rodape);
+    linha1->addWidget(usuario);
+    LbUsuario = new QLabel(rodape);
+    LbUsuario->setObjectName(QStringLiteral("LbUsuario"));
+    QFont uf = LbUsuario->font();
+    uf.setBold(true);
+    LbUsuario->setFont(uf);
+    LbUsuario->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    linha1->addWidget(LbUsuario);
+    lay->addLayout(linha1);
+
+    auto* linha2 = new QHBoxLayout;
+    linha2->setSpacing(4);
+    SpeedButton1 = new ui::GradButton(QStringLiteral("Grade"), rodape);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setToolTip(QStringLiteral("Configurar Grade"));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { executar([this] { SpeedButton1Click(); }); });
+    linha2->addWidget(SpeedButton1);
+    linha2->addStretch();
+    const auto botao = [this, rodape, linha2](const char* nome, const QString& texto, const QString& tecla,
+                                              void (TFContasPagar::*handler)()) {
+        auto* b = new ui::GradButton(tecla.isEmpty() ? texto : texto + QStringLiteral("  ") + tecla, rodape);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setFocusPolicy(Qt::NoFocus);
+        if (!tecla.isEmpty())
+            b->setToolTip(tecla);
+        connect(b, &QPushButton::clicked, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
+        linha2->addWidget(b);
+        return b;
+    };
+    BtnEmConta = botao("BtnEmConta", QStringLiteral("Em Conta"), {}, &TFContasPagar::BtnEmContaClick);
+    BtnFornecedor = botao("BtnFornecedor", QStringLiteral("Fornecedor"), QStringLiteral("F3"),
+                          &TFContasPagar::BtnFornecedorClick);
+    BtnData = botao("BtnData", QStringLiteral("Data"), QStringLiteral("F4"), &TFContasPagar::BtnDataClick);
+    BtnTodos = botao("BtnTodos", QStringLiteral("Todos"), QStringLiteral("F5"), &TFContasPagar::BtnTodosClick);
+    BtnPeriodo = botao("BtnPeriodo", QStringLiteral("Por Periodo"), QStringLiteral("F6"), &TFContasPagar::BtnPeriodoClick);
+    linha2->addSpacing(10);
+    BtnTotal = botao("BtnTotal", QStringLiteral("Total"), QStringLiteral("F7"), &TFContasPagar::BtnTotalClick);
+    BtnParcial = botao("BtnParcial", QStringLiteral("Parcial"), QStringLiteral("F8"), &TFContasPagar::BtnParcialClick);
+    linha2->addSpacing(10);
+    BtnImprimir = botao("BtnImprimir", QStringLiteral("Imprimir"), QStringLiteral("Ctrl+P"), &TFContasPagar::BtnImprimirClick);
+    BtnSair = new ui::GradButton(QStringLiteral("Sair  Esc"), rodape);
+    BtnSair->setObjectName(QStringLiteral("BtnSair"));
+    BtnSair->setFocusPolicy(Qt::NoFocus);
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    linha2->addWidget(BtnSair);
+    lay->addLayout(linha2);
+
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(rodape);
+}
+
+QAction* TFContasPagar::acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(),
+                             const QKeySequence& tecla) {
+    QAction* a = menu->addAction(texto);
     if (!tecla.isEmpty()) {
         a->setShortcut(tecla);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+    connect(a, &QAction::triggered, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
     return a;
+}
+
+void TFContasPagar::montarMenu() {
+    Menu = new QMenu(this);
+    Menu->setObjectName(QStringLiteral("Menu"));
+    QMenu* outras = Menu->addMenu(QStringLiteral("Outras Pesquisas"));
+    MnPesquisaAgrupada = acao(outras, QStringLiteral("Pesquisa Agrupada"), &TFContasPagar::MnPesquisaAgrupadaClick);
+    MnPlanoDeContas = acao(outras, QStringLiteral("Por Plano de Contas"), &TFContasPagar::MnPlanoDeContasClick);
+    QMenu* cadastros = Menu->addMenu(QStringLiteral("Cadastros"));
+    MnFornecedores = acao(cadastros, QStringLiteral("Fornecedores"), &TFContasPagar::MnFornecedoresClick);
+    MnDesp = acao(cadastros, QStringLiteral("Despesas\\Contas a Pagar"), &TFContasPagar::MnDespClick,
+                  QKeySequence(Qt::Key_F2));
+    MnChequeAvulso = acao(cadastros, QStringLiteral("Cadastrar cheque avulso"), &TFContasPagar::MnChequeAvulsoClick);
+    QMenu* consultas = Menu->addMenu(QStringLiteral("Consultas"));
+    MnContasPagas = acao(consultas, QStringLiteral("Contas Pagas"), &TFContasPagar::MnContasPagasClick);
+    MnMostraDadosMov = acao(Menu, QStringLiteral("Mostra Dados da Movimentação"), &TFContasPagar::MnMostraDadosMovClick,
+                            QKeySequence(Qt::CTRL | Qt::Key_D));
+    MnTrocarUsuario = acao(Menu, QStringLiteral("Trocar de Usuário"), &TFContasPagar::MnTrocarUsuarioClick,
+                           QKeySequence(Qt::CTRL | Qt::Key_L));
+    Mnconf = acao(Menu, QStringLiteral("Configurações"), &TFContasPagar::MnconfClick, QKeySequence(Qt::Key_F11));
+    MnUsuario = acao(Menu, QStringLiteral("Usuários"), &TFContasPagar::MnUsuarioClick);
+    MnEmpresa = acao(Menu, QStringLiteral("Empresa"), &TFContasPagar::MnEmpresaClick, QKeySequence(Qt::Key_F9));
+    MnImprimir = acao(Menu, QStringLiteral("Imprimir"), &TFContasPagar::BtnImprimirClick, QKeySequence(Qt::CTRL | Qt::Key_P));
+    MnMostrarCheques = acao(Menu, QStringLiteral("Mostrar Cheques a Pagar"), &TFContasPagar::MnMostrarChequesClick);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Plumbing
+
+void TFContasPagar::executar(const std::function<void()>& passo) {
+    ui::runGuarded([&] {
+        passo();
+        return true;
+    });
+}
+
+bool TFContasPagar::teclaPrevia(QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    void (TFContasPagar::*handler)() = nullptr;
+    switch (k->key()) {
+    case Qt::Key_F3: handler = &TFContasPagar::BtnFornecedorClick; break;
+    case Qt::Key_F4: handler = &TFContasPagar::BtnDataClick; break;
+    case Qt::Key_F5: handler = &TFContasPagar::BtnTodosClick; break;
+    case Qt::Key_F6: handler = &TFContasPagar::BtnPeriodoClick; break;
+    case Qt::Key_F7: handler = &TFContasPagar::BtnTotalClick; break;
+    case Qt::Key_F8: handler = &TFContasPagar::BtnParcialClick; break;
+    case Qt::Key_F10:
+        PnMenu->setVisible(!PnMenu->isVisible());
+        AjustarMenus();
+        return true;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    default:
+        return false;
+    }
+    executar([this, handler] { (this->*handler)(); });
+    return true;
+}
+
+bool TFContasPagar::eventFilter(QObject* watched, QEvent* event) {
+    // Releasing Up or Down: the selection's total while Shift extends it, the current installment's otherwise.
+    if (watched == Grid && event->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !k->isAutoRepeat()) {
+            executar([this, k] {
+                db::Dataset* d = DmMovimento()->QContasPagar;
+                if (k->modifiers() & Qt::ShiftModifier)
+                    EdTotalSelecionado->setValue(TotalSelecionado());
+                else if (d->active() && !d->isEmpty())
+                    EdTotalSelecionado->setValue(d->field(QStringLiteral("RESTANTE"))->asFloat());
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFContasPagar::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    executar([this] {
+        AtualizarTotal();
+        atualizarFiliais();
+    });
+}
+
+void TFContasPagar::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }
+
+void TFContasPagar::closeEvent(QCloseEvent* e) {
+    if (!ui::terminateRequested() && Pergunta(QStringLiteral("Fechar Contas a Pagar?")) != QMessageBox::Yes) {
+        e->ignore();
+        return;
+    }
+    layoutgrade::Salvar(Grid, layoutgrade::Arquivo(this, Grid));
+    layoutgrade::Salvar(GridChPagar, layoutgrade::Arquivo(this, GridChPagar));
+    dialogos::gravarSemFalhar(QStringLiteral("CP"), QStringLiteral("MOSTRACH"),
+                              CbMostraCheque->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    e->accept();
 }
 
 void TFContasPagar::AjustarMenus() {
     const bool mostrar = !iniciadoComArgumento_;
     PnConf->setVisible(mostrar);
-    for (QAction* a : {MnConfiguracoes, MnUsuario, MnEmpresa})
+    for (QAction* a : {Mnconf, MnUsuario, MnEmpresa}) {
         a->setVisible(mostrar);
+        a->setEnabled(mostrar);
+    }
 }
 
 void TFContasPagar::AtualizarUsuario() {
     TDmconf* conf = Dmconf();
     LbUsuario->setText(conf && conf->temUsuarioLogado()
-                           ? QStringLiteral("Usuário: %1").arg(conf->QUsuarioLogado->field(QStringLiteral("LOGIN"))->asString())
+                           ? conf->QUsuarioLogado->field(QStringLiteral("LOGIN"))->asString()
                            : QString());
+}
+
+void TFContasPagar::atualizarFiliais() {
+    TDmconf* conf = Dmconf();
+    LkFilial->clear();
+    if (!conf || !conf->QFiliais->active())
+        return;
+    db::Dataset* f = conf->QFiliais;
+    const int nome = f->field(QStringLiteral("NOME"))->index();
+    for (int i = 0; i < f->recordCount(); ++i)
+        LkFilial->addItem(f->rowValue(i, nome).toString());
+    LkFilial->setCurrentIndex(f->recNo());
+}
+
+void TFContasPagar::mostrarPainelCheques(bool mostrar) { PnCheques->setVisible(mostrar); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Lists and totals
+
+void TFContasPagar::abrirContasPagar() {
+    db::BusyCursor ocupado;
+    DmMovimento()->QContasPagar->open();
+}
+
+void TFContasPagar::reabrirContasPagar() {
+    {
+        db::BusyCursor ocupado;
+        db::Dataset* d = DmMovimento()->QContasPagar;
+        d->close();
+        d->open();
+    }
+    AtualizarTotal();
+}
+
+void TFContasPagar::filtrarCheques(const QString& peca, const QVariantMap& parametros) {
+    db::BusyCursor ocupado;
+    TDmMovimento* mov = DmMovimento();
+    mov->FiltrarChequesPagar(peca);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        mov->QPesquisaChPagar->paramByName(it.key()).setValue(it.value());
+    mov->QPesquisaChPagar->open();
+}
+
+void TFContasPagar::aplicarFiltro(const Filtro& f) {
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* filiais = Dmconf()->QFiliais;
+    FiltroAtual = f.parcelas;
+    if (CbFilial->isChecked() && filiais->active() && !filiais->isEmpty())
+        FiltroAtual += QStringLiteral(" AND PC.CODFILIAL=") +
+                       sqltexto::Inteiro(filiais->field(QStringLiteral("CODFILIAL"))->asString());
+    OrdemAtual = QStringLiteral("ORDER BY PC.VENCIMENTO");
+    mov->FiltrarContasPagar(FiltroAtual, OrdemAtual);
+    for (auto it = f.parametros.cbegin(); it != f.parametros.cend(); ++it)
+        mov->QContasPagar->paramByName(it.key()).setValue(it.value());
+    abrirContasPagar();
+    AtualizarTotal();
+    if (f.cheques && CbMostraCheque->isChecked()) {
+        filtrarCheques(f.pecaCheques, f.parametrosCheques);
+        AtualizarTotalCheques();
+    }
+}
+
+double TFContasPagar::restanteDaLinha(int row) const {
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    return d->rowValue(row, d->field(QStringLiteral("RESTANTE"))->index()).toDouble();
+}
+
+void TFContasPagar::AtualizarTotal() {
+    double total = 0;
+    try {
+        db::BusyCursor ocupado;
+        db::Dataset* d = DmMovimento()->QContasPagar;
+        // Read row by row without moving the list: the user's current row and selection stay.
+        if (d->active())
+            for (int i = 0; i < d->recordCount(); ++i)
+                total += restanteDaLinha(i);
+    } catch (const std::exception&) {
+        total = 0;
+    }
+    Edtotal->setValue(total);
+}
+
+void TFContasPagar::AtualizarTotalCheques() {
+    db::Dataset* d = DmMovimento()->QPesquisaChPagar;
+    double total = 0;
+    if (d->active()) {
+        const int valor = d->field(QStringLiteral("VALOR"))->index();
+        for (int i = 0; i < d->recordCount(); ++i)
+            total += d->rowValue(i, valor).toDouble();
+    }
+    LbTotalCh->setText(db::formatFloat(FormatoValor, total));
+}
+
+QList<int> TFContasPagar::LinhasSelecionadas() const {
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    QList<int> linhas;
+    if (!d->active() || d->isEmpty())
+        return linhas;
+    for (int r : Grid->linhasSelecionadas())
+        if (r >= 0 && r < d->recordCount())
+            linhas << r;
+    if (linhas.isEmpty())
+        linhas << d->recNo();
+    return linhas;
+}
+
+double TFContasPagar::TotalSelecionado() const {
+    double total = 0;
+    for (int r : LinhasSelecionadas())
+        total += restanteDaLinha(r);
+    return total;
+}
+
+QString TFContasPagar::ParcelasSelecionadas() const {
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    if (!d->active() || d->isEmpty())
+        return {};
+    const QList<int> emOrdem = LinhasSelecionadas();
+    QList<int> linhas;
+    for (int r : ordemSelecao_)
+        if (emOrdem.contains(r))
+            linhas << r;
+    for (int r : emOrdem)
+        if (!linhas.contains(r))
+            linhas << r;
+    const int cod = d->field(QStringLiteral("CODPARCELA"))->index();
+    QStringList codigos;
+    for (int r : linhas)
+        codigos << sqltexto::Aspas(d->rowValue(r, cod).toString());
+    return codigos.join(QLatin1Char(','));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Filters
+
+void TFContasPagar::BtnFornecedorClick() {
+    if (telas::abrir(QStringLiteral("TFLocForn"), this) != QDialog::Accepted)
+        return;
+    db::Dataset* forn = DmLk()->QLocFornecedores;
+    if (!forn->active() || forn->isEmpty())
+        return;
+    const QString codigo = sqltexto::Aspas(forn->field(QStringLiteral("CODFORNECEDOR"))->asString());
+    Filtro f;
+    f.parcelas = QStringLiteral("AND PC.CODFORNECEDOR=") + codigo;
+    f.pecaCheques = QStringLiteral("AND SP.CODFORNECEDOR=") + codigo;
+    aplicarFiltro(f);
+}
+
+void TFContasPagar::BtnDataClick() {
+    QDate data;
+    {
+        TFData d(this);
+        if (execModal(&d) != QDialog::Accepted)
+            return;
+        // Converted before the list is touched: a wrong date leaves the list as it was.
+        data = ConverterData(d.EdData->text());
+    }
+    Filtro f;
+    f.parcelas = QStringLiteral("AND PC.VENCIMENTO=:DATA");
+    f.parametros = {{QStringLiteral("DATA"), data}};
+    f.pecaCheques = QStringLiteral("AND SP.VENCIMENTO=:DATA");
+    f.parametrosCheques = f.parametros;
+    aplicarFiltro(f);
+}
+
+void TFContasPagar::BtnTodosClick() { aplicarFiltro(Filtro{}); }
+
+void TFContasPagar::BtnPeriodoClick() {
+    QDate inicio, fim;
+    {
+        TFPeriodo p(this);
+        if (execModal(&p) != QDialog::Accepted)
+            return;
+        inicio = ConverterData(p.EdDataI->text());
+        fim = ConverterData(p.EdDataF->text());
+    }
+    Filtro f;
+    f.parcelas = QStringLiteral("AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF");
+    f.parametros = {{QStringLiteral("DATAI"), inicio}, {QStringLiteral("DATAF"), fim}};
+    f.pecaCheques = QStringLiteral("AND SP.VENCIMENTO>=:DATAI AND SP.VENCIMENTO<=:DATAF ");
+    f.parametrosCheques = f.parametros;
+    aplicarFiltro(f);
+}
+
+void TFContasPagar::MnPlanoDeContasClick() {
+    QString texto;
+    if (!PerguntarTexto(QStringLiteral("Pesquisa por plano de contas"), QStringLiteral("Digite o Plano de Contas"),
+                        texto, this))
+        return;
+    const QString t = sqltexto::Escapar(texto);
+    Filtro f;
+    f.parcelas = QStringLiteral("AND UPPER(PLANODECONTAS) LIKE UPPER('") + t + QStringLiteral("%')");
+    f.pecaCheques = QStringLiteral("AND UPPER(SP.PLANODECONTAS) LIKE UPPER('") + t + QStringLiteral("%')");
+    aplicarFiltro(f);
+}
+
+void TFContasPagar::MnPesquisaAgrupadaClick() {
+    QObject escolha;
+    escolha.setObjectName(QStringLiteral("PesquisaAgrupada"));
+    if (telas::abrir(QStringLiteral("TFPesqContasPagarAgrupada"), this, &escolha) != QDialog::Accepted)
+        return;
+    db::Dataset* forn = DmLk()->QLocFornecedores;
+    if (!forn->active() || forn->isEmpty())
+        return;
+    const QVariant rbData = escolha.property("RbData");
+    const bool porData = !rbData.isValid() || rbData.toBool();
+    Filtro f;
+    f.cheques = false;
+    f.parcelas = QStringLiteral("AND PC.CODFORNECEDOR=") +
+                 sqltexto::Aspas(forn->field(QStringLiteral("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
+    if (porData) {
+        f.parcelas += QStringLiteral("AND PC.VENCIMENTO=:DATA");
+        f.parametros = {{QStringLiteral("DATA"), ConverterData(escolha.property("EdData").toString())}};
+    } else {
+        f.parcelas += QStringLiteral("AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF");
+        f.parametros = {{QStringLiteral("DATAI"), ConverterData(escolha.property("EdDataI").toString())},
+                        {QStringLiteral("DATAF"), ConverterData(escolha.property("EdDataF").toString())}};
+    }
+    aplicarFiltro(f);
+}
+
+void TFContasPagar::GridTitleClick(const QString& campo) {
+    if (campo.isEmpty())
+        return;
+    db::BusyCursor ocupado;
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* d = mov->QContasPagar;
+    // The filter's parameters stay as they were; only the order changes.
+    QList<QPair<QString, QVariant>> valores;
+    for (const QString& nome : d->paramNames())
+        valores << qMakePair(nome, d->paramByName(nome).value);
+    OrdemAtual = QStringLiteral("ORDER BY PC.") + campo;
+    mov->FiltrarContasPagar(FiltroAtual, OrdemAtual);
+    for (const auto& [nome, valor] : valores)
+        d->paramByName(nome).setValue(valor);
+    d->open();
+    AtualizarTotal();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Payments
+
+void TFContasPagar::restringirPlanoPagamento() {
+    db::Dataset* conf = Dmconf()->QConfPlano;
+    const QString plano = conf->active() && !conf->isEmpty()
+                              ? conf->field(QStringLiteral("PLANOPGTOPARCELA"))->asString()
+                              : QString();
+    DmLk()->FiltrarPlanos(TDmLk::FiltroCodigoPlano(plano));
+}
+
+void TFContasPagar::desfazerPendente() {
+    TDmMovimento* mov = DmMovimento();
+    if (mov->QPagamento->editing())
+        mov->QPagamento->cancel();
+    if (mov->TsMovimento->dirty())
+        mov->TsMovimento->rollbackRetaining();
+}
+
+void TFContasPagar::QuitarSelecionadas() {
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* lista = mov->QContasPagar;
+    db::Dataset* pgto = mov->QPagamento;
+    for (int row : LinhasSelecionadas()) {
+        lista->setRecNo(row);
+        const QString codigo = lista->field(QStringLiteral("CODPARCELA"))->asString();
+        const double restante = lista->field(QStringLiteral("RESTANTE"))->asFloat();
+        mov->QuitarParcela(codigo);
+        pgto->close();
+        pgto->open();
+        pgto->append();
+        pgto->field(QStringLiteral("VALOR"))->setValue(Arredondar(4, restante));
+        pgto->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("D"));
+        pgto->post();
+        mov->GerarMovCaixaPgto(pgto->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+    }
+}
+
+void TFContasPagar::GravarPlanoPagamentos() {
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* lista = mov->QContasPagar;
+    db::Dataset* pgto = mov->QPagamento;
+    db::Dataset* plano = DmLk()->QLocPlano;
+    if (!plano->active() || plano->isEmpty())
+        return;
+    const QVariant codigo = plano->value(QStringLiteral("CODIGOCONTABIL"));
+    for (int row : LinhasSelecionadas()) {
+        lista->setRecNo(row);
+        if (!pgto->active())
+            pgto->open();
+        if (!pgto->editing()) {
+            // An installment without a payment has nothing to take the account.
+            if (pgto->isEmpty())
+                continue;
+            pgto->edit();
+        }
+        pgto->field(QStringLiteral("CODIGOCONTABIL"))->setValue(codigo);
+        pgto->post();
+    }
+}
+
+void TFContasPagar::BtnParcialClick() {
+    if (Grid->selectionModel()->selectedRows().size() >= 2) {
+        Informacao(QStringLiteral("Operação possível apenas para uma parcela"));
+        return;
+    }
+    TDmMovimento* mov = DmMovimento();
+    if (!mov->QContasPagar->active() || mov->QContasPagar->isEmpty())
+        return;
+    restringirPlanoPagamento();
+    try {
+        mov->QPagamento->close();
+        mov->QPagamento->open();
+        mov->AbrirChequesParcelas(mov->QContasPagar->field(QStringLiteral("CODPARCELA"))->asString());
+        telas::abrir(QStringLiteral("TFPagamento"), this, this);
+    } catch (...) {
+        desfazerPendente();
+        reabrirContasPagar();
+        throw;
+    }
+    desfazerPendente();
+    reabrirContasPagar();
+}
+
+void TFContasPagar::pagarVarias(const QString& dialogo) {
+    TDmMovimento* mov = DmMovimento();
+    if (!mov->QContasPagar->active() || mov->QContasPagar->isEmpty())
+        return;
+    restringirPlanoPagamento();
+    // The amount as the list showed it, before the settlement.
+    setProperty("EdTotalPagar", TotalSelecionado());
+    // The settlement is applied here and left to the dialog to confirm or cancel; nothing it leaves
+    // undecided may linger in TsMovimento for some later commit to pick up.
+    try {
+        QuitarSelecionadas();
+        mov->AbrirChequesParcelas(ParcelasSelecionadas());
+        telas::abrir(dialogo, this, this);
+    } catch (...) {
+        desfazerPendente();
+        reabrirContasPagar();
+        throw;
+    }
+    desfazerPendente();
+    reabrirContasPagar();
+}
+
+void TFContasPagar::BtnTotalClick() { pagarVarias(QStringLiteral("TFPagamentoVarias")); }
+
+void TFContasPagar::BtnEmContaClick() { pagarVarias(QStringLiteral("TFPagamentoEmConta")); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Cheques to pay
+
+void TFContasPagar::BtnConfDepClick() {
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* cheques = mov->QPesquisaChPagar;
+    QDate data;
+    {
+        TFData d(this);
+        if (execModal(&d) != QDialog::Accepted)
+            return;
+        data = ConverterData(d.EdData->text());
+    }
+    if (!cheques->active() || cheques->isEmpty())
+        return;
+    const int cod = cheques->field(QStringLiteral("CODCHEQUE"))->index();
+    QList<int> codigos;
+    const QList<int> linhas = GridChPagar->linhasSelecionadas();
+    if (linhas.size() < 2)
+        codigos << cheques->field(QStringLiteral("CODCHEQUE"))->asInteger();
+    else
+        for (int r : linhas)
+            codigos << cheques->rowValue(r, cod).toInt();
+    // All the deposits or none: a failure leaves no half of them pending.
+    try {
+        for (int c : codigos)
+            mov->ConfirmarDeposito(c, QString(), data);
+        mov->TsMovimento->commitRetaining();
+    } catch (...) {
+        mov->TsMovimento->rollbackRetaining();
+        mov->QQuitaCheque->close();
+        throw;
+    }
+    {
+        db::BusyCursor ocupado;
+        cheques->close();
+        cheques->open();
+    }
+    AtualizarTotalCheques();
+    mov->QQuitaCheque->close();
+}
+
+void TFContasPagar::BtnConfDevClick() {
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* cheques = mov->QPesquisaChPagar;
+    if (GridChPagar->selectionModel()->selectedRows().size() >= 2) {
+        Informacao(QStringLiteral("Apenas um cheque pode ser devolvido por vez"));
+        return;
+    }
+    if (!cheques->active() || cheques->isEmpty())
+        return;
+    mov->DevolverCheque(cheques->field(QStringLiteral("CODCHEQUE"))->asInteger());
+    // The return dialog posts or cancels; without it the appended row must not stay behind.
+    if (mov->QDevolveCheque->editing())
+        mov->QDevolveCheque->cancel();
+    {
+        db::BusyCursor ocupado;
+        cheques->close();
+        cheques->open();
+    }
+    AtualizarTotalCheques();
+}
+
+void TFContasPagar::MnMostrarChequesClick() {
+    mostrarPainelCheques(true);
+    CbMostraCheque->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Other screens
+
+bool TFContasPagar::abrirComAcesso(const QString& tabela, const QString& acao, const QString& tela, QObject* contexto) {
+    if (!DmAuxiliar()->VerificaAcesso(tabela, acao, true))
+        return false;
+    telas::abrir(tela, this, contexto);
+    return true;
+}
+
+void TFContasPagar::MnFornecedoresClick() {
+    abrirComAcesso(QStringLiteral("Fornecedores"), QStringLiteral("Acessar"), QStringLiteral("TFPesqForncedor"));
+}
+
+void TFContasPagar::MnDespClick() {
+    if (DmAuxiliar()->VerificaAcesso(QStringLiteral("Despesas e Receitas"), QStringLiteral("Acessar"), true))
+        AbrirDespesas();
+}
+
+void TFContasPagar::Image4Click() {
+    if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Financeiro"), QStringLiteral("Cheques a Pagar"), true))
+        return;
+    TDmMovimento* mov = DmMovimento();
+    mov->FiltrarChequesPagar(QString());
+    {
+        db::BusyCursor ocupado;
+        mov->QPesquisaChPagar->open();
+    }
+    telas::abrir(QStringLiteral("TFPesqChPagar"), this);
+}
+
+void TFContasPagar::MnChequeAvulsoClick() {
+    db::Dataset* cheques = DmMovimento()->QCheques;
+    for (;;) {
+        if (!cheques->active())
+            cheques->open();
+        cheques->append();
+        cheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+        const int r = telas::abrir(QStringLiteral("TFChPagarID"), this);
+        // The dialog posts or cancels; a cheque it left open is not kept half-made.
+        if (cheques->editing())
+            cheques->cancel();
+        if (r != QDialog::Accepted)
+            break;
+    }
+}
+
+void TFContasPagar::MnContasPagasClick() { telas::abrir(QStringLiteral("TFContasPagas"), this); }
+
+void TFContasPagar::MnMostraDadosMovClick() {
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    if (!d->active() || d->isEmpty())
+        return;
+    telas::abrir(QStringLiteral("TFMostraDadosMov"), this, d);
 }
 
 void TFContasPagar::MnTrocarUsuarioClick() {
@@ -117,25 +1028,98 @@ void TFContasPagar::MnTrocarUsuarioClick() {
         close();
 }
 
-void TFContasPagar::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10) {
-        PnMenu->setVisible(!PnMenu->isVisible());
-        AjustarMenus();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
+void TFContasPagar::MnconfClick() {
+    abrirComAcesso(QStringLiteral("Configuracoes"), QStringLiteral("Acessar"), QStringLiteral("TFMenuConfiguracoes"));
 }
 
-void TFContasPagar::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }
+void TFContasPagar::MnUsuarioClick() {
+    abrirComAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), QStringLiteral("TFUsuarios"));
+}
 
-void TFContasPagar::closeEvent(QCloseEvent* e) {
-    if (!ui::terminateRequested() && Pergunta(QStringLiteral("Fechar Contas a Pagar?")) != QMessageBox::Yes) {
-        e->ignore();
-        return;
+void TFContasPagar::MnEmpresaClick() {
+    abrirComAcesso(QStringLiteral("Empresa"), QStringLiteral("Acessar"), QStringLiteral("TFEmpresa"));
+}
+
+void TFContasPagar::BtnImprimirClick() { telas::abrir(QStringLiteral("TFRelContasPagar"), this); }
+
+void TFContasPagar::BtnImprimirChClick() { telas::abrir(QStringLiteral("TFRelChPagar"), this); }
+
+void TFContasPagar::SpeedButton1Click() { telas::abrir(QStringLiteral("TFConfigGrids"), this, Grid); }
+
+void TFContasPagar::SpeedButton2Click() {
+    abrirComAcesso(QStringLiteral("GRADE"), QStringLiteral("Cheques a Pagar"), QStringLiteral("TFConfigGrids"),
+                   GridChPagar);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Expense entry
+
+namespace {
+
+// A dataset of the data modules by name; the wider suite's ones this module lacks are skipped.
+db::Dataset* conjunto(const char* nome) {
+    DataModules* m = DataModules::atual();
+    if (!m)
+        return nullptr;
+    for (QObject* modulo : std::initializer_list<QObject*>{m->dmMovimento, m->dm, m->dmconf, m->dmAuxiliar, m->dmLk})
+        if (modulo)
+            if (auto* d = modulo->findChild<db::Dataset*>(QString::fromLatin1(nome)))
+                return d;
+    return nullptr;
+}
+
+} // namespace
+
+void TFContasPagar::AbrirDespesas() {
+    db::BusyCursor ocupado;
+    TDmMovimento* mov = DmMovimento();
+    TDm* dm = Dm();
+    {
+        TFProgresso progresso(this);
+        progresso.setMaximo(27);
+        progresso.show();
+        db::AbrirTabela(dm->QFuncionarios, QStringLiteral("FUNCIONARIOS"),
+                        QStringLiteral("WHERE  STATUS ='A' AND (TIPO='FU'OR TIPO IS NULL)"), QStringLiteral("NOME"));
+        progresso.avancar();
+        mov->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO IS NULL"));
+        mov->QMovimentos->open();
+        mov->QMovimentos->last();
+        progresso.avancar();
+        for (const char* nome : {"QItensMov", "QTotalMov", "QContasPagarReceber", "QParcelasContas", "QViewCheques",
+                                 "QDocumentoMov", "QFornMov", "QDinheiro", "QDespMov", "QDespesasReceitas", "QChContas",
+                                 "QCheques", "QFormasPgto", "QCFOP"}) {
+            if (db::Dataset* d = conjunto(nome); d && !d->active())
+                d->open();
+            progresso.avancar();
+        }
+        db::AbrirTabela(dm->QFornecedores, QStringLiteral("FORNECEDORES"), QStringLiteral("WHERE  STATUS ='A'"),
+                        QStringLiteral("NOME"));
+        db::AbrirTabela(dm->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"),
+                        QStringLiteral("DESCRICAO"));
+        db::AbrirTabela(mov->QPlanosDeContas, QStringLiteral("PLANOSDECONTAS"),
+                        QStringLiteral("WHERE  TIPO ='P' AND FINANCEIRO IN('E', 'S')"), QStringLiteral("DESCRICAO"));
+        progresso.avancar();
     }
-    e->accept();
+    try {
+        telas::abrir(QStringLiteral("TFDespesasReceitas"), this);
+    } catch (...) {
+        FecharDespesas();
+        throw;
+    }
+    FecharDespesas();
+}
+
+void TFContasPagar::FecharDespesas() {
+    TFProgresso progresso(this);
+    progresso.setMaximo(28);
+    progresso.show();
+    for (const char* nome : {"QMovimentos", "QItensMov", "QViewItens", "QTotalMov", "QContasPagarReceber",
+                             "QParcelasContas", "QViewCheques", "QDocumentoMov", "QFornMov", "QDinheiro", "QDadosMov",
+                             "QDespMov", "QChContas", "QCheques", "QFormasPgto", "QCFOP", "QFornecedores",
+                             "QPlanosPgto", "QPlanosDeContas", "QTransportadora", "QFuncionarios",
+                             "QFreteMovimento"}) {
+        if (db::Dataset* d = conjunto(nome))
+            db::FecharQuery(d);
+        progresso.avancar();
+    }
 }

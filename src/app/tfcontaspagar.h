@@ -1,39 +1,193 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QVariantMap>
 
+#include <functional>
+
+class DbGrid;
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSplitter;
+class QToolButton;
+class QPushButton;
+namespace db {
+class Dataset;
+}
+namespace ui {
+class ValorEdit;
+}
 
-// The main window: open payables, and the hub from which every other screen is reached.
+// The main window: the open installments with their totals, the cheques to pay below them, and the hub from
+// which every other screen is reached.
+//
+// Screens reached through telas::abrir get as context:
+// - "TFPagamento", "TFPagamentoVarias", "TFPagamentoEmConta": this window; the amount to pay of the last two
+//   is its property "EdTotalPagar" (double). Whatever a payment dialog leaves pending in TsMovimento when it
+//   returns (neither confirmed nor cancelled, or not available) is rolled back here.
+// - "TFPesqContasPagarAgrupada": an object on which the dialog, when confirmed, sets the properties "RbData"
+//   (bool), "EdData", "EdDataI", "EdDataF" (texts "dd/mm/yyyy"); the supplier is the current row of
+//   QLocFornecedores.
+// - "TFConfigGrids": the grid to configure.
 class TFContasPagar : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFContasPagar(bool iniciadoComArgumento, QWidget* parent = nullptr);
+    ~TFContasPagar() override;
 
+    // Top panel.
     QFrame* PnMenu;
     QFrame* PnConf;
+    QToolButton* ImFornecedores;
+    QToolButton* ImDespesas;
+    QToolButton* Image4;
+    QToolButton* ImCadCheque;
+    QToolButton* ImEmpresa;
+    QToolButton* ImUsuarios;
+    QToolButton* ImConfiguracoes;
+
+    // Installments and cheques to pay.
+    QSplitter* Splitter;
+    DbGrid* Grid;
+    QFrame* PnCheques;
+    QCheckBox* CbMostraCheque;
+    DbGrid* GridChPagar;
+    QLabel* LbTotalCh;
+    QPushButton* SpeedButton2; // "Configurar Grade" of the cheques
+    QPushButton* BtnConfDep;
+    QPushButton* BtnConfDev;
+    QPushButton* BtnImprimirCh;
+
+    // Bottom panel.
+    ui::ValorEdit* Edtotal;
+    ui::ValorEdit* EdTotalSelecionado;
+    QCheckBox* CbFilial;
+    QComboBox* LkFilial;
     QLabel* LbUsuario;
+    QPushButton* SpeedButton1; // "Configurar Grade" of the installments
+    QPushButton* BtnEmConta;
+    QPushButton* BtnFornecedor;
+    QPushButton* BtnData;
+    QPushButton* BtnTodos;
+    QPushButton* BtnPeriodo;
+    QPushButton* BtnTotal;
+    QPushButton* BtnParcial;
+    QPushButton* BtnImprimir;
+    QPushButton* BtnSair;
+
+    // Context menu.
     QMenu* Menu;
+    QAction* MnPesquisaAgrupada;
+    QAction* MnPlanoDeContas;
+    QAction* MnFornecedores;
+    QAction* MnDesp;
+    QAction* MnChequeAvulso;
+    QAction* MnContasPagas;
+    QAction* MnMostraDadosMov;
     QAction* MnTrocarUsuario;
-    QAction* MnConfiguracoes;
+    QAction* Mnconf;
     QAction* MnUsuario;
     QAction* MnEmpresa;
+    QAction* MnImprimir;
+    QAction* MnMostrarCheques;
 
+    // The current list's filter and order pieces.
+    QString FiltroAtual;
+    QString OrdemAtual;
+
+    // Operations other screens call.
+    void GravarPlanoPagamentos();
+    QString ParcelasSelecionadas() const;
+
+    // Operations of the window.
+    void AtualizarTotal();
+    void AtualizarTotalCheques();
+    double TotalSelecionado() const;
+    void QuitarSelecionadas();
     void AjustarMenus();
-    void MnTrocarUsuarioClick();
     void AtualizarUsuario();
+    void AbrirDespesas();
+    void FecharDespesas();
+
+    // Handlers.
+    void BtnFornecedorClick();
+    void BtnDataClick();
+    void BtnTodosClick();
+    void BtnPeriodoClick();
+    void MnPlanoDeContasClick();
+    void MnPesquisaAgrupadaClick();
+    void GridTitleClick(const QString& campo);
+    void BtnParcialClick();
+    void BtnTotalClick();
+    void BtnEmContaClick();
+    void BtnConfDepClick();
+    void BtnConfDevClick();
+    void MnFornecedoresClick();
+    void MnDespClick();
+    void Image4Click();
+    void MnChequeAvulsoClick();
+    void MnContasPagasClick();
+    void MnMostraDadosMovClick();
+    void MnTrocarUsuarioClick();
+    void MnconfClick();
+    void MnUsuarioClick();
+    void MnEmpresaClick();
+    void BtnImprimirClick();
+    void BtnImprimirChClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void MnMostrarChequesClick();
+
+    // Rows of the installments grid the operations work on, in list order (the current one when none is
+    // selected).
+    QList<int> LinhasSelecionadas() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* acao(const QString& texto, const QKeySequence& tecla = {});
+    struct Filtro {
+        QString parcelas;
+        QVariantMap parametros;
+        bool cheques = true;
+        QString pecaCheques;
+        QVariantMap parametrosCheques;
+    };
+    void montarTopo();
+    void montarGrades();
+    void montarRodape();
+    void montarMenu();
+    QAction* acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(),
+                  const QKeySequence& tecla = {});
+    // Runs a handler as the event loop would: an error reaches the error box and the action stops.
+    void executar(const std::function<void()>& passo);
+    bool teclaPrevia(QKeyEvent* k);
+
+    void aplicarFiltro(const Filtro& f);
+    void abrirContasPagar();
+    void reabrirContasPagar();
+    void filtrarCheques(const QString& peca, const QVariantMap& parametros);
+    void restringirPlanoPagamento();
+    void pagarVarias(const QString& dialogo);
+    void desfazerPendente();
+    void atualizarFiliais();
+    void mostrarPainelCheques(bool mostrar);
+    double restanteDaLinha(int row) const;
+    bool abrirComAcesso(const QString& tabela, const QString& acao, const QString& tela, QObject* contexto = nullptr);
+
     bool iniciadoComArgumento_;
+    // Rows in the order the user selected them.
+    QList<int> ordemSelecao_;
 };
+
+// The main window while it exists (the payment dialogs write the chosen account through it).
+TFContasPagar* FContasPagar();
 
 // Functions whose screens come with a later version say so.
 void EmProximaVersao(const QString& funcao);

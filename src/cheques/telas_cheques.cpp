@@ -1,0 +1,31 @@
+#include "cheques/telas_cheques.h"
+
+#include "app/telas.h"
+#include "cheques/tfcheque.h"
+#include "cheques/tfchequemov.h"
+#include "cheques/tfdevolvecheque.h"
+#include "cheques/tfdevolvidos.h"
+#include "data/tdmmovimento.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+
+void registrarTelasCheques() {
+    telas::registrar(QStringLiteral("TFCheque"), [](QWidget* p, QObject*) {
+        TFCheque f(p);
+        return execModal(&f);
+    });
+    telas::registrar(QStringLiteral("TFChequeMov"), [](QWidget* p, QObject*) {
+        TFChequeMov f(p);
+        return execModal(&f);
+    });
+    telas::registrar(TDmMovimento::dialogoDevolveCheque(), [](QWidget* p, QObject*) {
+        TFDevolveCheque f(p ? p : QApplication::activeWindow());
+        return execModal(&f);
+    });
+    // A warning: shown without waiting.
+    telas::registrar(TDmMovimento::dialogoDevolvidos(), [](QWidget* p, QObject*) {
+        TFDevolvidos::mostrar(p ? p : QApplication::activeWindow());
+        return 1;
+    });
+}

@@ -1,0 +1,259 @@
+#include "cheques/tfchequemov.h"
+
+#include "app/core/utilitarios.h"
+#include "app/telas.h"
+#include "cheques/abrirdataset.h"
+#include "cheques/tfcheque.h"
+#include "cheques/tfdepositacheque.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmmovimento.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/gradbutton.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+TDmMovimento* mov() { return DmMovimento(); }
+
+QPushButton* botao(const char* nome, const char* texto, QWidget* parent) {
+    auto* b = new ui::GradButton(L(texto), parent);
+    b->setObjectName(L(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FChequeMov"));
+    setWindowTitle(QStringLiteral("Cheques"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    db::Dataset* lista = mov()->QViewCheques;
+    cheques::formatoDinheiro(lista);
+    GridCheques = new DbGrid(this);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setDataset(lista, {{QStringLiteral("BANCO"), {}, 6},
+                                    {QStringLiteral("AGENCIA"), {}, 8},
+                                    {QStringLiteral("CONTA"), {}, 9},
+                                    {QStringLiteral("NRCHEQUE"), {}, 10},
+                                    {QStringLiteral("CPFCNPJ"), {}, 16},
+                                    {QStringLiteral("VALOR"), {}, 12},
+                                    {QStringLiteral("VENCIMENTO"), {}, 10},
+                                    {QStringLiteral("DATADEPOSITO"), {}, 11},
+                                    {QStringLiteral("ALINEA"), {}, 6}});
+    GridCheques->horizontalHeader()->setStretchLastSection(true);
+    // Returned red, deposited green, not deposited and past due red.
+    GridCheques->modelo()->corTexto = [lista](int row) -> QColor {
+        if (!lista->active() || row >= lista->recordCount())
+            return {};
+        const auto valor = [&](const char* campo) {
+            return lista->rowValue(row, lista->field(QString::fromLatin1(campo))->index());
+        };
+        if (!valor("ALINEA").toString().trimmed().isEmpty())
+            return QColor(Qt::red);
+        if (!valor("DATADEPOSITO").isNull())
+            return QColor(0x00, 0x80, 0x00);
+        const QDate venc = valor("VENCIMENTO").toDate();
+        if (venc.isValid() && venc < QDate::currentDate())
+            return QColor(Qt::red);
+        return {};
+    };
+    int largura = 0;
+    for (int i = 0; i < GridCheques->modelo()->columnCount(); ++i)
+        largura += GridCheques->columnWidth(i);
+    GridCheques->setMinimumWidth(largura + 24);
+
+    BtnEmitirCheque = botao("BtnEmitirCheque", "Emitir Cheque  F2", this);
+    BtnAlterarCheque = botao("BtnAlterarCheque", "Alterar Cheque  F4", this);
+    BtnExcluirCheque = botao("BtnExcluirCheque", "Excluir Cheque  F5", this);
+    BtnImprimir = botao("BtnImprimir", "Imprimir  Ctrl+P", this);
+    BtnImprimir->setToolTip(QStringLiteral("Opções de Impressão"));
+    BtnSair = botao("BtnSair", "Sair  Esc", this);
+    connect(BtnEmitirCheque, &QPushButton::clicked, this, &TFChequeMov::BtnEmitirChequeClick);
+    connect(BtnAlterarCheque, &QPushButton::clicked, this, &TFChequeMov::BtnAlterarChequeClick);
+    connect(BtnExcluirCheque, &QPushButton::clicked, this, &TFChequeMov::BtnExcluirChequeClick);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFChequeMov::ImprimirChequeClick);
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(GridCheques, &DbGrid::linhaAtivada, this, [this](int) { BtnAlterarChequeClick(); });
+
+    PopupMenu = new QMenu(this);
+    MnConfirmarDeposito = PopupMenu->addAction(L("Confirmar Depósito"), this, &TFChequeMov::ConfirmarDepositoClick);
+    MnInformarDevolucao = PopupMenu->addAction(L("Informar Devolução"), this, &TFChequeMov::InformarDevolucaoClick);
+    PopupMenu->addSeparator();
+    MnImprimirCheque = PopupMenu->addAction(L("Imprimir Cheque Selecionado"), this, &TFChequeMov::ImprimirChequeClick);
+    MnImprimirCheque->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MnImprimirCheque->setShortcutContext(Qt::WindowShortcut);
+    addAction(MnImprimirCheque);
+    GridCheques->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridCheques, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu->popup(GridCheques->viewport()->mapToGlobal(p)); });
+
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {BtnEmitirCheque, BtnAlterarCheque, BtnExcluirCheque, BtnImprimir})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(BtnSair);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->addWidget(GridCheques);
+    lay->addLayout(botoes);
+    resize(largura + 44, 340);
+
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+        switch (k->key()) {
+        case Qt::Key_F2:
+            BtnEmitirChequeClick();
+            return true;
+        case Qt::Key_F4:
+            BtnAlterarChequeClick();
+            return true;
+        case Qt::Key_F5:
+            BtnExcluirChequeClick();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (foco == GridCheques) {
+                BtnAlterarChequeClick();
+                return true;
+            }
+            return false;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+void TFChequeMov::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    cheques::abrirSeFechado(mov()->QViewCheques);
+    GridCheques->setFocus();
+}
+
+void TFChequeMov::reabrirLista() { cheques::reabrir(mov()->QViewCheques); }
+
+// The listed cheque, found in the cheque register.
+bool TFChequeMov::localizarCheque() {
+    db::Dataset* lista = mov()->QViewCheques;
+    if (!lista->active() || lista->isEmpty())
+        return false;
+    db::Dataset* q = mov()->QCheques;
+    if (!q->active())
+        q->open();
+    return q->locate(QStringLiteral("CODCHEQUE"), lista->value(QStringLiteral("CODCHEQUE")));
+}
+
+void TFChequeMov::BtnEmitirChequeClick() {
+    TDmMovimento* m = mov();
+    if (!m->QMovimentos->editing())
+        return;
+    db::Dataset* conta = m->QContasPagarReceber;
+    cheques::abrirSeFechado(conta);
+    if (conta->isEmpty() || conta->field(QStringLiteral("CODPLANOPGTO"))->isNull()) {
+        Aviso(L("Antes de Emitir cheque é necessário escolher a forma de Pagamento!"));
+        return;
+    }
+    if (conta->state() == db::DatasetState::Insert) {
+        m->Gravar(conta);
+        conta->edit();
+    }
+    const QString tipoMov = m->QMovimentos->field(QStringLiteral("TIPO"))->asString();
+    QString tipo;
+    if (tipoMov == QLatin1String("CO") || tipoMov == QLatin1String("DP")) {
+        if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Compra"), QStringLiteral("Cheques"), false))
+            return;
+        tipo = QStringLiteral("P");
+    } else if (tipoMov == QLatin1String("VE") || tipoMov == QLatin1String("RE")) {
+        if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Venda"), QStringLiteral("Cheques"), false))
+            return;
+        tipo = QStringLiteral("R");
+    } else {
+        Informacao(L("Só possível emitir cheque para Compra, Venda, Despesa ou Receita!"));
+        return;
+    }
+
+    TFCheque dlg(this);
+    if (!m->QCheques->active())
+        m->QCheques->open();
+    m->QCheques->append();
+    m->QCheques->field(QStringLiteral("TIPO"))->setValue(tipo);
+    if (execModal(&dlg) != QDialog::Accepted)
+        return;
+    if (conta->state() == db::DatasetState::Insert) {
+        m->Gravar(conta);
+        conta->edit();
+    }
+    cheques::abrirSeFechado(m->QChContas);
+    m->QChContas->append();
+    m->QChContas->field(QStringLiteral("CODCHEQUE"))->setValue(m->QCheques->value(QStringLiteral("CODCHEQUE")));
+    m->Gravar(m->QChContas);
+    reabrirLista();
+}
+
+void TFChequeMov::BtnAlterarChequeClick() {
+    if (!mov()->QMovimentos->editing() || !localizarCheque())
+        return;
+    TFCheque dlg(this);
+    mov()->QCheques->edit();
+    if (execModal(&dlg) == QDialog::Accepted)
+        reabrirLista();
+}
+
+void TFChequeMov::BtnExcluirChequeClick() {
+    if (!mov()->QMovimentos->editing() || !localizarCheque())
+        return;
+    if (Pergunta(QStringLiteral("Excluir Cheque?")) != QMessageBox::Yes)
+        return;
+    mov()->QCheques->deleteRecord();
+    reabrirLista();
+}
+
+void TFChequeMov::ImprimirChequeClick() {
+    db::Dataset* lista = mov()->QViewCheques;
+    if (!lista->active() || lista->isEmpty())
+        return;
+    // The print screen is given the cheque's code and amount.
+    QObject contexto;
+    contexto.setObjectName(QStringLiteral("Cheque"));
+    contexto.setProperty("CODCHEQUE", lista->value(QStringLiteral("CODCHEQUE")));
+    contexto.setProperty("VALOR", lista->value(QStringLiteral("VALOR")));
+    telas::abrir(QStringLiteral("TFImprimeCheque"), this, &contexto);
+}
+
+void TFChequeMov::ConfirmarDepositoClick() {
+    TDmMovimento* m = mov();
+    // Only on a movement already saved: a deposit follows the movement's save or cancel.
+    if (m->QMovimentos->state() != db::DatasetState::Edit || m->QViewCheques->isEmpty())
+        return;
+    const int codigo = m->QViewCheques->field(QStringLiteral("CODCHEQUE"))->asInteger();
+    TFDepositaCheque dlg(this);
+    dlg.EdData->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    if (execModal(&dlg) != QDialog::Accepted)
+        return;
+    const QDate data = ConverterData(dlg.EdData->text());
+    m->ConfirmarDeposito(codigo, dlg.EdObs->text(), data);
+    m->QQuitaCheque->close();
+    reabrirLista();
+}
+
+void TFChequeMov::InformarDevolucaoClick() {
+    TDmMovimento* m = mov();
+    if (m->QMovimentos->state() != db::DatasetState::Edit || m->QViewCheques->isEmpty())
+        return;
+    m->DevolverCheque(m->QViewCheques->field(QStringLiteral("CODCHEQUE"))->asInteger());
+    reabrirLista();
+}

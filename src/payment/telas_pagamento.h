@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the payment screens.
+void registrarTelasPagamento();

@@ -1,0 +1,537 @@
+#include "payment/tfpagamento.h"
+
+#include "app/calculadora.h"
+#include "app/core/utilitarios.h"
+#include "app/telas.h"
+#include "app/tfvalor.h"
+#include "cheques/abrirdataset.h"
+#include "cheques/tfcheque.h"
+#include "data/sqltexto.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmconf.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "payment/caixapagamento.h"
+#include "payment/tfpesqchcarteirappgto.h"
+#include "platform/db/database.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/gradbutton.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/valoredit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+TDmMovimento* mov() { return DmMovimento(); }
+
+QPushButton* botao(const char* nome, const char* texto, QWidget* parent) {
+    auto* b = new ui::GradButton(L(texto), parent);
+    b->setObjectName(L(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+ui::ValorEdit* total(const char* nome, QWidget* parent) {
+    auto* e = new ui::ValorEdit(parent);
+    e->setObjectName(L(nome));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    e->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    return e;
+}
+
+double soma(db::Dataset* d) {
+    if (!d->active())
+        return 0;
+    const int v = d->field(QStringLiteral("VALOR"))->index();
+    double s = 0;
+    for (int r = 0; r < d->recordCount(); ++r)
+        s += d->rowValue(r, v).toDouble();
+    return s;
+}
+
+int larguraDasColunas(DbGrid* g) {
+    int l = 0;
+    for (int i = 0; i < g->modelo()->columnCount(); ++i)
+        l += g->columnWidth(i);
+    return l;
+}
+
+} // namespace
+
+void TFPagamento::PrepararParcela() {
+    TDmconf* conf = Dmconf();
+    const QString plano = conf->QConfPlano->active() && !conf->QConfPlano->isEmpty()
+                              ? conf->QConfPlano->field(QStringLiteral("PLANOPGTOPARCELA"))->asString()
+                              : QString();
+    DmLk()->FiltrarPlanos(QStringLiteral("AND CODIGOCONTABIL=") + sqltexto::Aspas(plano));
+    TDmMovimento* m = mov();
+    cheques::reabrir(m->QPagamento);
+    m->AbrirChequesParcelas(sqltexto::Aspas(m->QContasPagar->field(QStringLiteral("CODPARCELA"))->asString()));
+}
+
+TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FPagamento"));
+    setWindowTitle(QStringLiteral("Pagamento de Parcela"));
+    TDmMovimento* m = mov();
+    for (db::Dataset* d : {m->QPagamento, m->QViewChParcelas})
+        cheques::formatoDinheiro(d);
+
+    auto* banner = new QLabel(QStringLiteral("Pagamento de Parcela"), this);
+    QFont fb = banner->font();
+    fb.setBold(true);
+    fb.setPointSizeF(fb.pointSizeF() * 1.3);
+    banner->setFont(fb);
+    banner->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    LbParcela = new QLabel(this);
+    LbParcela->setObjectName(QStringLiteral("LbParcela"));
+
+    EdValorParcela = total("EdValorParcela", this);
+    EdTotalPago = total("EdTotalPago", this);
+    EdTotalCheques = total("EdTotalCheques", this);
+    EdPlano = new QLineEdit(this);
+    EdPlano->setObjectName(QStringLiteral("EdPlano"));
+    EdPlano->setReadOnly(true);
+    EdPlano->setFocusPolicy(Qt::NoFocus);
+    EdPlano->setMinimumWidth(EdPlano->fontMetrics().averageCharWidth() * 34);
+    BtnEscolhePlano = new QToolButton(this);
+    BtnEscolhePlano->setObjectName(QStringLiteral("BtnEscolhePlano"));
+    BtnEscolhePlano->setText(QStringLiteral("..."));
+    BtnEscolhePlano->setToolTip(QStringLiteral("Escolher o plano de contas"));
+    connect(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamento::BtnEscolhePlanoClick);
+
+    GridPagamentos = new DbGrid(this);
+    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
+    GridPagamentos->setDataset(m->QPagamento, {{QStringLiteral("VALOR"), {}, 12},
+                                               {QStringLiteral("DATA"), {}, 10},
+                                               {QStringLiteral("TIPO"), {}, 4}});
+    GridPagamentos->horizontalHeader()->setStretchLastSection(true);
+    GridCheques = new DbGrid(this);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setDataset(m->QViewChParcelas, {{QStringLiteral("NRCHEQUE"), {}, 10},
+                                                 {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
+                                                 {QStringLiteral("AGENCIA"), {}, 7},
+                                                 {QStringLiteral("CONTA"), {}, 9},
+                                                 {QStringLiteral("CPFCNPJ"), {}, 15},
+                                                 {QStringLiteral("VALOR"), {}, 12},
+                                                 {QStringLiteral("VENCIMENTO"), {}, 10}});
+    GridCheques->horizontalHeader()->setStretchLastSection(true);
+    GridPagamentos->setMinimumWidth(larguraDasColunas(GridPagamentos) + 24);
+    GridCheques->setMinimumWidth(larguraDasColunas(GridCheques) + 24);
+
+    BtnDinheiro = botao("BtnDinheiro", "Dinheiro  F2", this);
+    BtnEmitirCheque = botao("BtnEmitirCheque", "Emitir Cheque  Ins", this);
+    BtnCarteira = botao("BtnCarteira", "Cheques em Carteira", this);
+    BtnQuitar = botao("BtnQuitar", "Quitar", this);
+    BtnConfirmar = botao("BtnConfirmar", "Confirmar  F6", this);
+    BtnCancelar = botao("BtnCancelar", "Cancelar  F7", this);
+    connect(BtnDinheiro, &QPushButton::clicked, this, &TFPagamento::BtnDinheiroClick);
+    connect(BtnEmitirCheque, &QPushButton::clicked, this, &TFPagamento::EmitirCheque1Click);
+    connect(BtnQuitar, &QPushButton::clicked, this, &TFPagamento::BtnQuitarClick);
+    connect(BtnConfirmar, &QPushButton::clicked, this, &TFPagamento::BtnConfirmarClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFPagamento::BtnCancelarClick);
+
+    // Menu shortcuts are shown in the menus; the keys themselves are read by the form, so that Ctrl+Del acts
+    // on the grid that has the focus.
+    PopupCheques = new QMenu(this);
+    EmitirCheque1 = PopupCheques->addAction(L("Emitir Cheque"), this, &TFPagamento::EmitirCheque1Click);
+    EmitirCheque1->setShortcut(Qt::Key_Insert);
+    AlterarCheque1 = PopupCheques->addAction(L("Alterar Cheque"), this, &TFPagamento::AlterarCheque1Click);
+    AlterarCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    ExcluirCheque1 = PopupCheques->addAction(L("Excluir Cheque"), this, &TFPagamento::ExcluirCheque1Click);
+    ExcluirCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    MnPesquisarCarteira = PopupCheques->addMenu(L("Pesquisar Cheques em Carteira"));
+    const auto carteira = [this](const char* texto, QKeySequence tecla, bool (TFPesqCHCarteiraPPgto::*p)()) {
+        QAction* a = MnPesquisarCarteira->addAction(L(texto), this, [this, p] { PesquisarCarteira(p); });
+        a->setShortcut(tecla);
+        return a;
+    };
+    Todos1 = carteira("Todos", QKeySequence(Qt::CTRL | Qt::Key_T), &TFPesqCHCarteiraPPgto::PesquisarTodos);
+    PorNrCheque1 = carteira("Por Nr de Cheque", QKeySequence(Qt::CTRL | Qt::Key_N), &TFPesqCHCarteiraPPgto::PesquisarNrCheque);
+    PorDataVencimento1 = carteira("Por Data de Vencimento", QKeySequence(Qt::CTRL | Qt::Key_V),
+                                  &TFPesqCHCarteiraPPgto::PesquisarData);
+    PorPeriodoVencimento1 = carteira("Por Período de Vencimento", QKeySequence(Qt::CTRL | Qt::Key_P),
+                                     &TFPesqCHCarteiraPPgto::PesquisarPeriodo);
+    PorCliente1 = carteira("Por Cliente", QKeySequence(Qt::Key_F3), &TFPesqCHCarteiraPPgto::PesquisarCliente);
+    PorCpfCnpj1 = carteira("Por CPF\\CNPJ", QKeySequence(Qt::CTRL | Qt::Key_D), &TFPesqCHCarteiraPPgto::PesquisarCpfCnpj);
+    BtnCarteira->setMenu(MnPesquisarCarteira);
+    PopupPagamentos = new QMenu(this);
+    ExcluirPagamento1 = PopupPagamentos->addAction(L("Excluir Pagamento"), this, &TFPagamento::ExcluirPagamento1Click);
+    ExcluirPagamento1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupCheques->popup(mapToGlobal(p)); });
+    for (DbGrid* g : {GridCheques, GridPagamentos})
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridCheques, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupCheques->popup(GridCheques->viewport()->mapToGlobal(p)); });
+    connect(GridPagamentos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupPagamentos->popup(GridPagamentos->viewport()->mapToGlobal(p)); });
+
+    // Layout: the installment and its totals on top, the two lists, the actions below.
+    auto* valores = new QGridLayout;
+    valores->setHorizontalSpacing(14);
+    valores->addWidget(new QLabel(QStringLiteral("Valor da Parcela"), this), 0, 0);
+    valores->addWidget(new QLabel(QStringLiteral("Total Pago"), this), 0, 1);
+    valores->addWidget(new QLabel(QStringLiteral("Total de Cheques"), this), 0, 2);
+    valores->addWidget(new QLabel(QStringLiteral("Plano de Contas"), this), 0, 3);
+    valores->addWidget(EdValorParcela, 1, 0);
+    valores->addWidget(EdTotalPago, 1, 1);
+    valores->addWidget(EdTotalCheques, 1, 2);
+    auto* plano = new QHBoxLayout;
+    plano->setSpacing(2);
+    plano->addWidget(EdPlano, 1);
+    plano->addWidget(BtnEscolhePlano);
+    valores->addLayout(plano, 1, 3);
+    valores->setColumnStretch(3, 1);
+
+    auto* pagamentos = new QVBoxLayout;
+    pagamentos->addWidget(new QLabel(QStringLiteral("Pagamentos"), this));
+    pagamentos->addWidget(GridPagamentos);
+    auto* cheques = new QVBoxLayout;
+    cheques->addWidget(new QLabel(QStringLiteral("Cheques"), this));
+    cheques->addWidget(GridCheques);
+    auto* listas = new QHBoxLayout;
+    listas->addLayout(pagamentos, 0);
+    listas->addLayout(cheques, 1);
+
+    auto* acoes = new QHBoxLayout;
+    for (QPushButton* b : {BtnDinheiro, BtnEmitirCheque, BtnCarteira})
+        acoes->addWidget(b);
+    acoes->addStretch();
+    for (QPushButton* b : {BtnQuitar, BtnConfirmar, BtnCancelar})
+        acoes->addWidget(b);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(12, 10, 12, 12);
+    lay->addWidget(banner);
+    lay->addWidget(LbParcela);
+    lay->addSpacing(4);
+    lay->addLayout(valores);
+    lay->addSpacing(4);
+    lay->addLayout(listas, 1);
+    lay->addLayout(acoes);
+    resize(larguraDasColunas(GridPagamentos) + larguraDasColunas(GridCheques) + 90, 440);
+
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (mods == Qt::ControlModifier) {
+            switch (k->key()) {
+            case Qt::Key_Delete:
+                if (ui::within(foco, GridPagamentos))
+                    ExcluirPagamento1Click();
+                else
+                    ExcluirCheque1Click();
+                return true;
+            case Qt::Key_A:
+                AlterarCheque1Click();
+                return true;
+            case Qt::Key_T:
+                PesquisarCarteira(&TFPesqCHCarteiraPPgto::PesquisarTodos);
+                return true;
+            case Qt::Key_N:
+                PesquisarCarteira(&TFPesqCHCarteiraPPgto::PesquisarNrCheque);
+                return true;
+            case Qt::Key_V:
+                PesquisarCarteira(&TFPesqCHCarteiraPPgto::PesquisarData);
+                return true;
+            case Qt::Key_P:
+                PesquisarCarteira(&TFPesqCHCarteiraPPgto::PesquisarPeriodo);
+                return true;
+            case Qt::Key_D:
+                PesquisarCarteira(&TFPesqCHCarteiraPPgto::PesquisarCpfCnpj);
+                return true;
+            default:
+                return false;
+            }
+        }
+        if (mods != Qt::NoModifier)
+            return false;
+        switch (k->key()) {
+        case Qt::Key_F2:
+            BtnDinheiroClick();
+            return true;
+        case Qt::Key_Insert:
+            EmitirCheque1Click();
+            return true;
+        case Qt::Key_F3:
+            PesquisarCarteira(&TFPesqCHCarteiraPPgto::PesquisarCliente);
+            return true;
+        case Qt::Key_F6:
+            BtnConfirmarClick();
+            return true;
+        case Qt::Key_F7:
+        case Qt::Key_Escape:
+            BtnCancelarClick();
+            return true;
+        case Qt::Key_F12:
+            calculadora::Abrir(this);
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+void TFPagamento::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    db::Dataset* cp = mov()->QContasPagar;
+    if (cp->active() && !cp->isEmpty()) {
+        const QDate venc = cp->field(QStringLiteral("VENCIMENTO"))->asDate();
+        QString doc = cp->field(QStringLiteral("DOCUMENTO"))->asString();
+        LbParcela->setText(QStringLiteral("%1  —  Parcela %2%3  —  Vencimento %4")
+                               .arg(fornecedor(), cp->field(QStringLiteral("NRPARCELA"))->asString(),
+                                    doc.isEmpty() ? QString() : QStringLiteral(" (Doc. %1)").arg(doc),
+                                    venc.toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    mostrarPlano();
+    AtualizarTotais();
+    GridPagamentos->setFocus();
+}
+
+QString TFPagamento::fornecedor() const { return mov()->QContasPagar->field(QStringLiteral("FORNECEDOR"))->asString(); }
+
+QString TFPagamento::codParcela() const { return mov()->QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(); }
+
+void TFPagamento::mostrarPlano() {
+    db::Dataset* plano = DmLk()->QLocPlano;
+    EdPlano->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
+                                                          : QString());
+    EdPlano->setCursorPosition(0);
+}
+
+void TFPagamento::AtualizarTotais() {
+    db::Dataset* cp = mov()->QContasPagar;
+    EdValorParcela->setValue(cp->active() && !cp->isEmpty() ? cp->field(QStringLiteral("VALORPARCELA"))->asFloat() : 0.0);
+    EdTotalPago->setValue(Arredondar(2, soma(mov()->QPagamento)));
+    EdTotalCheques->setValue(Arredondar(2, soma(mov()->QViewChParcelas)));
+}
+
+int TFPagamento::novoPagamento(double valor, const QString& tipo) {
+    db::Dataset* pg = mov()->QPagamento;
+    cheques::abrirSeFechado(pg);
+    pg->append();
+    pg->field(QStringLiteral("VALOR"))->setValue(Arredondar(4, valor));
+    pg->field(QStringLiteral("TIPO"))->setValue(tipo);
+    mov()->Gravar(pg);
+    return pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
+}
+
+void TFPagamento::lancarCaixa(int codPagamento, double valor, const QString& forma) {
+    TDmMovimento* m = mov();
+    m->LancarCaixaParcela(fornecedor(), QStringLiteral("PAGAMENTO"), Arredondar(4, valor), forma);
+    caixaDoPagamento_.insert(codPagamento, m->QCxParcela->value(QStringLiteral("CODCXPARCELA")));
+}
+
+void TFPagamento::vincularCheque(const QVariant& codCheque, int codPagamento) {
+    db::Dataset* link = mov()->QChParcelas;
+    if (!link->active())
+        link->open();
+    link->append();
+    link->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
+    link->field(QStringLiteral("CODPARCELAPGTO"))->setValue(codPagamento);
+    mov()->Gravar(link);
+}
+
+void TFPagamento::reabrirCheques() {
+    db::Dataset* v = mov()->QViewChParcelas;
+    v->close();
+    v->open();
+}
+
+void TFPagamento::BtnDinheiroClick() {
+    TFValor dlg(this);
+    if (execModal(&dlg) != QDialog::Accepted)
+        return;
+    const double valor = Arredondar(4, dlg.EdValor->value());
+    // Nothing, or less than nothing, is no payment.
+    if (valor <= 0)
+        return;
+    const int cod = novoPagamento(valor, QStringLiteral("D"));
+    lancarCaixa(cod, valor, QStringLiteral("DINHEIRO"));
+    mov()->GerarMovCaixaPgto(cod);
+    AtualizarTotais();
+}
+
+void TFPagamento::EmitirCheque1Click() {
+    TDmMovimento* m = mov();
+    TFCheque dlg(this);
+    if (!m->QCheques->active())
+        m->QCheques->open();
+    m->QCheques->append();
+    m->QCheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+    if (execModal(&dlg) != QDialog::Accepted)
+        return;
+    const QVariant codCheque = m->QCheques->value(QStringLiteral("CODCHEQUE"));
+    const double valor = m->QCheques->field(QStringLiteral("VALOR"))->asFloat();
+    const int cod = novoPagamento(valor, QStringLiteral("C"));
+    m->GerarMovCaixaPgto(cod);
+    lancarCaixa(cod, valor, QStringLiteral("CHEQUE"));
+    vincularCheque(codCheque, cod);
+    reabrirCheques();
+    AtualizarTotais();
+}
+
+void TFPagamento::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
+    TDmMovimento* m = mov();
+    TFPesqCHCarteiraPPgto escolha(this);
+    if (!(escolha.*pesquisa)())
+        return;
+    if (execModal(&escolha) != QDialog::Accepted)
+        return;
+    db::Dataset* ch = m->QPesquisaCheques;
+    const QVariant codCheque = ch->value(QStringLiteral("CODCHEQUE"));
+    const double valor = ch->field(QStringLiteral("VALOR"))->asFloat();
+
+    if (Pergunta(L("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) == QMessageBox::Yes) {
+        db::Dataset* dep = m->QQuitaCheque;
+        if (!dep->active())
+            dep->open();
+        if (dep->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+            dep->edit();
+        } else {
+            dep->append();
+            dep->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
+        }
+        dep->field(QStringLiteral("DATADEPOSITO"))->setValue(QDate::currentDate());
+        dep->post();
+        if (!m->QCheques->active())
+            m->QCheques->open();
+        if (m->QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+            m->QCheques->edit();
+            m->QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(QStringLiteral("S"));
+            m->Gravar(m->QCheques);
+        }
+    }
+    // A portfolio cheque passed on is no cash: no cash-book row, no cash movement.
+    const int cod = novoPagamento(valor, QStringLiteral("C"));
+    vincularCheque(codCheque, cod);
+    reabrirCheques();
+    AtualizarTotais();
+}
+
+bool TFPagamento::localizarChequeDaGrade() {
+    db::Dataset* v = mov()->QViewChParcelas;
+    if (!v->active() || v->isEmpty())
+        return false;
+    db::Dataset* q = mov()->QCheques;
+    if (!q->active())
+        q->open();
+    return q->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE")));
+}
+
+void TFPagamento::AlterarCheque1Click() {
+    if (!localizarChequeDaGrade())
+        return;
+    TFCheque dlg(this);
+    mov()->QCheques->edit();
+    if (execModal(&dlg) == QDialog::Accepted)
+        reabrirCheques();
+    AtualizarTotais();
+}
+
+void TFPagamento::ExcluirCheque1Click() {
+    if (!localizarChequeDaGrade())
+        return;
+    mov()->QCheques->deleteRecord();
+    reabrirCheques();
+    AtualizarTotais();
+}
+
+void TFPagamento::ExcluirPagamento1Click() {
+    db::Dataset* pg = mov()->QPagamento;
+    if (!pg->active() || pg->isEmpty())
+        return;
+    if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Contas a Pagar"), QStringLiteral("Excluir"), true))
+        return;
+    if (Pergunta(QStringLiteral("Excluir pagamento?")) != QMessageBox::Yes)
+        return;
+    caixapagamento::Pagamento p;
+    p.codigo = pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
+    p.valor = pg->field(QStringLiteral("VALOR"))->asFloat();
+    p.tipo = pg->field(QStringLiteral("TIPO"))->asString();
+    p.data = pg->field(QStringLiteral("DATA"))->asDate();
+    p.hora = pg->field(QStringLiteral("HORA"))->value().toTime();
+    // The cash rows follow the payment they came from.
+    db::Transaction* tr = mov()->TsMovimento;
+    const QVariant livro = caixaDoPagamento_.contains(p.codigo) ? caixaDoPagamento_.value(p.codigo)
+                                                                : caixapagamento::linhaDoLivro(tr, fornecedor(), p);
+    pg->deleteRecord();
+    caixapagamento::excluir(tr, p.codigo, livro);
+    caixaDoPagamento_.remove(p.codigo);
+    AtualizarTotais();
+}
+
+void TFPagamento::BtnEscolhePlanoClick() {
+    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), this) != QDialog::Accepted)
+        return;
+    mostrarPlano();
+    // The chosen account goes into the installment's payment record.
+    db::Dataset* plano = DmLk()->QLocPlano;
+    db::Dataset* pg = mov()->QPagamento;
+    if (!plano->active() || plano->isEmpty() || !pg->active() || pg->isEmpty())
+        return;
+    if (!pg->editing())
+        pg->edit();
+    pg->field(QStringLiteral("CODIGOCONTABIL"))->setValue(plano->value(QStringLiteral("CODIGOCONTABIL")));
+    mov()->Gravar(pg);
+}
+
+void TFPagamento::BtnConfirmarClick() {
+    AtualizarTotais();
+    const double pago = Arredondar(2, soma(mov()->QPagamento));
+    const double devido = Arredondar(2, mov()->QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
+    if (devido <= pago &&
+        Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes)
+        mov()->QuitarParcela(codParcela());
+    mov()->TsMovimento->commitRetaining();
+    accept();
+}
+
+void TFPagamento::BtnQuitarClick() {
+    AtualizarTotais();
+    TDmMovimento* m = mov();
+    const double pago = Arredondar(2, soma(m->QPagamento));
+    const double devido = Arredondar(2, m->QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
+    db::Dataset* desconto = DmAuxiliar()->QSalvaDesconto;
+    if (devido <= pago) {
+        m->QuitarParcela(codParcela());
+    } else if (Pergunta(L("O Valor pago é menor que o valor da parcela. Quitar parcela?")) == QMessageBox::Yes) {
+        if (!desconto->active())
+            desconto->open();
+        desconto->append();
+        desconto->field(QStringLiteral("VALOR"))->setValue(Arredondar(0, (devido - pago) * 10000) / 10000);
+        desconto->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+        desconto->post();
+        m->QuitarParcela(codParcela());
+    }
+    m->TsMovimento->commitRetaining();
+    // The discount lives in the main transaction: committed with the settlement, not left to the next
+    // screen that happens to commit it (or to the rollback at exit).
+    if (desconto->transaction()->dirty())
+        desconto->transaction()->commitRetaining();
+    if (desconto->active())
+        desconto->close();
+    accept();
+}
+
+void TFPagamento::BtnCancelarClick() {
+    mov()->TsMovimento->rollbackRetaining();
+    reject();
+}

@@ -1,0 +1,68 @@
+#include "app/core/raiztemporaria.h"
+#include "app/telas.h"
+#include "app/tfcontaspagar.h"
+#include "data/tdmconf.h"
+#include "platform/ui/application.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures of the main screen with the sample data, to look at: CP_RENDER_DIR=<folder> cp_ui_tests
+// --gtest_filter='*.Render*'. (The suite "Telas" already has another fixture class in access/.)
+class TelasContasPagar : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        pasta = qEnvironmentVariable("CP_RENDER_DIR");
+        if (pasta.isEmpty())
+            GTEST_SKIP() << "CP_RENDER_DIR not set";
+        QDir().mkpath(pasta);
+        ModulosTest::SetUp();
+        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
+        ui::clearTerminateRequest();
+        telas::limpar();
+        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+    }
+    void TearDown() override {
+        qunsetenv("CONTASPAGAR_CONFIGURACOES");
+        if (!pasta.isEmpty())
+            ModulosTest::TearDown();
+    }
+    void salvar(QWidget* w, const QString& nome) {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(pasta).filePath(nome)));
+    }
+
+    QString pasta;
+    RaizTemporaria raiz;
+    QTemporaryDir configuracoes;
+    ui::ModalStub stub;
+};
+
+TEST_F(TelasContasPagar, RenderContasPagar) {
+    TFContasPagar w(false);
+    w.AtualizarUsuario();
+    // A few rows selected, as when paying several at once.
+    w.show();
+    QApplication::processEvents();
+    w.Grid->selectionModel()->select(w.Grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.Grid->selectionModel()->select(w.Grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.EdTotalSelecionado->setValue(w.TotalSelecionado());
+    salvar(&w, QStringLiteral("tfcontaspagar.png"));
+    // All open installments, with the supplier panel hidden as when started by the suite.
+    TFContasPagar s(true);
+    s.AtualizarUsuario();
+    s.BtnTodosClick();
+    salvar(&s, QStringLiteral("tfcontaspagar_todos.png"));
+}
+
+} // namespace

@@ -1,0 +1,394 @@
+#include "app/core/configuracaolocal.h"
+#include "app/calculadora.h"
+#include "app/core/raiztemporaria.h"
+#include "app/telas.h"
+#include "app/tfcontaspagar.h"
+#include "app/tfdata.h"
+#include "app/tfperguntatexto.h"
+#include "app/tfperiodo.h"
+#include "data/tdmconf.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QFrame>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::ModalRequest;
+using ui::ModalStub;
+
+QString br(const QDate& d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+
+void digitar(ModalRequest& r, const QString& texto) {
+    QWidget* w = r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog;
+    QTest::keyClicks(w, texto);
+}
+void tecla(ModalRequest& r, Qt::Key k) {
+    QWidget* w = r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog;
+    QTest::keyClick(w, k);
+}
+
+// Answers a date dialog with the typed digits.
+ModalStub::Action data(const QString& digitos) {
+    return [digitos](ModalRequest& r) {
+        auto* d = static_cast<TFData*>(r.dialog);
+        d->EdData->selectAll();
+        digitar(r, digitos);
+        tecla(r, Qt::Key_Return);
+    };
+}
+
+ModalStub::Action periodo(const QString& inicio, const QString& fim) {
+    return [inicio, fim](ModalRequest& r) {
+        auto* p = static_cast<TFPeriodo*>(r.dialog);
+        p->EdDataI->setFocus();
+        p->EdDataI->selectAll();
+        digitar(r, inicio);
+        tecla(r, Qt::Key_Return);
+        p->EdDataF->selectAll();
+        digitar(r, fim);
+        tecla(r, Qt::Key_Return);
+    };
+}
+
+class TFContasPagarTest : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        ModulosTest::SetUp();
+        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
+        ui::clearTerminateRequest();
+        telas::limpar();
+        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+    }
+    void TearDown() override {
+        janela.reset();
+        telas::limpar();
+        qunsetenv("CONTASPAGAR_CONFIGURACOES");
+        ModulosTest::TearDown();
+    }
+
+    TFContasPagar* abrir() {
+        janela = std::make_unique<TFContasPagar>(false);
+        janela->AtualizarUsuario();
+        janela->show();
+        QApplication::processEvents();
+        return janela.get();
+    }
+    db::Dataset* lista() const { return modulos->dmMovimento->QContasPagar; }
+    QList<QVariant> coluna(db::Dataset* d, const QString& campo) const {
+        QList<QVariant> v;
+        const int i = d->field(campo)->index();
+        for (int r = 0; r < d->recordCount(); ++r)
+            v << d->rowValue(r, i);
+        return v;
+    }
+    double somaBanco(const QString& where) {
+        auto other = testing_support::connect(caminho);
+        db::Transaction t(other.get());
+        return db::executeSql(&t, QStringLiteral("SELECT COALESCE(SUM(RESTANTE), 0) FROM SPCONTASPAGAR WHERE PAGO='N' ") + where)
+            .at(0)
+            .toDouble();
+    }
+    // Selects the given rows of a grid as the user does with Ctrl+click.
+    static void selecionar(DbGrid* g, const QList<int>& linhas) {
+        g->clearSelection();
+        for (int r : linhas)
+            g->selectionModel()->select(g->model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    int linhaDe(db::Dataset* d, const QString& campo, const QVariant& valor) const {
+        const QList<QVariant> v = coluna(d, campo);
+        for (int i = 0; i < v.size(); ++i)
+            if (v[i] == valor)
+                return i;
+        return -1;
+    }
+
+    RaizTemporaria raiz;
+    QTemporaryDir configuracoes;
+    ModalStub stub;
+    std::unique_ptr<TFContasPagar> janela;
+};
+
+TEST_F(TFContasPagarTest, FreshStartListsInstallmentsDueUpToTodayWithTheirTotalOverdueInRed) {
+    TFContasPagar* w = abrir();
+    const int esperadas = contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
+    ASSERT_GT(esperadas, 2);
+    EXPECT_EQ(lista()->recordCount(), esperadas);
+    for (const QVariant& v : coluna(lista(), QStringLiteral("VENCIMENTO")))
+        EXPECT_LE(v.toDate(), QDate::currentDate());
+    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+    EXPECT_TRUE(w->Edtotal->text().contains(QLatin1Char(',')));
+
+    const QList<QVariant> venc = coluna(lista(), QStringLiteral("VENCIMENTO"));
+    int vencida = -1, hoje = -1;
+    for (int i = 0; i < venc.size(); ++i)
+        (venc[i].toDate() < QDate::currentDate() ? vencida : hoje) = i;
+    ASSERT_GE(vencida, 0);
+    ASSERT_GE(hoje, 0);
+    const auto cor = [w](int row) { return w->Grid->model()->index(row, 1).data(Qt::ForegroundRole).value<QColor>(); };
+    EXPECT_EQ(cor(vencida), QColor(Qt::red));
+    EXPECT_NE(cor(hoje), QColor(Qt::red));
+    EXPECT_EQ(w->LbUsuario->text(), QStringLiteral("ADMIN"));
+    EXPECT_TRUE(w->PnCheques->isVisible());
+    EXPECT_TRUE(modulos->dmMovimento->QPesquisaChPagar->active());
+}
+
+TEST_F(TFContasPagarTest, TitleClickResortsThePeriodKeepingItsParameters) {
+    TFContasPagar* w = abrir();
+    const QDate i = QDate::currentDate().addDays(-60), f = QDate::currentDate().addDays(60);
+    stub.then(periodo(br(i), br(f)));
+    QTest::keyClick(w->Grid, Qt::Key_F6);
+    const int n = lista()->recordCount();
+    ASSERT_EQ(n, contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO BETWEEN "
+                                       "CURRENT_DATE-60 AND CURRENT_DATE+60")));
+
+    QHeaderView* h = w->Grid->horizontalHeader();
+    const int col = 1; // FORNECEDOR
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 5, h->height() / 2));
+    EXPECT_EQ(w->OrdemAtual, QStringLiteral("ORDER BY PC.FORNECEDOR"));
+    EXPECT_EQ(lista()->recordCount(), n);
+    EXPECT_EQ(lista()->paramByName(QStringLiteral("DATAI")).value.toDate(), i);
+    EXPECT_EQ(lista()->paramByName(QStringLiteral("DATAF")).value.toDate(), f);
+    const QList<QVariant> nomes = coluna(lista(), QStringLiteral("FORNECEDOR"));
+    for (int r = 1; r < nomes.size(); ++r)
+        EXPECT_LE(nomes[r - 1].toString().compare(nomes[r].toString(), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(stub.shown().size(), 1u);
+}
+
+TEST_F(TFContasPagarTest, TodosWithPorFilialListsOnlyTheChosenBranch) {
+    TFContasPagar* w = abrir();
+    db::Dataset* filiais = modulos->dmconf->QFiliais;
+    ASSERT_GE(filiais->recordCount(), 2);
+    w->CbFilial->setChecked(true);
+    w->LkFilial->setFocus();
+    QTest::keyClick(w->LkFilial, Qt::Key_Down); // the second branch
+    ASSERT_EQ(filiais->recNo(), 1);
+    const int filial = filiais->field(QStringLiteral("CODFILIAL"))->asInteger();
+
+    QTest::keyClick(w->focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(w->FiltroAtual, QStringLiteral(" AND PC.CODFILIAL=%1").arg(filial));
+    EXPECT_EQ(lista()->recordCount(),
+              contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND CODFILIAL=%1").arg(filial)));
+    EXPECT_GT(lista()->recordCount(), 0);
+    for (const QVariant& v : coluna(lista(), QStringLiteral("CODFILIAL")))
+        EXPECT_EQ(v.toInt(), filial);
+}
+
+TEST_F(TFContasPagarTest, ParcialWithTwoSelectedRefusesAndOpensNothing) {
+    TFContasPagar* w = abrir();
+    bool aberto = false;
+    telas::registrar(QStringLiteral("TFPagamento"), [&aberto](QWidget*, QObject*) {
+        aberto = true;
+        return 0;
+    });
+    selecionar(w->Grid, {0, 1});
+    QTest::keyClick(w->Grid, Qt::Key_F8);
+    EXPECT_FALSE(aberto);
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_EQ(stub.shown()[0].text, QStringLiteral("Operação possível apenas para uma parcela"));
+}
+
+TEST_F(TFContasPagarTest, TotalWithNothingSelectedSettlesTheCurrentInstallment) {
+    TFContasPagar* w = abrir();
+    db::Dataset* l = lista();
+    const int row = 1;
+    w->Grid->setCurrentIndex(w->Grid->model()->index(row, 0));
+    const int cod = l->field(QStringLiteral("CODPARCELA"))->asInteger();
+    const double restante = l->field(QStringLiteral("RESTANTE"))->asFloat();
+    ASSERT_GT(restante, 0);
+    const int pagamentos = contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod));
+
+    double proposto = -1;
+    QString parcelas;
+    telas::registrar(QStringLiteral("TFPagamentoVarias"), [&](QWidget*, QObject* ctx) {
+        proposto = ctx->property("EdTotalPagar").toDouble();
+        parcelas = static_cast<TFContasPagar*>(ctx)->ParcelasSelecionadas();
+        modulos->dmMovimento->TsMovimento->commitRetaining(); // the dialog's Confirmar
+        return 1;
+    });
+    QTest::keyClick(w->Grid, Qt::Key_F7);
+
+    EXPECT_DOUBLE_EQ(proposto, restante);
+    EXPECT_EQ(parcelas, QStringLiteral("'%1'").arg(cod));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='S'").arg(cod)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod)), pagamentos + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1 AND TIPO='D' AND "
+                                    "ABS(VALOR-%2)<0.00005")
+                         .arg(cod)
+                         .arg(restante, 0, 'f', 4)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON PG.CODPARCELAPGTO = "
+                                    "MC.CODPARCELAPGTO WHERE PG.CODPARCELA=%1 AND MC.TIPO='PP'")
+                         .arg(cod)),
+              1);
+    EXPECT_EQ(linhaDe(l, QStringLiteral("CODPARCELA"), cod), -1); // reopened without it
+    EXPECT_TRUE(stub.shown().empty());
+}
+
+TEST_F(TFContasPagarTest, TotalWithoutThePaymentDialogLeavesNothingPending) {
+    TFContasPagar* w = abrir();
+    db::Dataset* l = lista();
+    const int cod = l->field(QStringLiteral("CODPARCELA"))->asInteger();
+    const QString antes = QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod);
+    const int pagamentos = contar(antes);
+    const int caixa = contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA"));
+
+    QTest::keyClick(w->Grid, Qt::Key_F7); // "TFPagamentoVarias" is not registered
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_TRUE(stub.shown()[0].text.contains(QStringLiteral("próxima versão")));
+    EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
+    // A later commit by any screen finds nothing of the abandoned settlement.
+    modulos->dmMovimento->TsMovimento->commitRetaining();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='N'").arg(cod)), 1);
+    EXPECT_EQ(contar(antes), pagamentos);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), caixa);
+    EXPECT_GE(linhaDe(l, QStringLiteral("CODPARCELA"), cod), 0);
+}
+
+TEST_F(TFContasPagarTest, InvalidDateShowsTheErrorAndKeepsTheList) {
+    TFContasPagar* w = abrir();
+    const int n = lista()->recordCount();
+    const double total = w->Edtotal->value();
+    const QString filtro = w->FiltroAtual;
+    struct Caso {
+        Qt::Key tecla;
+        ModalStub::Action dialogo;
+    };
+    const Caso casos[] = {{Qt::Key_F4, data(QStringLiteral("31022024"))},
+                          {Qt::Key_F6, periodo(QStringLiteral("01012024"), QStringLiteral("32012024"))}};
+    for (const Caso& c : casos) {
+        stub.then(c.dialogo).answer(QMessageBox::Ok);
+        QTest::keyClick(w->Grid, c.tecla);
+        ASSERT_EQ(stub.shown().back().kind, ui::ModalKind::Error);
+        EXPECT_TRUE(stub.shown().back().text.contains(QStringLiteral("não é uma data válida")));
+        EXPECT_TRUE(lista()->active());
+        EXPECT_EQ(lista()->recordCount(), n);
+        EXPECT_EQ(w->FiltroAtual, filtro);
+        EXPECT_DOUBLE_EQ(w->Edtotal->value(), total);
+    }
+}
+
+TEST_F(TFContasPagarTest, SupplierChosenInTheSearchFiltersInstallmentsAndCheques) {
+    TFContasPagar* w = abrir();
+    telas::registrar(QStringLiteral("TFLocForn"), [this](QWidget*, QObject*) {
+        modulos->dmLk->FiltrarFornecedores(QString());
+        EXPECT_TRUE(modulos->dmLk->QLocFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 1));
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(w->Grid, Qt::Key_F3);
+    EXPECT_EQ(w->FiltroAtual, QStringLiteral("AND PC.CODFORNECEDOR='1'"));
+    EXPECT_EQ(lista()->recordCount(),
+              contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND CODFORNECEDOR=1")));
+    for (const QVariant& v : coluna(lista(), QStringLiteral("CODFORNECEDOR")))
+        EXPECT_EQ(v.toInt(), 1);
+    EXPECT_TRUE(modulos->dmMovimento->QPesquisaChPagar->sql().contains(QStringLiteral("AND SP.CODFORNECEDOR='1'")));
+    for (const QVariant& v : coluna(modulos->dmMovimento->QPesquisaChPagar, QStringLiteral("CODFORNECEDOR")))
+        EXPECT_EQ(v.toInt(), 1);
+}
+
+TEST_F(TFContasPagarTest, ChartOfAccountsTextWithAQuoteIsSearchedAsTyped) {
+    TFContasPagar* w = abrir();
+    const auto perguntar = [](const QString& texto) {
+        return [texto](ModalRequest& r) {
+            auto* p = static_cast<TFPerguntaTexto*>(r.dialog);
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa por plano de contas"));
+            QTest::keyClicks(p->EdTexto, texto);
+            QTest::keyClick(p->EdTexto, Qt::Key_Return);
+        };
+    };
+    stub.then(perguntar(QStringLiteral("d'a")));
+    w->MnPlanoDeContasClick();
+    EXPECT_TRUE(lista()->active());
+    EXPECT_EQ(lista()->recordCount(), 0);
+    EXPECT_EQ(stub.shown().size(), 1u); // no error box
+
+    stub.then(perguntar(QStringLiteral("ener")));
+    w->MnPlanoDeContasClick();
+    const int n = contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND UPPER(PLANODECONTAS) LIKE 'ENER%'"));
+    EXPECT_EQ(lista()->recordCount(), n);
+}
+
+TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
+    TFContasPagar* w = abrir();
+    db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
+    QTest::keyClick(w->Grid, Qt::Key_F5); // every cheque to pay
+    const int a = linhaDe(ch, QStringLiteral("CODCHEQUE"), 2), b = linhaDe(ch, QStringLiteral("CODCHEQUE"), 3);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    selecionar(w->GridChPagar, {a, b});
+    const QDate dia = QDate::currentDate().addDays(-1);
+    stub.then(data(br(dia)));
+    QTest::mouseClick(w->BtnConfDep, Qt::LeftButton);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (2, 3) AND DATADEPOSITO='%1'")
+                         .arg(dia.toString(Qt::ISODate))),
+              2);
+    EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
+    EXPECT_FALSE(modulos->dmMovimento->QQuitaCheque->active());
+    EXPECT_EQ(stub.shown().size(), 1u);
+}
+
+TEST_F(TFContasPagarTest, MostrachNHidesTheChequePanelAndClosingRemembersItAndTheLayout) {
+    GravarIni(QStringLiteral("CP"), QStringLiteral("MOSTRACH"), QStringLiteral("N"));
+    TFContasPagar* w = abrir();
+    EXPECT_FALSE(w->PnCheques->isVisible());
+    EXPECT_FALSE(w->CbMostraCheque->isChecked());
+    EXPECT_FALSE(modulos->dmMovimento->QPesquisaChPagar->active());
+
+    // Back on, a column hidden and another widened: all of it survives the restart.
+    w->MnMostrarChequesClick();
+    w->Grid->setColumnHidden(1, true);
+    w->Grid->setColumnWidth(0, 77);
+    stub.answer(QMessageBox::Yes);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(LerIni(QStringLiteral("CP"), QStringLiteral("MOSTRACH")), QStringLiteral("S"));
+    janela.reset();
+    w = abrir();
+    EXPECT_TRUE(w->PnCheques->isVisible());
+    EXPECT_TRUE(w->Grid->isColumnHidden(1));
+    EXPECT_EQ(w->Grid->columnWidth(0), 77);
+    EXPECT_EQ(w->Grid->modelo()->campoDaColuna(1), QStringLiteral("FORNECEDOR"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TFCalculadora, F12AnywhereOpensItAndItComputesAsTyped) {
+    ModalStub stub;
+    QString visor;
+    stub.then([&visor](ModalRequest& r) {
+        QTest::keyClicks(r.dialog, QStringLiteral("1234,5*2"));
+        QTest::keyClick(r.dialog, Qt::Key_Return);
+        visor = static_cast<TFCalculadora*>(r.dialog)->EdVisor->text();
+        QTest::keyClick(r.dialog, Qt::Key_Escape);
+    });
+    calculadora::InstalarAtalho();
+    QLineEdit outra; // any window of the program
+    outra.show();
+    outra.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&outra, Qt::Key_F12);
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("TFCalculadora"));
+    EXPECT_EQ(visor, QStringLiteral("2.469"));
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+#include "app/telas.h"
+#include "app/tfvalor.h"
+#include "cheques/telas_cheques.h"
+#include "cheques/tfcheque.h"
+#include "data/tdm.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "payment/telas_pagamento.h"
+#include "payment/tfpagamento.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using ui::ModalRequest;
+using ui::ModalStub;
+
+const QString Suficiente = QString::fromUtf8("O Valor pago é suficiente para quitar parcela. Quitar parcela?");
+const QString Menor = QString::fromUtf8("O Valor pago é menor que o valor da parcela. Quitar parcela?");
+
+QWidget* foco(ModalRequest& r) { return r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog; }
+void tecla(ModalRequest& r, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(foco(r), Qt::Key(k), m);
+}
+void digitar(ModalRequest& r, const QString& texto) { QTest::keyClicks(foco(r), texto); }
+
+// Types the amount in the amount dialog and confirms it.
+ModalStub::Action valor(const QString& texto) {
+    return [texto](ModalRequest& r) {
+        EXPECT_STREQ(r.dialog->metaObject()->className(), "TFValor");
+        QApplication::processEvents(); // the initial "0,00" is selected after the focus
+        digitar(r, texto);
+        tecla(r, Qt::Key_Return);
+    };
+}
+
+class PagamentoTela : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toLocal8Bit());
+        ModulosTest::SetUp();
+        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+        telas::limpar();
+        registrarTelasPagamento();
+        registrarTelasCheques();
+        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
+    }
+    void TearDown() override {
+        telas::limpar();
+        ModulosTest::TearDown();
+    }
+
+    void executar(const QString& sql, const QVariantList& params = {}) {
+        db::Transaction* tr = DmMovimento()->TsMovimento;
+        db::executeSql(tr, sql, params);
+        tr->commitRetaining();
+    }
+
+    // As the main screen before "Parcial": the open list on the installment, its payments and cheques.
+    void naParcela(int codParcela, std::optional<double> valorParcela = {}) {
+        if (valorParcela)
+            executar(QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = :V WHERE CODPARCELA = :C"),
+                     {*valorParcela, codParcela});
+        TDmMovimento* m = DmMovimento();
+        m->FiltrarContasPagar(QString(), QStringLiteral("ORDER BY PC.VENCIMENTO"));
+        m->QContasPagar->open();
+        ASSERT_TRUE(m->QContasPagar->locate(QStringLiteral("CODPARCELA"), codParcela));
+        TFPagamento::PrepararParcela();
+    }
+
+    int pago(int codParcela) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE PAGO = 'S' AND CODPARCELA = %1").arg(codParcela));
+    }
+    int centavosPagos(int codParcela) {
+        return contar(QStringLiteral("SELECT CAST(COALESCE(SUM(VALOR), 0) * 100 AS INTEGER) FROM PARCELASPGTO "
+                                     "WHERE CODPARCELA = %1")
+                          .arg(codParcela));
+    }
+
+    QTemporaryDir configuracoes;
+};
+
+TEST_F(PagamentoTela, PartialCashPaymentStaysOpenThenTheRestAsksToSettle) {
+    naParcela(6, 100);
+    const int livro = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    {
+        ModalStub stub;
+        stub.then([](ModalRequest& r) {
+                tecla(r, Qt::Key_F2);
+                tecla(r, Qt::Key_F6);
+            })
+            .then(valor(QStringLiteral("40")));
+        TFPagamento f;
+        EXPECT_EQ(execModal(&f), QDialog::Accepted);
+        EXPECT_EQ(stub.pending(), 0u);
+        EXPECT_FALSE(stub.texts().contains(Suficiente));
+    }
+    EXPECT_EQ(pago(6), 0);
+    EXPECT_EQ(centavosPagos(6), 4000);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 40 AND FORMAPGTO = 'DINHEIRO' "
+                                    "AND TIPOMOV = 'PAGAMENTO' AND DATA = CURRENT_DATE AND DESCRICAO = "
+                                    "(SELECT FORNECEDOR FROM SPCONTASPAGAR WHERE CODPARCELA = 6)")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                                    "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND MC.VALOR = 40")),
+              1);
+
+    naParcela(6);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            EXPECT_EQ(static_cast<TFPagamento*>(r.dialog)->EdTotalPago->text(), QStringLiteral("40,00"));
+            tecla(r, Qt::Key_F2);
+            tecla(r, Qt::Key_F6);
+        })
+        .then(valor(QStringLiteral("60")))
+        .answer(QMessageBox::Yes);
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_TRUE(stub.texts().contains(Suficiente));
+    EXPECT_EQ(pago(6), 1);
+    EXPECT_EQ(centavosPagos(6), 10000);
+}
+
+// Paid and due are compared after rounding both to two places, halves to even.
+TEST_F(PagamentoTela, PaidTotalCountsAfterRoundingToCents) {
+    const struct {
+        int parcela;
+        double pago;
+        bool quitavel;
+    } casos[] = {{6, 99.996, true}, {7, 99.994, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pago);
+        executar(QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                                "VALUES (GEN_ID(GEN_PARCELASPGTO, 1), :P, :V, CURRENT_DATE, 'D')"),
+                 {c.parcela, c.pago});
+        naParcela(c.parcela, 100);
+        ModalStub stub;
+        stub.then([](ModalRequest& r) { tecla(r, Qt::Key_F6); });
+        if (c.quitavel)
+            stub.answer(QMessageBox::Yes);
+        TFPagamento f;
+        EXPECT_EQ(execModal(&f), QDialog::Accepted);
+        EXPECT_EQ(stub.texts().contains(Suficiente), c.quitavel);
+        EXPECT_EQ(pago(c.parcela), c.quitavel ? 1 : 0);
+    }
+}
+
+TEST_F(PagamentoTela, QuitarShortWritesTheDiscountAndSettles) {
+    naParcela(6, 100);
+    const int descontos = contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_F2);
+            QTest::mouseClick(static_cast<TFPagamento*>(r.dialog)->BtnQuitar, Qt::LeftButton);
+        })
+        .then(valor(QStringLiteral("90")))
+        .answer(QMessageBox::Yes);
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_TRUE(stub.texts().contains(Menor));
+    EXPECT_EQ(pago(6), 1);
+    // Committed, as another workstation sees it.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA")), descontos + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE VALOR = 10.00 AND TIPO = 'P' "
+                                    "AND DATA = CURRENT_DATE")),
+              1);
+}
+
+TEST_F(PagamentoTela, CancelarAfterTwoCashPaymentsLeavesEverythingAsBefore) {
+    naParcela(6, 100);
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM PARCELASPGTO) * 1000000 + (SELECT COUNT(*) FROM CAIXAPARCELAS) * 1000 + "
+        "(SELECT COUNT(*) FROM MOVCAIXA) FROM RDB$DATABASE");
+    const int antes = contar(estado);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_F2);
+            tecla(r, Qt::Key_F2);
+            EXPECT_EQ(static_cast<TFPagamento*>(r.dialog)->EdTotalPago->text(), QStringLiteral("50,00"));
+            tecla(r, Qt::Key_F7);
+        })
+        .then(valor(QStringLiteral("30")))
+        .then(valor(QStringLiteral("20")));
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Rejected);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(contar(estado), antes);
+    EXPECT_EQ(pago(6), 0);
+    // Nothing left pending for the next commit to carry.
+    DmMovimento()->TsMovimento->commitRetaining();
+    EXPECT_EQ(contar(estado), antes);
+}
+
+TEST_F(PagamentoTela, OwnChequeThroughTheChequeDialogPaysAndSettles) {
+    naParcela(6, 100);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_Insert);
+            EXPECT_EQ(static_cast<TFPagamento*>(r.dialog)->EdTotalCheques->text(), QStringLiteral("100,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            auto* c = static_cast<TFCheque*>(r.dialog);
+            EXPECT_EQ(foco(r), c->EdBanco);
+            for (const char* t : {"001", "1234", "45678", "000110", "12345678000195", "100", "10052030"}) {
+                digitar(r, QString::fromLatin1(t));
+                tecla(r, Qt::Key_Return);
+            }
+            EXPECT_EQ(c->LbDiaSemana->text(), QStringLiteral("Sexta-Feira"));
+            EXPECT_EQ(foco(r), c->BtnGravar);
+            tecla(r, Qt::Key_F6);
+        })
+        .answer(QMessageBox::Yes);
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(pago(6), 1);
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM CHEQUES C JOIN CHPARCELAS CP ON (CP.CODCHEQUE = C.CODCHEQUE) JOIN PARCELASPGTO PG "
+                  "ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND PG.TIPO = 'C' AND PG.VALOR = 100 "
+                  "AND C.TIPO = 'P' AND C.NRCHEQUE = '000110' AND C.BANCO = '001' AND C.VALOR = 100 "
+                  "AND C.VENCIMENTO = '2030-05-10' AND C.DATAEMISSAO = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = 'CHEQUE' AND VALOR = 100 "
+                                    "AND DATA = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                                    "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND MC.FORMAPGTO = 'CHEQUE'")),
+              1);
+}
+
+// Deleting a payment takes its cash rows along: the one recorded earlier (found in the book) and the one just
+// made.
+TEST_F(PagamentoTela, ExcluirPagamentoRemovesPaymentCashBookRowAndCashMovement) {
+    naParcela(4); // Copel: 500,00 paid in cash five days ago, cash-book row 4
+    const int livro = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    const int movimentos = contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            tecla(r, Qt::Key_F2);
+            ASSERT_EQ(DmMovimento()->QPagamento->recordCount(), 2);
+            for (int i = 0; i < 2; ++i) {
+                f->GridPagamentos->setFocus();
+                DmMovimento()->QPagamento->first();
+                tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+            }
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("0,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then(valor(QStringLiteral("100")))
+        .answer(QMessageBox::Yes)
+        .answer(QMessageBox::Yes);
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.texts().count(QStringLiteral("Excluir pagamento?")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 4")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro - 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELA = 4")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), movimentos - 1);
+}
+
+TEST_F(PagamentoTela, ExcluirPagamentoRefusedWithoutTheRight) {
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    naParcela(4);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        static_cast<TFPagamento*>(r.dialog)->GridPagamentos->setFocus();
+        tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_FALSE(stub.texts().contains(QStringLiteral("Excluir pagamento?")));
+    EXPECT_EQ(tela->mensagens.size() + tela->caixas.size(), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 1);
+}
+
+// A portfolio cheque passed on: its deposit, a cheque payment linked to it, and no cash rows.
+TEST_F(PagamentoTela, PortfolioChequePassedOnPaysWithoutCashRows) {
+    naParcela(6, 100);
+    const int livro = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    const int movimentos = contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_T, Qt::ControlModifier);
+            EXPECT_EQ(static_cast<TFPagamento*>(r.dialog)->EdTotalCheques->text(), QStringLiteral("2.500,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            ASSERT_TRUE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), 11));
+            tecla(r, Qt::Key_F6);
+        })
+        .answer(QMessageBox::Yes)  // deposit and leave the portfolio
+        .answer(QMessageBox::Yes); // settle
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(pago(6), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHDEPOSITADOS D ON (D.CODCHEQUE = C.CODCHEQUE) "
+                                    "WHERE C.CODCHEQUE = 11 AND C.DEPOSITADO = 'S' AND D.DATADEPOSITO = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
+                                    "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = 11 AND PG.CODPARCELA = 6 "
+                                    "AND PG.TIPO = 'C' AND PG.VALOR = 2500")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), movimentos);
+}
+
+// The account chooser (another screen) leaves the chosen entry current; it goes into the payment record.
+TEST_F(PagamentoTela, ChosenAccountGoesIntoThePaymentRecord) {
+    telas::registrar(QStringLiteral("TFEscolhaPlano"), [](QWidget*, QObject*) {
+        DmLk()->FiltrarPlanos(QString());
+        return DmLk()->QLocPlano->locate(QStringLiteral("CODIGOCONTABIL"), QStringLiteral("4.01.001")) ? 1 : 0;
+    });
+    naParcela(4);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* f = static_cast<TFPagamento*>(r.dialog);
+        EXPECT_EQ(f->EdPlano->text(), QStringLiteral("Pagamento de Parcelas"));
+        QTest::mouseClick(f->BtnEscolhePlano, Qt::LeftButton);
+        EXPECT_EQ(f->EdPlano->text(), QStringLiteral("Aluguel"));
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND CODIGOCONTABIL = '4.01.001'")),
+              1);
+}
+
+} // namespace
