@@ -6,7 +6,10 @@
 #include "app/core/utilitarios.h"
 #include "app/tfcontaspagar.h"
 #include "app/tfregistra.h"
+#include "app/calculadora.h"
 #include "app/telas.h"
+#include "payables/telas_despesas.h"
+#include "registers/telas_cadastros.h"
 #include "cheques/telas_cheques.h"
 #include "payment/telas_pagamento.h"
 #include "app/tfsplash.h"
@@ -76,8 +79,14 @@ void InstalarInteracao() {
 }
 
 void RegistrarTelas() {
+    registrarTelasCadastros();
+    registrarTelasDespesas();
     registrarTelasPagamento();
     registrarTelasCheques();
+    telas::registrar(QStringLiteral("TFCalculadora"), [](QWidget* parent, QObject*) {
+        calculadora::Abrir(parent);
+        return 0;
+    });
 }
 
 void Conectar(TDm& dm) {

@@ -2,18 +2,12 @@
 
 #include "platform/db/dataset.h"
 
-// Opening a detail list on its own: it takes its parameters from where its master stands, as the link would.
+// Opening a list only when it is closed (a detail takes its parameters from its master as it opens).
 namespace cheques {
 
 inline void abrirSeFechado(db::Dataset* d) {
-    if (d->active())
-        return;
-    if (db::Dataset* m = d->master(); m && m->active()) {
-        for (const QString& p : d->paramNames())
-            if (db::Field* f = m->findField(p); f && f->index() >= 0)
-                d->paramByName(p).setValue(m->isEmpty() && !m->editing() ? QVariant() : f->value());
-    }
-    d->open();
+    if (!d->active())
+        d->open();
 }
 
 inline void reabrir(db::Dataset* d) {

@@ -649,15 +649,8 @@ void TDmMovimento::criarCheques() {
 bool TDmMovimento::movimentoEmEdicao() const { return QMovimentos->editing(); }
 
 void TDmMovimento::abrirSeFechado(Dataset* d) {
-    if (d->active())
-        return;
-    // A detail opened on its own takes its parameters from where its master stands.
-    if (Dataset* m = d->master(); m && m->active()) {
-        for (const QString& p : d->paramNames())
-            if (db::Field* f = m->findField(p); f && f->index() >= 0)
-                d->paramByName(p).setValue(m->isEmpty() && !m->editing() ? QVariant() : f->value());
-    }
-    d->open();
+    if (!d->active())
+        d->open();
 }
 
 void TDmMovimento::reabrir(Dataset* d) {

@@ -9,8 +9,8 @@
 #include <QProgressBar>
 #include <QTest>
 
-// Pictures of the start-up windows for a person to look at: CP_RENDER_DIR=<folder> cp_ui_tests --gtest_filter=Telas.*
-class Telas : public testing_support::ModulosTest {
+// Pictures of the start-up windows for a person to look at: CP_RENDER_DIR=<folder> cp_ui_tests --gtest_filter=*.Render*
+class TelasInicio : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
         pasta = qEnvironmentVariable("CP_RENDER_DIR");
@@ -28,7 +28,7 @@ protected:
     QString pasta;
 };
 
-TEST_F(Telas, RenderInicio) {
+TEST_F(TelasInicio, RenderInicio) {
     TFSplash splash;
     splash.texto(QStringLiteral("Abrindo Filiais"));
     splash.Gauge1->setValue(8);

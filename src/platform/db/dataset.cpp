@@ -284,6 +284,7 @@ void Dataset::open() {
     if (beforeOpen)
         beforeOpen(*this);
     prepare();
+    takeMasterParams();
     for (int i = 0; i < parsed_.occurrences.size(); ++i) {
         const QString& name = parsed_.occurrences[i];
         QVariant v;
@@ -935,17 +936,25 @@ void Dataset::refreshDetails() {
         d->masterChanged();
 }
 
-void Dataset::masterChanged() {
-    if (!master_)
+// A detail takes its parameters from where its master stands (a new master row included), also when it is
+// opened on its own.
+void Dataset::takeMasterParams() {
+    if (!master_ || !master_->active())
         return;
-    checkBrowseMode();
     syncParams();
-    const bool masterHasRow = master_->active() && master_->currentRow();
+    const bool masterHasRow = master_->currentRow() != nullptr;
     for (Param& p : params_) {
         Field* mf = master_->findField(p.name);
         if (mf && mf->index_ >= 0)
             p.value = masterHasRow ? mf->value() : QVariant();
     }
+}
+
+void Dataset::masterChanged() {
+    if (!master_)
+        return;
+    checkBrowseMode();
+    takeMasterParams();
     if (!active() && !closedByMaster_)
         return;
     close();

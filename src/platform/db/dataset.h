@@ -188,6 +188,7 @@ private:
     void moveTo(int row, bool notify = true);
     void settleDetails();
     void masterChanged();
+    void takeMasterParams();
     void refreshDetails();
     void postOrAbort();
     void runPostStep(const std::function<void()>& step);

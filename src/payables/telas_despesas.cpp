@@ -1,0 +1,24 @@
+#include "payables/telas_despesas.h"
+
+#include "app/telas.h"
+#include "payables/abrirdespesas.h"
+#include "payables/tfmostradadosmov.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+
+#include <QVariant>
+
+void registrarTelasDespesas() {
+    telas::registrar(QStringLiteral("TFDespesasReceitas"), [](QWidget* p, QObject*) { return AbrirEFecharDespesas(p); });
+    // The context is a list standing on the movement's row (the main screen's installments), or any object with
+    // a "CODMOVIMENTO" property.
+    telas::registrar(QStringLiteral("TFMostraDadosMov"), [](QWidget* p, QObject* contexto) {
+        int cod = 0;
+        if (auto* d = qobject_cast<db::Dataset*>(contexto); d && d->active() && !d->isEmpty())
+            cod = d->field(QStringLiteral("CODMOVIMENTO"))->asInteger();
+        else if (contexto)
+            cod = contexto->property("CODMOVIMENTO").toInt();
+        TFMostraDadosMov f(cod, p);
+        return execModal(&f);
+    });
+}

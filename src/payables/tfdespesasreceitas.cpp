@@ -1,0 +1,740 @@
+#include "payables/tfdespesasreceitas.h"
+
+#include "app/core/utilitarios.h"
+#include "app/dialogos.h"
+#include "app/telas.h"
+#include "data/tdm.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmconf.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "payables/tfajuda.h"
+#include "payables/tfparcelasmov.h"
+#include "platform/db/queries.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/atalhos.h"
+#include "platform/ui/campovinculado.h"
+#include "platform/ui/combovinculado.h"
+#include "platform/ui/gradbutton.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/valoredit.h"
+#include "registers/abrirdetalhe.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QLabel* rotulo(const QString& texto, QWidget* parent) {
+    auto* l = new QLabel(texto, parent);
+    l->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    return l;
+}
+
+int largura(QWidget* w, int caracteres) { return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 18; }
+
+void reabrir(db::Dataset* d) {
+    d->close();
+    abrirDetalhe(d);
+}
+
+} // namespace
+
+QFrame* TFDespesasReceitas::painel(const QString& nome) {
+    auto* p = new QFrame(this);
+    p->setObjectName(nome);
+    p->setFrameShape(QFrame::StyledPanel);
+    return p;
+}
+
+TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FDespesasReceitas"));
+    setWindowTitle(S("Despesas\\Receitas"));
+    TDmMovimento* mov = DmMovimento();
+    TDm* dm = Dm();
+    db::Dataset* filiais = Dmconf()->QFiliais;
+    if (!filiais->active())
+        filiais->open();
+
+    LbBanner = new QLabel(S("Despesas\\Contas a Pagar"), this);
+    LbBanner->setObjectName(QStringLiteral("LbBanner"));
+    LbBanner->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; font-size: 16px; font-weight: bold; padding: 8px;"));
+
+    const auto edit = [this](const char* nome, db::Dataset* d, const char* campo, int tamanho, bool autoEdit = true) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMinimumWidth(largura(e, tamanho));
+        campos_ << new ui::CampoVinculado(e, d, QString::fromLatin1(campo), autoEdit);
+        return e;
+    };
+    const auto valor = [this](const char* nome, db::Dataset* d, const char* campo, bool autoEdit = true) {
+        auto* e = new ui::ValorEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMinimumWidth(largura(e, 14));
+        campos_ << new ui::CampoVinculado(e, d, QString::fromLatin1(campo), autoEdit);
+        return e;
+    };
+    const auto combo = [this](const char* nome, int tamanho) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setMinimumWidth(largura(c, tamanho));
+        return c;
+    };
+
+    // Heading.
+    EdCodigo = edit("EdCodigo", mov->QMovimentos, "CODMOVIMENTO", 8);
+    EdCodigo->setFocusPolicy(Qt::NoFocus);
+    campos_.last()->setSomenteLeitura(true);
+    EdData = edit("EdData", mov->QMovimentos, "DATA", 10);
+    CbTipo = combo("CbTipo", 5);
+    combos_ << new ui::ComboVinculado(CbTipo, mov->QMovimentos, QStringLiteral("TIPO"), QStringList{QStringLiteral("DP")});
+    CbPlanoContas = combo("CbPlanoContas", 30);
+    combos_ << new ui::ComboVinculado(CbPlanoContas, mov->QMovimentos, QStringLiteral("CODIGOCONTABIL"), mov->QPlanosDeContas,
+                                      QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"));
+    CbFilial = combo("CbFilial", 24);
+    combos_ << new ui::ComboVinculado(CbFilial, mov->QMovimentos, QStringLiteral("CODFILIAL"), filiais,
+                                      QStringLiteral("CODFILIAL"), QStringLiteral("NOME"));
+    EdValor = valor("EdValor", mov->QDespesasReceitas, "VALOR");
+    EdDescricao = edit("EdDescricao", mov->QDespesasReceitas, "DESCRICAO", 40);
+
+    auto* cab = new QGridLayout;
+    cab->addWidget(rotulo(S("Código"), this), 0, 0);
+    cab->addWidget(rotulo(S("Data"), this), 0, 1);
+    QLabel* lbTipo = rotulo(S("&Tipo"), this);
+    lbTipo->setBuddy(CbTipo);
+    cab->addWidget(lbTipo, 0, 2);
+    cab->addWidget(rotulo(S("Plano de Contas"), this), 0, 3);
+    cab->addWidget(rotulo(S("Filial"), this), 0, 4);
+    cab->addWidget(EdCodigo, 1, 0);
+    cab->addWidget(EdData, 1, 1);
+    cab->addWidget(CbTipo, 1, 2);
+    cab->addWidget(CbPlanoContas, 1, 3);
+    cab->addWidget(CbFilial, 1, 4);
+    cab->addWidget(rotulo(S("Valor"), this), 2, 0, 1, 2);
+    cab->addWidget(rotulo(S("Descrição"), this), 2, 2, 1, 3);
+    cab->addWidget(EdValor, 3, 0, 1, 2);
+    cab->addWidget(EdDescricao, 3, 2, 1, 3);
+    cab->setColumnStretch(3, 2);
+    cab->setColumnStretch(4, 1);
+
+    // Supplier.
+    PnFornecedor = painel(QStringLiteral("PnFornecedor"));
+    LbForn = new QLabel(S("<a href=\"#\">Fornecedor</a>"), PnFornecedor);
+    LbForn->setObjectName(QStringLiteral("LbForn"));
+    LbForn->setToolTip(S("Cadastro de fornecedores"));
+    EdFornecedor = new QLineEdit(PnFornecedor);
+    EdFornecedor->setObjectName(QStringLiteral("EdFornecedor"));
+    EdFornecedor->setReadOnly(true);
+    EdFornecedor->setFocusPolicy(Qt::NoFocus);
+    BtnFornecedor = new ui::GradButton(QStringLiteral("F3"), PnFornecedor);
+    BtnFornecedor->setObjectName(QStringLiteral("BtnFornecedor"));
+    BtnFornecedor->setToolTip(S("Escolher o fornecedor"));
+    BtnFornecedor->setAutoDefault(false);
+    auto* lf = new QGridLayout(PnFornecedor);
+    lf->addWidget(LbForn, 0, 0);
+    lf->addWidget(EdFornecedor, 1, 0);
+    lf->addWidget(BtnFornecedor, 1, 1);
+
+    // Document.
+    PnDocumento = painel(QStringLiteral("PnDocumento"));
+    CbCFOP = combo("CbCFOP", 30);
+    CbCFOP->setParent(PnDocumento);
+    combos_ << new ui::ComboVinculado(CbCFOP, mov->QDocumentoMov, QStringLiteral("CODCFOP"), mov->QCFOP,
+                                      QStringLiteral("CODCFOP"), QStringLiteral("DESCRICAO"));
+    CbNatureza = combo("CbNatureza", 8);
+    CbNatureza->setParent(PnDocumento);
+    combos_ << new ui::ComboVinculado(CbNatureza, mov->QDocumentoMov, QStringLiteral("CODCFOP"), mov->QCFOP,
+                                      QStringLiteral("CODCFOP"), QStringLiteral("NATUREZA"));
+    EdNrDocumento = edit("EdNrDocumento", mov->QDocumentoMov, "NRDOCUMENTO", 14);
+    EdNrDocumento->setParent(PnDocumento);
+    auto* ld = new QGridLayout(PnDocumento);
+    ld->addWidget(rotulo(S("CFOP"), PnDocumento), 0, 0, 1, 2);
+    ld->addWidget(rotulo(S("Nr Documento"), PnDocumento), 0, 2);
+    ld->addWidget(CbCFOP, 1, 0);
+    ld->addWidget(CbNatureza, 1, 1);
+    ld->addWidget(EdNrDocumento, 1, 2);
+    ld->setColumnStretch(0, 1);
+
+    // Cash part.
+    Panel1 = painel(QStringLiteral("Panel1"));
+    EdDinheiro = valor("EdDinheiro", mov->QDinheiro, "VALOR", false);
+    EdDinheiro->setParent(Panel1);
+    auto* lc = new QVBoxLayout(Panel1);
+    QLabel* lbDinheiro = rotulo(S("Em &Dinheiro F5"), Panel1);
+    lbDinheiro->setBuddy(EdDinheiro);
+    lc->addWidget(lbDinheiro);
+    lc->addWidget(EdDinheiro);
+    lc->addStretch();
+
+    // Payment plan, installments, cheques.
+    PnPgto = painel(QStringLiteral("PnPgto"));
+    CbFormaPgto = combo("CbFormaPgto", 26);
+    CbFormaPgto->setParent(PnPgto);
+    auto* planos = new ui::ComboVinculado(CbFormaPgto, mov->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), dm->QPlanosPgto,
+                                          QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
+    combos_ << planos;
+    // The plan chosen is the one whose days the installments follow.
+    connect(planos, &ui::ComboVinculado::escolhido, this, [](const QVariant& v) {
+        Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v);
+    });
+    BtnParcelas = new ui::GradButton(S("Parcelas  F8"), PnPgto);
+    BtnParcelas->setObjectName(QStringLiteral("BtnParcelas"));
+    BtnParcelas->setToolTip(S("Gerar Parcelas"));
+    EdTotParcelas = edit("EdTotParcelas", mov->QTotalMov, "PARCELAS", 14, false);
+    EdTotParcelas->setParent(PnPgto);
+    BtnCheques = new ui::GradButton(S("Cheques    F11"), PnPgto);
+    BtnCheques->setObjectName(QStringLiteral("BtnCheques"));
+    BtnCheques->setToolTip(S("Cadastrar Cheques"));
+    EdTotCheques = edit("EdTotCheques", mov->QTotalMov, "CHEQUE", 14, false);
+    EdTotCheques->setParent(PnPgto);
+    for (QLineEdit* e : {EdTotParcelas, EdTotCheques}) {
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
+    }
+    for (QPushButton* b : {BtnParcelas, BtnCheques})
+        b->setAutoDefault(false);
+    auto* lp = new QGridLayout(PnPgto);
+    lp->addWidget(rotulo(S("Forma de Pgto"), PnPgto), 0, 0);
+    lp->addWidget(CbFormaPgto, 1, 0, 1, 2);
+    lp->addWidget(BtnParcelas, 2, 0);
+    lp->addWidget(EdTotParcelas, 2, 1);
+    lp->addWidget(BtnCheques, 3, 0);
+    lp->addWidget(EdTotCheques, 3, 1);
+
+    // Side panel of registers.
+    auto* tabelas = painel(QStringLiteral("PnTabelas"));
+    auto* lt = new QVBoxLayout(tabelas);
+    lt->addWidget(rotulo(S("Tabelas"), tabelas));
+    BtnFormaPgto = new ui::GradButton(S("Forma Pgto"), tabelas);
+    BtnCFOP = new ui::GradButton(S("CFOP"), tabelas);
+    BtnFornecedores = new ui::GradButton(S("Fornecedores"), tabelas);
+    BtnCalculadora = new ui::GradButton(S("Calculadora  F12"), tabelas);
+    const char* nomesTab[] = {"BtnFormaPgto", "BtnCFOP", "BtnFornecedores", "BtnCalculadora"};
+    int i = 0;
+    for (QPushButton* b : {BtnFormaPgto, BtnCFOP, BtnFornecedores, BtnCalculadora}) {
+        b->setObjectName(QString::fromLatin1(nomesTab[i++]));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        lt->addWidget(b);
+    }
+    lt->addStretch();
+
+    // Action panels.
+    BtnNovo = dialogos::botao(QStringLiteral("BtnNovo"), S("Novo"), S("F2"), this);
+    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), S("Alterar"), S("F4"), this);
+    BtnSalvar = dialogos::botao(QStringLiteral("BtnSalvar"), S("Salvar"), S("F6"), this);
+    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), S("Cancelar"), S("F7"), this);
+    BtnPesquisar = dialogos::botao(QStringLiteral("BtnPesquisar"), S("Pesquisar"), S("F3"), this);
+    BtnImprimir = new ui::GradButton(S("Imprimir"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), S("Sair"), S("Esc"), this);
+    for (QPushButton* b : {BtnNovo, BtnAlterar, BtnSalvar, BtnCancelar, BtnPesquisar, BtnImprimir, BtnSair})
+        b->setFocusPolicy(Qt::NoFocus);
+
+    Menu = new QMenu(this);
+    MnCFOP = Menu->addAction(S("C.F.O.P."));
+    MnCFOP->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    MnFormasPgto = Menu->addAction(S("Formas de Pagamentos"));
+    MnFormasPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    MnCalculadora = Menu->addAction(S("Calculadora"));
+    MnCalculadora->setShortcut(QKeySequence(Qt::Key_F12));
+    MnExcluir = Menu->addAction(S("Excluir Movimentação"));
+    MnExcluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    for (QAction* a : {MnCFOP, MnFormasPgto, MnCalculadora, MnExcluir}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
+    const auto ligar = [this](QPushButton* b, void (TFDespesasReceitas::*f)()) {
+        connect(b, &QPushButton::clicked, this, [this, f] { ui::protegido([this, f] { (this->*f)(); }); });
+    };
+    ligar(BtnNovo, &TFDespesasReceitas::BtnNovoClick);
+    ligar(BtnAlterar, &TFDespesasReceitas::BtnAlterarClick);
+    ligar(BtnSalvar, &TFDespesasReceitas::BtnSalvarClick);
+    ligar(BtnCancelar, &TFDespesasReceitas::BtnCancelarClick);
+    ligar(BtnPesquisar, &TFDespesasReceitas::BtnPesquisarClick);
+    ligar(BtnImprimir, &TFDespesasReceitas::BtnImprimirClick);
+    ligar(BtnFornecedor, &TFDespesasReceitas::BtnFornecedorClick);
+    ligar(BtnParcelas, &TFDespesasReceitas::BtnParcelasClick);
+    ligar(BtnCheques, &TFDespesasReceitas::BtnChequesClick);
+    ligar(BtnFormaPgto, &TFDespesasReceitas::MnFormasPgtoClick);
+    ligar(BtnCFOP, &TFDespesasReceitas::MnCFOPClick);
+    ligar(BtnFornecedores, &TFDespesasReceitas::LbFornClick);
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LbForn, &QLabel::linkActivated, this, [this] { ui::protegido([this] { LbFornClick(); }); });
+    const auto calculadora = [this] { telas::abrir(QStringLiteral("TFCalculadora"), this); };
+    connect(BtnCalculadora, &QPushButton::clicked, this, calculadora);
+    connect(MnCalculadora, &QAction::triggered, this, calculadora);
+    connect(MnCFOP, &QAction::triggered, this, [this] { ui::protegido([this] { MnCFOPClick(); }); });
+    connect(MnFormasPgto, &QAction::triggered, this, [this] { ui::protegido([this] { MnFormasPgtoClick(); }); });
+    connect(MnExcluir, &QAction::triggered, this, [this] { ui::protegido([this] { MnExcluirClick(); }); });
+    connect(CbTipo, &QComboBox::activated, this, [this] { ui::protegido([this] { ConfigurarTipo(); }); });
+
+    auto* meio = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addLayout(cab);
+    esquerda->addWidget(PnFornecedor);
+    esquerda->addWidget(PnDocumento);
+    auto* pg = new QHBoxLayout;
+    pg->addWidget(Panel1);
+    pg->addWidget(PnPgto, 1);
+    esquerda->addLayout(pg);
+    esquerda->addStretch();
+    meio->addLayout(esquerda, 1);
+    meio->addWidget(tabelas);
+
+    auto* acoes = new QHBoxLayout;
+    for (QPushButton* b : {BtnNovo, BtnAlterar, BtnSalvar, BtnCancelar, BtnPesquisar, BtnImprimir})
+        acoes->addWidget(b);
+    acoes->addStretch();
+    acoes->addWidget(BtnSair);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(LbBanner);
+    lay->addLayout(meio, 1);
+    lay->addLayout(acoes);
+
+    // Tab order follows the form from top to bottom.
+    QWidget* ordem[] = {EdData, CbTipo, CbPlanoContas, CbFilial, EdValor, EdDescricao, BtnFornecedor, CbCFOP,
+                        CbNatureza, EdNrDocumento, EdDinheiro, CbFormaPgto, BtnParcelas, BtnCheques};
+    for (size_t k = 1; k < std::size(ordem); ++k)
+        setTabOrder(ordem[k - 1], ordem[k]);
+    for (QWidget* w : ordem)
+        w->installEventFilter(this);
+
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+        const bool ed = editando();
+        if (k->modifiers() & Qt::ControlModifier)
+            return ui::dispararAtalho(this, k);
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* b = qobject_cast<QPushButton*>(foco); b && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+            if (ui::within(foco, CbTipo))
+                ui::protegido([this] { ConfigurarTipo(); });
+            ui::focusNext(foco);
+            return true;
+        case Qt::Key_F1:
+            if (ui::within(foco, CbTipo)) {
+                CbTipoHelp();
+                return true;
+            }
+            return false;
+        case Qt::Key_F2:
+            if (BtnNovo->isVisible())
+                BtnNovo->click();
+            return true;
+        case Qt::Key_F3:
+            if (ed && BtnFornecedor->isEnabled())
+                BtnFornecedor->click();
+            else if (!ed && BtnPesquisar->isVisible())
+                BtnPesquisar->click();
+            return true;
+        case Qt::Key_F4:
+            if (BtnAlterar->isVisible())
+                BtnAlterar->click();
+            return true;
+        case Qt::Key_F5:
+            EdDinheiro->setFocus();
+            return true;
+        case Qt::Key_F6:
+            if (BtnSalvar->isVisible())
+                BtnSalvar->click();
+            return true;
+        case Qt::Key_F7:
+            if (BtnCancelar->isVisible())
+                BtnCancelar->click();
+            return true;
+        case Qt::Key_F8:
+            if (BtnParcelas->isEnabled())
+                BtnParcelas->click();
+            return true;
+        case Qt::Key_F11:
+            if (BtnCheques->isEnabled())
+                BtnCheques->click();
+            return true;
+        case Qt::Key_Escape:
+            if (BtnSair->isVisible())
+                reject();
+            return true;
+        default:
+            return ui::dispararAtalho(this, k);
+        }
+    });
+    resize(980, 560);
+}
+
+bool TFDespesasReceitas::editando() const { return DmMovimento()->QMovimentos->editing(); }
+
+void TFDespesasReceitas::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    novo_ = false;
+    ui::protegido([this] { ConfigurarTipo(); });
+    Habilitar();
+}
+
+void TFDespesasReceitas::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }
+
+void TFDespesasReceitas::Habilitar() {
+    db::Dataset* mov = DmMovimento()->QMovimentos;
+    const bool ed = mov->editing();
+    const bool temMov = mov->active() && !mov->isEmpty();
+    for (QPushButton* b : {BtnNovo, BtnAlterar, BtnSalvar, BtnCancelar, BtnPesquisar, BtnImprimir, BtnSair})
+        b->setVisible(false);
+    BtnCancelar->setVisible(ed);
+    BtnSalvar->setVisible(ed);
+    BtnSair->setVisible(!ed);
+    BtnNovo->setVisible(!ed);
+    BtnPesquisar->setVisible(!ed);
+    BtnAlterar->setVisible(!ed && temMov);
+    BtnImprimir->setVisible(!ed && temMov);
+    BtnFornecedor->setEnabled(ed);
+    MnExcluir->setEnabled(!ed && temMov);
+    BtnParcelas->setEnabled(ed || temMov);
+    BtnCheques->setEnabled(ed || temMov);
+    // Viewing a movement does not change it.
+    for (ui::CampoVinculado* c : campos_)
+        if (c->edit() != EdCodigo && c->edit() != EdTotParcelas && c->edit() != EdTotCheques)
+            c->setSomenteLeitura(!ed);
+    for (ui::ComboVinculado* c : combos_)
+        c->setSomenteLeitura(!ed);
+}
+
+void TFDespesasReceitas::ConfigurarTipo() {
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* mov = m->QMovimentos;
+    const bool temLinha = mov->active() && (!mov->isEmpty() || mov->editing());
+    const QString tipo = temLinha ? mov->field(QStringLiteral("TIPO"))->asString() : QString();
+    if (tipo != QLatin1String("DP") && CbTipo->currentIndex() != 0)
+        return;
+    PnFornecedor->setVisible(true);
+    db::AbrirTabela(m->QPlanosDeContas, QStringLiteral("PLANOSDECONTAS"), QStringLiteral("WHERE  TIPO ='P'"),
+                    QStringLiteral("DESCRICAO"));
+    db::AbrirTabela(m->QCFOP, QStringLiteral("CFOP"), QStringLiteral("WHERE TIPO ='S'"), QStringLiteral("DESCRICAO"));
+    if (novo_ && mov->editing()) {
+        db::Dataset* conf = Dmconf()->QConf;
+        const QVariant conta = conf->active() && !conf->isEmpty() ? conf->value(QStringLiteral("CONTADESPESA")) : QVariant();
+        mov->field(QStringLiteral("CODIGOCONTABIL"))->setValue(conta);
+    }
+}
+
+void TFDespesasReceitas::BtnNovoClick() {
+    if (!BtnNovo->isVisible())
+        return;
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* mov = m->QMovimentos;
+    novo_ = true;
+    mov->append();
+    EdFornecedor->clear();
+    mov->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("DP"));
+    ConfigurarTipo();
+    m->Gravar(mov);
+    mov->edit();
+    m->QDespesasReceitas->edit();
+    Habilitar();
+    EdData->setFocus();
+}
+
+void TFDespesasReceitas::BtnAlterarClick() {
+    if (!BtnAlterar->isVisible())
+        return;
+    novo_ = false;
+    DmMovimento()->QMovimentos->edit();
+    Habilitar();
+    EdData->setFocus();
+}
+
+void TFDespesasReceitas::reabrirTotais() { reabrir(DmMovimento()->QTotalMov); }
+
+void TFDespesasReceitas::BtnSalvarClick() {
+    if (!BtnSalvar->isVisible())
+        return;
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* mov = m->QMovimentos;
+    // The value being typed counts.
+    for (ui::CampoVinculado* c : campos_)
+        if (c->edit()->hasFocus())
+            c->gravar();
+    reabrirTotais();
+    db::Dataset* tot = m->QTotalMov;
+    const auto total = [tot](const char* c) {
+        return tot->isEmpty() ? 0.0 : Arredondar(4, tot->field(QString::fromLatin1(c))->asFloat());
+    };
+    if (!(total("SOMAPAGAMENTOS") > 0)) {
+        Informacao(S("Antes de finalizar é necessário informar um pagamento! Dinheiro, cheque ou parcela"));
+        return;
+    }
+    if (!m->TsMovimento->inTransaction())
+        m->TsMovimento->startTransaction();
+    if (!mov->editing())
+        mov->edit();
+    db::Dataset* desp = m->QDespesasReceitas;
+    const bool temDespesa = desp->active() && (!desp->isEmpty() || desp->editing());
+    mov->field(QStringLiteral("VALORTOTAL"))
+        ->setValue(temDespesa ? Arredondar(4, desp->field(QStringLiteral("VALOR"))->asFloat()) : 0.0);
+    for (const char* c : {"TOTALGERAL", "TOTALPRODUTOS", "TOTALCUSTO", "TOTALDESPESAS", "PARCELAS", "CHEQUE"})
+        mov->field(QString::fromLatin1(c))->setValue(total(c));
+    m->Gravar(mov);
+    m->TsMovimento->commitRetaining();
+    Habilitar();
+    novo_ = false;
+}
+
+void TFDespesasReceitas::BtnCancelarClick() {
+    if (!BtnCancelar->isVisible())
+        return;
+    if (!MensagemSimNao(S("Cancelar Operação?")))
+        return;
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* mov = m->QMovimentos;
+    if (!m->TsMovimento->inTransaction())
+        m->TsMovimento->startTransaction();
+    mov->cancel();
+    m->TsMovimento->rollbackRetaining();
+    Habilitar();
+    // Nothing of the cancelled entry is left on the server: the lists are read again.
+    mov->close();
+    mov->open();
+    mov->last();
+    for (db::Dataset* d : {m->QDespesasReceitas, m->QFornMov, m->QDocumentoMov, m->QContasPagarReceber, m->QTotalMov})
+        if (d->active())
+            reabrir(d);
+    if (mov->isEmpty())
+        EdFornecedor->clear();
+    novo_ = false;
+    Habilitar();
+}
+
+void TFDespesasReceitas::BtnPesquisarClick() {
+    if (!BtnPesquisar->isVisible())
+        return;
+    if (telas::abrir(QStringLiteral("TFLocDespRec"), this) != QDialog::Accepted)
+        return;
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* loc = m->QLocDESPREC;
+    if (!loc->active() || loc->isEmpty())
+        return;
+    m->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO=") +
+                         QString::number(loc->field(QStringLiteral("CODMOVIMENTO"))->asInteger()));
+    m->QMovimentos->open();
+    ConfigurarTipo();
+    Habilitar();
+    EdFornecedor->setText(loc->field(QStringLiteral("NOMEPESSOA"))->asString());
+}
+
+void TFDespesasReceitas::BtnImprimirClick() {
+    db::Dataset* mov = DmMovimento()->QMovimentos;
+    if (mov->isEmpty() || mov->field(QStringLiteral("TIPO"))->asString() != QLatin1String("DP"))
+        return;
+    telas::abrir(QStringLiteral("TFRelCompra"), this);
+}
+
+void TFDespesasReceitas::BtnFornecedorClick() {
+    if (!editando())
+        return;
+    if (telas::abrir(QStringLiteral("TFLocForn"), this) != QDialog::Accepted)
+        return;
+    db::Dataset* loc = DmLk()->QLocFornecedores;
+    if (!loc->active() || loc->isEmpty())
+        return;
+    db::Dataset* forn = DmMovimento()->QFornMov;
+    abrirDetalhe(forn);
+    if (!forn->editing())
+        forn->edit();
+    forn->field(QStringLiteral("CODFORNECEDOR"))->setValue(loc->value(QStringLiteral("CODFORNECEDOR")));
+    EdFornecedor->setText(loc->field(QStringLiteral("NOME"))->asString());
+}
+
+void TFDespesasReceitas::BtnParcelasClick() {
+    TDmMovimento* m = DmMovimento();
+    if (editando()) {
+        if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Parcelas"), true))
+            return;
+        db::Dataset* conta = m->QContasPagarReceber;
+        abrirDetalhe(conta);
+        if (conta->state() == db::DatasetState::Insert) {
+            m->Gravar(conta);
+            conta->edit();
+        }
+        if (!conta->editing())
+            conta->edit();
+        abrirDetalhe(m->QParcelasContas);
+        if (m->QParcelasContas->isEmpty())
+            m->GerarParcelas();
+    }
+    TFParcelasMov f(this);
+    execModal(&f);
+    reabrirTotais();
+}
+
+void TFDespesasReceitas::BtnChequesClick() {
+    if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Cheques"), true))
+        return;
+    telas::abrir(QStringLiteral("TFChequeMov"), this);
+    reabrirTotais();
+}
+
+void TFDespesasReceitas::MnExcluirClick() {
+    if (!MnExcluir->isEnabled())
+        return;
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* mov = m->QMovimentos;
+    const QString tipo = mov->isEmpty() ? QString() : mov->field(QStringLiteral("TIPO"))->asString();
+    const QString pergunta = tipo == QLatin1String("RE")   ? S("Excluir Receita?")
+                             : tipo == QLatin1String("DF") ? S("Excluir Despesa de Funcionário?")
+                                                           : S("Excluir Despesa?");
+    if (Pergunta(pergunta) != QMessageBox::Yes)
+        return;
+    if (!DmAuxiliar()->VerificaAcesso(S("Movimentacao"), S("Excluir"), true))
+        return;
+    if (mov->isEmpty()) {
+        Informacao(S("Não há movimentação para ser excluída!"));
+        return;
+    }
+    reabrirTotais();
+    const double totalGeral = m->QTotalMov->isEmpty() ? 0.0 : m->QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat();
+    const QString log = S("EXCLUIU A MOVIMENTAÇÃO CODIGO: ") + mov->field(QStringLiteral("CODMOVIMENTO"))->asString() +
+                        S(" DO TIPO -") + tipo + S("-") + S(" de valor ") + db::formatFloat(S("###,##0.00"), totalGeral);
+    if (!m->TsMovimento->inTransaction())
+        m->TsMovimento->startTransaction();
+    mov->deleteRecord();
+    m->TsMovimento->commitRetaining();
+    // Logged only once the deletion is permanent.
+    Dmconf()->GravarLog(log);
+    EdFornecedor->clear();
+    Habilitar();
+}
+
+void TFDespesasReceitas::MnFormasPgtoClick() {
+    db::Dataset* planos = Dm()->QPlanosPgto;
+    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
+    telas::abrir(QStringLiteral("TFPesqPgto"), this);
+    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"), QStringLiteral("DESCRICAO"));
+}
+
+void TFDespesasReceitas::MnCFOPClick() {
+    db::AbrirTabela(DmMovimento()->QCFOP, QStringLiteral("CFOP"), QString(), QStringLiteral("DESCRICAO"));
+    telas::abrir(QStringLiteral("TFPesqCFOP"), this);
+    ConfigurarTipo();
+}
+
+void TFDespesasReceitas::LbFornClick() {
+    if (!DmAuxiliar()->VerificaAcesso(S("Fornecedores"), S("Acessar"), true))
+        return;
+    telas::abrir(QStringLiteral("TFPesqForncedor"), this);
+}
+
+void TFDespesasReceitas::CbTipoHelp() {
+    TFAjuda* ajuda = TFAjuda::instancia();
+    ajuda->preparar({S("DP - DESPESAS"), S("RE - RECEITA"), S("DF - DESPESAS COM FUNCIONARIOS")});
+    ajuda->move(CbTipo->mapToGlobal(QPoint(0, CbTipo->height())));
+    execModal(ajuda);
+}
+
+// --- entering and leaving the field groups ------------------------------------------------------------------
+
+TFDespesasReceitas::Grupo TFDespesasReceitas::grupoDe(QObject* o) const {
+    if (o == BtnFornecedor)
+        return Grupo::Fornecedor;
+    if (o == EdValor || o == EdDescricao)
+        return Grupo::Valor;
+    if (o == CbCFOP || o == CbNatureza || o == EdNrDocumento)
+        return Grupo::Documento;
+    if (o == CbFormaPgto || o == BtnParcelas || o == BtnCheques)
+        return Grupo::Pgto;
+    if (o == EdDinheiro)
+        return Grupo::Dinheiro;
+    return Grupo::Nenhum;
+}
+
+bool TFDespesasReceitas::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const Grupo g = grupoDe(o);
+        if (g != grupoAtual_) {
+            const Grupo antes = grupoAtual_;
+            grupoAtual_ = g;
+            ui::protegido([&] { sair(antes); });
+            ui::protegido([&] { entrar(g); });
+        }
+    } else if (e->type() == QEvent::FocusOut && o == CbTipo) {
+        ui::protegido([this] { ConfigurarTipo(); });
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TFDespesasReceitas::postarMovimentoSeInserindo() {
+    db::Dataset* mov = DmMovimento()->QMovimentos;
+    if (mov->state() != db::DatasetState::Insert)
+        return;
+    DmMovimento()->Gravar(mov);
+    mov->edit();
+}
+
+void TFDespesasReceitas::entrar(Grupo g) {
+    if (!editando())
+        return;
+    TDmMovimento* m = DmMovimento();
+    switch (g) {
+    case Grupo::Fornecedor:
+    case Grupo::Valor:
+        postarMovimentoSeInserindo();
+        break;
+    case Grupo::Documento:
+        postarMovimentoSeInserindo();
+        abrirDetalhe(m->QDocumentoMov);
+        if (!m->QDocumentoMov->editing())
+            m->QDocumentoMov->edit();
+        break;
+    case Grupo::Pgto:
+        abrirDetalhe(m->QContasPagarReceber);
+        if (!m->QContasPagarReceber->editing())
+            m->QContasPagarReceber->edit();
+        break;
+    case Grupo::Dinheiro: {
+        ui::CampoVinculado* dinheiro = nullptr;
+        for (ui::CampoVinculado* c : campos_)
+            if (c->edit() == EdDinheiro)
+                dinheiro = c;
+        if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Dinheiro"), false)) {
+            EdDinheiro->setStyleSheet(QStringLiteral("background: #d4d4d4;"));
+            dinheiro->setSomenteLeitura(true);
+            return;
+        }
+        EdDinheiro->setStyleSheet(QString());
+        dinheiro->setSomenteLeitura(false);
+        db::Dataset* conta = m->QContasPagarReceber;
+        abrirDetalhe(conta);
+        if (conta->state() == db::DatasetState::Insert) {
+            m->Gravar(conta);
+            conta->edit();
+        }
+        abrirDetalhe(m->QDinheiro);
+        if (!m->QDinheiro->editing())
+            m->QDinheiro->edit();
+        break;
+    }
+    case Grupo::Nenhum:
+        break;
+    }
+}
+
+void TFDespesasReceitas::sair(Grupo g) {
+    if (g != Grupo::Dinheiro)
+        return;
+    db::Dataset* dinheiro = DmMovimento()->QDinheiro;
+    if (dinheiro->editing())
+        DmMovimento()->Gravar(dinheiro);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class CampoVinculado;
+class ComboVinculado;
+class ValorEdit;
+} // namespace ui
+
+// Entry of an expense: the movement, its value and description, supplier, document, cash part, payment plan,
+// installments and cheques. Works on the movement module's datasets, which the caller opened; everything is
+// written at once in TsMovimento and becomes permanent only on Salvar.
+class TFDespesasReceitas : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFDespesasReceitas(QWidget* parent = nullptr);
+
+    QLabel* LbBanner;
+    QLineEdit* EdCodigo;
+    QLineEdit* EdData;
+    QComboBox* CbTipo;
+    QComboBox* CbPlanoContas;
+    QComboBox* CbFilial;
+    ui::ValorEdit* EdValor;
+    QLineEdit* EdDescricao;
+    QFrame* PnFornecedor;
+    QLabel* LbForn;
+    QLineEdit* EdFornecedor;
+    QPushButton* BtnFornecedor;
+    QFrame* PnDocumento;
+    QComboBox* CbCFOP;
+    QComboBox* CbNatureza;
+    QLineEdit* EdNrDocumento;
+    QFrame* Panel1; // cash part
+    ui::ValorEdit* EdDinheiro;
+    QFrame* PnPgto;
+    QComboBox* CbFormaPgto;
+    QPushButton* BtnParcelas;
+    QLineEdit* EdTotParcelas;
+    QPushButton* BtnCheques;
+    QLineEdit* EdTotCheques;
+    QPushButton* BtnNovo;
+    QPushButton* BtnAlterar;
+    QPushButton* BtnSalvar;
+    QPushButton* BtnCancelar;
+    QPushButton* BtnPesquisar;
+    QPushButton* BtnImprimir;
+    QPushButton* BtnSair;
+    QPushButton* BtnFormaPgto;
+    QPushButton* BtnCFOP;
+    QPushButton* BtnFornecedores;
+    QPushButton* BtnCalculadora;
+    QMenu* Menu;
+    QAction* MnCFOP;
+    QAction* MnFormasPgto;
+    QAction* MnCalculadora;
+    QAction* MnExcluir;
+
+    bool novo() const { return novo_; }
+
+    void Habilitar();
+    void ConfigurarTipo();
+    void BtnNovoClick();
+    void BtnAlterarClick();
+    void BtnSalvarClick();
+    void BtnCancelarClick();
+    void BtnPesquisarClick();
+    void BtnImprimirClick();
+    void BtnFornecedorClick();
+    void BtnParcelasClick();
+    void BtnChequesClick();
+    void MnExcluirClick();
+    void MnFormasPgtoClick();
+    void MnCFOPClick();
+    void LbFornClick();
+    void CbTipoHelp();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    enum class Grupo { Nenhum, Fornecedor, Valor, Documento, Pgto, Dinheiro };
+    Grupo grupoDe(QObject* o) const;
+    void entrar(Grupo g);
+    void sair(Grupo g);
+    bool editando() const;
+    void postarMovimentoSeInserindo();
+    void reabrirTotais();
+    QFrame* painel(const QString& nome);
+
+    bool novo_ = false;
+    Grupo grupoAtual_ = Grupo::Nenhum;
+    QList<ui::CampoVinculado*> campos_;
+    QList<ui::ComboVinculado*> combos_;
+};

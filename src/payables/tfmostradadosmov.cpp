@@ -1,0 +1,197 @@
+#include "payables/tfmostradadosmov.h"
+
+#include "data/tdm.h"
+#include "data/tdmconf.h"
+#include "payables/movimento_cores.h"
+#include "payables/tfmostrapgtoparcelas.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/atalhos.h"
+#include "platform/ui/datasetmodel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kMoeda = QStringLiteral("#,##0.00");
+} // namespace
+
+TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FMostraDadosMov"));
+    setWindowTitle(S("Detalhes"));
+    TDm* dm = Dm();
+    const auto novo = [this, dm](const char* nome, const char* sql) {
+        db::Dataset* d = dm->novoDataset(QString::fromLatin1(nome));
+        d->setParent(this);
+        d->setSql(S(sql));
+        return d;
+    };
+    QMovimento = novo("QMovimento", "SELECT * FROM SPDADOSMOVPORCODIGO(:CODMOVIMENTO);");
+    QContas = novo("QContas", "SELECT  PG.DESCRICAO, D.VALOR AS DINHEIRO FROM CONTASPAGARRECEBER  CPR JOIN PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) LEFT JOIN DINHEIRO       D    ON (D.CODCONTA        = CPR.CODCONTA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    QAcresDesc = novo("QAcresDesc", "SELECT  D.* FROM DADOSMOVIMENTO D WHERE D.CODMOVIMENTO=:CODMOVIMENTO");
+    QDespesasReceitas = novo("QDespesasReceitas", "SELECT  D.* FROM DESPESASRECEITAS D WHERE D.CODMOVIMENTO=:CODMOVIMENTO");
+    QProdutos = novo("QProdutos", "SELECT * FROM SPITENSMOV(:CODMOVIMENTO)");
+    QCheques = novo("QCheques", "SELECT  CH.*, CD.DATADEPOSITO, CV.ALINEA FROM CONTASPAGARRECEBER  CPR JOIN CHCONTAS            CC   ON (CC.CODCONTA       = CPR.CODCONTA) JOIN CHEQUES             CH   ON (CH.CODCHEQUE      = CC.CODCHEQUE) LEFT JOIN  CHDEPOSITADOS CD   ON (CD.CODCHEQUE      = CH.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS  CV   ON (CV.CODCHEQUE      = CH.CODCHEQUE) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    QParcelas = novo("QParcelas", "SELECT  PG.DESCRICAO, P.* FROM CONTASPAGARRECEBER CPR JOIN PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) JOIN PARCELASCONTAS      P   ON (P.CODCONTA       = CPR.CODCONTA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    QDespesas = novo("QDespesas", "SELECT DM.*, TD.DESCRICAO AS TIPODESPESA FROM DESPESASMOV DM LEFT JOIN TIPODESPESA TD ON (TD.CODTIPODESPESA = DM.CODTIPODESPESA) WHERE DM.CODMOVIMENTO=:CODMOVIMENTO");
+    TDmconf* conf = Dmconf();
+    QProdutos->addField(QStringLiteral("QTD"), db::FieldType::Double)->displayFormat = conf->FormatoQuantidade();
+    QProdutos->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = conf->FormatoPrecoVenda();
+    QProdutos->addField(QStringLiteral("TOTAL"), db::FieldType::Double)->displayFormat = conf->FormatoPrecoVenda();
+    QCheques->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = kMoeda;
+    QParcelas->addField(QStringLiteral("VALORPARCELA"), db::FieldType::Double)->displayFormat = kMoeda;
+
+    // Heading boxes, read-only.
+    const auto caixa = [this](const QString& rotulo, int largura) {
+        auto* e = new QLineEdit(this);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * largura + 16);
+        caixas_.insert(rotulo, e);
+        return e;
+    };
+    auto* cab = new QGridLayout;
+    const QList<QPair<QString, int>> linha1{{S("Código"), 8}, {S("Data"), 10}, {S("Hora"), 8}, {S("Funcionário"), 24}};
+    const QList<QPair<QString, int>> linha2{{S("Forma de Pagamento"), 20}, {S("Em Dinheiro"), 11}, {S("Desconto"), 11},
+                                            {S("Acréscimo"), 11}, {S("Sub-Total"), 11}, {S("Total"), 11}};
+    const QList<QPair<QString, int>> linha3{{S("Valor"), 11}, {S("Descrição"), 40}};
+    int r = 0;
+    for (const auto* linha : {&linha1, &linha2, &linha3}) {
+        int c = 0;
+        for (const auto& [rotulo, largura] : *linha) {
+            cab->addWidget(new QLabel(rotulo, this), r, c);
+            cab->addWidget(caixa(rotulo, largura), r + 1, c, 1, rotulo == S("Descrição") ? 4 : 1);
+            ++c;
+        }
+        r += 2;
+    }
+    for (const QString& n : {S("Em Dinheiro"), S("Desconto"), S("Acréscimo"), S("Sub-Total"), S("Total"), S("Valor")})
+        caixas_.value(n)->setAlignment(Qt::AlignRight);
+    MemoObs = new QPlainTextEdit(this);
+    MemoObs->setObjectName(QStringLiteral("MemoObs"));
+    MemoObs->setReadOnly(true);
+    MemoObs->setMaximumHeight(fontMetrics().height() * 3 + 12);
+
+    const auto grade = [this](const char* nome, db::Dataset* d, const QList<ColunaGrade>& colunas) {
+        auto* g = new DbGrid(this);
+        g->setObjectName(QString::fromLatin1(nome));
+        g->setDataset(d, colunas);
+        g->horizontalHeader()->setStretchLastSection(true);
+        return g;
+    };
+    GridProdutos = grade("GridProdutos", QProdutos,
+                         {{QStringLiteral("CODPRODUTO"), S("Código"), 8}, {QStringLiteral("PRODUTO"), S("Produto"), 22},
+                          {QStringLiteral("QTD"), S("Qtd"), 8}, {QStringLiteral("VALOR"), S("Valor"), 11},
+                          {QStringLiteral("TOTAL"), S("Total"), 11}});
+    GridCheques = grade("GridCheques", QCheques,
+                        {{QStringLiteral("NRCHEQUE"), S("Nº Cheque"), 9}, {QStringLiteral("AGENCIA"), S("Agência"), 7},
+                         {QStringLiteral("CONTA"), S("Conta"), 9}, {QStringLiteral("BANCO"), S("Banco"), 5},
+                         {QStringLiteral("VALOR"), S("Valor"), 11}, {QStringLiteral("CPFCNPJ"), S("CPF\\CNPJ"), 16},
+                         {QStringLiteral("VENCIMENTO"), S("Vencimento"), 10},
+                         {QStringLiteral("DATADEPOSITO"), S("Dt. Depósito"), 10}, {QStringLiteral("ALINEA"), S("Alínea"), 6}});
+    GridParcelas = grade("GridParcelas", QParcelas,
+                         {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 9}, {QStringLiteral("VALORPARCELA"), S("Valor"), 12},
+                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11}});
+    GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
+    GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
+
+    auto* baixo = new QGridLayout;
+    baixo->addWidget(new QLabel(S("Produtos"), this), 0, 0);
+    baixo->addWidget(new QLabel(S("Parcelas"), this), 0, 1);
+    baixo->addWidget(GridProdutos, 1, 0);
+    baixo->addWidget(GridParcelas, 1, 1);
+    baixo->addWidget(new QLabel(S("Cheques"), this), 2, 0, 1, 2);
+    baixo->addWidget(GridCheques, 3, 0, 1, 2);
+    baixo->setColumnStretch(0, 3);
+    baixo->setColumnStretch(1, 2);
+
+    auto* sair = new QLabel(S("Para Sair Pressione Esc"), this);
+    sair->setAlignment(Qt::AlignCenter);
+    sair->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; padding: 4px;"));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(cab);
+    lay->addWidget(MemoObs);
+    lay->addLayout(baixo, 1);
+    lay->addWidget(sair);
+    resize(980, 640);
+
+    MnMostraPgto = new QAction(S("Mostra Pagamentos"), this);
+    MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    MnMostraPgto->setShortcutContext(Qt::WindowShortcut);
+    addAction(MnMostraPgto);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(MnMostraPgto, &QAction::triggered, this, [this] { TFMostraPgtoParcelas::mostrar(QParcelas, this); });
+
+    abrir(codMovimento);
+}
+
+TFMostraDadosMov::~TFMostraDadosMov() = default;
+
+void TFMostraDadosMov::abrir(int codMovimento) {
+    QMovimento->close();
+    QMovimento->paramByName(QStringLiteral("CODMOVIMENTO")).setValue(codMovimento);
+    QMovimento->open();
+    for (db::Dataset* d : {QContas, QAcresDesc, QDespesasReceitas, QProdutos, QCheques, QParcelas, QDespesas}) {
+        d->close();
+        d->paramByName(QStringLiteral("CODMOVIMENTO")).setValue(codMovimento);
+        d->open();
+    }
+    preencher();
+}
+
+void TFMostraDadosMov::preencher() {
+    const auto valor = [](db::Dataset* d, const char* campo) -> QVariant {
+        if (!d->active() || d->isEmpty())
+            return {};
+        db::Field* f = d->findField(QString::fromLatin1(campo));
+        return f && f->index() >= 0 ? f->value() : QVariant();
+    };
+    const auto dinheiro = [](const QVariant& v) { return v.isNull() ? QString() : db::formatFloat(kMoeda, v.toDouble()); };
+    const auto pus = [this](const QString& rotulo, const QString& t) { caixas_.value(rotulo)->setText(t); };
+    pus(S("Código"), valor(QMovimento, "CODMOVIMENTO").toString());
+    pus(S("Data"), valor(QMovimento, "DATA").toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    pus(S("Hora"), valor(QMovimento, "HORA").toTime().toString(QStringLiteral("hh:mm")));
+    pus(S("Funcionário"), valor(QMovimento, "FUNCIONARIO").toString());
+    pus(S("Forma de Pagamento"), valor(QContas, "DESCRICAO").toString());
+    pus(S("Em Dinheiro"), dinheiro(valor(QContas, "DINHEIRO")));
+    const auto ajuste = [&](const char* campo, const char* tipo) {
+        const QVariant v = valor(QAcresDesc, campo);
+        return v.isNull() ? QString() : dinheiro(v) + QLatin1Char(' ') + valor(QAcresDesc, tipo).toString();
+    };
+    pus(S("Desconto"), ajuste("DESCONTO", "TIPODESCONTO"));
+    pus(S("Acréscimo"), ajuste("ACRESCIMO", "TIPOACRESCIMO"));
+    pus(S("Sub-Total"), dinheiro(valor(QAcresDesc, "VALORMOVIMENTO")));
+    pus(S("Total"), dinheiro(valor(QAcresDesc, "TOTALFINAL")));
+    pus(S("Valor"), dinheiro(valor(QDespesasReceitas, "VALOR")));
+    pus(S("Descrição"), valor(QDespesasReceitas, "DESCRICAO").toString());
+    MemoObs->setPlainText(valor(QDespesasReceitas, "OBS").toString());
+}
+
+QString TFMostraDadosMov::texto(const QString& rotulo) const {
+    QLineEdit* e = caixas_.value(rotulo);
+    return e ? e->text() : QString();
+}
+
+void TFMostraDadosMov::keyPressEvent(QKeyEvent* e) {
+    if (ui::dispararAtalho(this, e))
+        return;
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFMostraDadosMov::done(int r) {
+    TFMostraPgtoParcelas::fechar();
+    for (db::Dataset* d : {QMovimento, QContas, QAcresDesc, QDespesasReceitas, QProdutos, QCheques, QParcelas, QDespesas})
+        d->close();
+    QDialog::done(r);
+}

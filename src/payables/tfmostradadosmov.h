@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class DbGrid;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace db {
+class Dataset;
+}
+
+// Read-only summary of one movement: heading, plan and cash part, discount and surcharge, value and
+// description, products, cheques handed over and installments.
+class TFMostraDadosMov : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFMostraDadosMov(int codMovimento, QWidget* parent = nullptr);
+    ~TFMostraDadosMov() override;
+
+    db::Dataset* QMovimento;
+    db::Dataset* QContas;
+    db::Dataset* QAcresDesc;
+    db::Dataset* QDespesasReceitas;
+    db::Dataset* QProdutos;
+    db::Dataset* QCheques;
+    db::Dataset* QParcelas;
+    db::Dataset* QDespesas;
+
+    DbGrid* GridProdutos;
+    DbGrid* GridCheques;
+    DbGrid* GridParcelas;
+    QPlainTextEdit* MemoObs;
+    QAction* MnMostraPgto;
+
+    // The text shown for a label of the window ("Código", "Total" ...).
+    QString texto(const QString& rotulo) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
+
+private:
+    void abrir(int codMovimento);
+    void preencher();
+    QHash<QString, QLineEdit*> caixas_;
+};

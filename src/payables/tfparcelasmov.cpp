@@ -1,0 +1,289 @@
+#include "payables/tfparcelasmov.h"
+
+#include "app/dialogos.h"
+#include "app/telas.h"
+#include "data/tdm.h"
+#include "data/tdmmovimento.h"
+#include "payables/movimento_cores.h"
+#include "payables/tfmostrapgtoparcelas.h"
+#include "platform/db/queries.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/atalhos.h"
+#include "platform/ui/campovinculado.h"
+#include "platform/ui/combovinculado.h"
+#include "platform/ui/gradbutton.h"
+#include "platform/ui/gradeeditavel.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/valoredit.h"
+#include "registers/abrirdetalhe.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+}
+
+TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FParcelasMov"));
+    setWindowTitle(S("Gerar Parcelas"));
+    TDmMovimento* m = DmMovimento();
+    for (db::Dataset* d : {m->QContasPagarReceber, m->QParcelasContas, m->QDadosMov})
+        abrirDetalhe(d);
+    const int zero = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+
+    CbFormaPgto = new QComboBox(this);
+    CbFormaPgto->setObjectName(QStringLiteral("CbFormaPgto"));
+    CbFormaPgto->setMinimumWidth(zero * 30);
+    auto* plano = new ui::ComboVinculado(CbFormaPgto, m->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), Dm()->QPlanosPgto,
+                                         QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
+    combos_ << plano;
+    connect(plano, &ui::ComboVinculado::escolhido, this,
+            [](const QVariant& v) { Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v); });
+    BtnFormasPgto = new ui::GradButton(S("Ctrl+F"), this);
+    BtnFormasPgto->setObjectName(QStringLiteral("BtnFormasPgto"));
+    const char* nav[] = {"BtnPrimeiro", "BtnAnterior", "BtnProximo", "BtnUltimo"};
+    const char* setas[] = {"|<", "<", ">", ">|"};
+    QPushButton** botoesNav[] = {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo};
+    for (int i = 0; i < 4; ++i) {
+        *botoesNav[i] = new ui::GradButton(QString::fromLatin1(setas[i]), this);
+        (*botoesNav[i])->setObjectName(QString::fromLatin1(nav[i]));
+        (*botoesNav[i])->setFocusPolicy(Qt::NoFocus);
+        (*botoesNav[i])->setFixedWidth(zero * 4 + 8);
+    }
+    db::Dataset* contas = m->QContasPagarReceber;
+    connect(BtnPrimeiro, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->first(); }); });
+    connect(BtnAnterior, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->prior(); }); });
+    connect(BtnProximo, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->next(); }); });
+    connect(BtnUltimo, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->last(); }); });
+
+    const auto valor = [this, m, zero](const char* nome, const char* campo) {
+        auto* e = new ui::ValorEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMinimumWidth(zero * 12);
+        campos_ << new ui::CampoVinculado(e, m->QDadosMov, QString::fromLatin1(campo));
+        return e;
+    };
+    const auto tipo = [this, m, zero](const char* nome, const char* campo) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setMinimumWidth(zero * 5);
+        combos_ << new ui::ComboVinculado(c, m->QDadosMov, QString::fromLatin1(campo), QStringList{S("%"), S("$")});
+        return c;
+    };
+    EdDesconto = valor("EdDesconto", "DESCONTO");
+    CbTipoDesconto = tipo("CbTipoDesconto", "TIPODESCONTO");
+    EdAcrescimo = valor("EdAcrescimo", "ACRESCIMO");
+    CbTipoAcrescimo = tipo("CbTipoAcrescimo", "TIPOACRESCIMO");
+    EdTotal = new QLineEdit(this);
+    EdTotal->setObjectName(QStringLiteral("EdTotal"));
+    EdTotal->setFocusPolicy(Qt::NoFocus);
+    EdTotal->setAlignment(Qt::AlignRight);
+    EdTotal->setMinimumWidth(zero * 12);
+    auto* total = new ui::CampoVinculado(EdTotal, m->QDadosMov, QStringLiteral("TOTALFINAL"));
+    total->setSomenteLeitura(true);
+
+    Grid = new ui::GradeEditavel(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->podeIncluir = false;
+    Grid->setDataset(m->QParcelasContas, {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 10},
+                                          {QStringLiteral("VALORPARCELA"), S("Valor"), 13},
+                                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11},
+                                          {QStringLiteral("DOCUMENTO"), S("Documento"), 18}});
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    m->QParcelasContas->field(QStringLiteral("VALORPARCELA"))->displayFormat = S("#,##0.00");
+    db::Dataset* parcelas = m->QParcelasContas;
+    Grid->modelo()->corTexto = [parcelas](int row) {
+        return cores::valorLinha(parcelas, row, "PAGO").toString().trimmed() == QLatin1String("S") ? cores::verde() : QColor();
+    };
+
+    BtnGerar = dialogos::botao(QStringLiteral("BtnGerar"), S("Gerar Parcelas"), S("F2"), this);
+    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), S("Alterar Parcela"), S("F4"), this);
+    BtnLimpar = dialogos::botao(QStringLiteral("BtnLimpar"), S("Limpar Parcelas"), S("F5"), this);
+    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), S("Sair"), S("F7"), this);
+    for (QPushButton* b : {BtnGerar, BtnAlterar, BtnLimpar, BtnSair, BtnFormasPgto})
+        b->setFocusPolicy(Qt::NoFocus);
+
+    Menu = new QMenu(this);
+    MnFaturar = Menu->addAction(S("Faturar na entrega"));
+    MnFaturar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    MnFormasPgto = Menu->addAction(S("Formas de Pagamento"));
+    MnFormasPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    MnMostraPgto = Menu->addAction(S("Mostra Pagamentos"));
+    MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    MnSair = Menu->addAction(S("Sair"));
+    MnSair->setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QAction* a : {MnFaturar, MnFormasPgto, MnMostraPgto}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnGerarClick(); }); });
+    connect(BtnAlterar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnAlterarClick(); }); });
+    connect(BtnLimpar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnLimparClick(); }); });
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnFormasPgto, &QPushButton::clicked, this, [this] { ui::protegido([this] { MnFormasPgtoClick(); }); });
+    connect(MnFaturar, &QAction::triggered, this, [this] { ui::protegido([this] { MnFaturarClick(); }); });
+    connect(MnFormasPgto, &QAction::triggered, this, [this] { ui::protegido([this] { MnFormasPgtoClick(); }); });
+    connect(MnMostraPgto, &QAction::triggered, this, [this] { ui::protegido([this] { MnMostraPgtoClick(); }); });
+    connect(MnSair, &QAction::triggered, this, [this] { ui::protegido([this] { MnSairClick(); }); });
+
+    auto* topo = new QGridLayout;
+    topo->addWidget(new QLabel(S("Forma de Pagamento"), this), 0, 0, 1, 2);
+    topo->addWidget(CbFormaPgto, 1, 0);
+    topo->addWidget(BtnFormasPgto, 1, 1);
+    auto* navLay = new QHBoxLayout;
+    navLay->setSpacing(2);
+    for (QPushButton* b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
+        navLay->addWidget(b);
+    topo->addLayout(navLay, 1, 2);
+    topo->addWidget(new QLabel(S("Desconto"), this), 2, 0);
+    topo->addWidget(new QLabel(S("Acrescimo"), this), 2, 1, 1, 2);
+    topo->addWidget(new QLabel(S("Total"), this), 2, 3);
+    auto* desc = new QHBoxLayout;
+    desc->addWidget(EdDesconto);
+    desc->addWidget(CbTipoDesconto);
+    auto* acr = new QHBoxLayout;
+    acr->addWidget(EdAcrescimo);
+    acr->addWidget(CbTipoAcrescimo);
+    topo->addLayout(desc, 3, 0);
+    topo->addLayout(acr, 3, 1, 1, 2);
+    topo->addWidget(EdTotal, 3, 3);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(topo);
+    lay->addWidget(Grid, 1);
+    lay->addLayout(dialogos::linhaBotoes({BtnGerar, BtnAlterar, BtnLimpar, BtnSair}));
+    resize(720, 440);
+
+    CbFormaPgto->installEventFilter(this);
+    const bool ed = editando();
+    for (ui::CampoVinculado* c : campos_)
+        c->setSomenteLeitura(!ed);
+    for (ui::ComboVinculado* c : combos_)
+        c->setSomenteLeitura(!ed);
+    Grid->setEditTriggers(ed ? Grid->editTriggers() : QAbstractItemView::NoEditTriggers);
+
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+        if (k->modifiers() & Qt::ControlModifier)
+            return ui::dispararAtalho(this, k);
+        switch (k->key()) {
+        case Qt::Key_F2:
+            BtnGerar->click();
+            return true;
+        case Qt::Key_F3:
+            telas::abrir(QStringLiteral("TFLocCPR"), this);
+            return true;
+        case Qt::Key_F4:
+            BtnAlterar->click();
+            return true;
+        case Qt::Key_F5:
+            BtnLimpar->click();
+            return true;
+        case Qt::Key_F7:
+            BtnSair->click();
+            return true;
+        case Qt::Key_F12:
+            telas::abrir(QStringLiteral("TFCalculadora"), this);
+            return true;
+        case Qt::Key_Escape:
+            ui::protegido([this] { MnSairClick(); });
+            return true;
+        case Qt::Key_Tab:
+            if (foco == Grid) {
+                ui::focusNext(Grid);
+                return true;
+            }
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (ui::within(foco, Grid))
+                return false;
+            ui::focusNext(foco);
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+bool TFParcelasMov::editando() const { return DmMovimento()->QMovimentos->editing(); }
+
+bool TFParcelasMov::eventFilter(QObject* o, QEvent* e) {
+    if (o == CbFormaPgto && e->type() == QEvent::FocusIn && editando())
+        ui::protegido([] {
+            db::Dataset* conta = DmMovimento()->QContasPagarReceber;
+            if (!conta->editing())
+                conta->edit();
+        });
+    return QDialog::eventFilter(o, e);
+}
+
+void TFParcelasMov::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }
+
+void TFParcelasMov::BtnGerarClick() {
+    if (editando())
+        DmMovimento()->GerarParcelas();
+}
+
+void TFParcelasMov::BtnAlterarClick() {
+    if (!editando())
+        return;
+    Grid->setFocus();
+    DmMovimento()->QParcelasContas->edit();
+}
+
+void TFParcelasMov::BtnLimparClick() {
+    if (editando())
+        DmMovimento()->LimparParcelas();
+}
+
+void TFParcelasMov::MnFaturarClick() {
+    if (!editando())
+        return;
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* parcelas = m->QParcelasContas;
+    // A settled installment refuses its edit with its message, which ends the walk there.
+    for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
+        parcelas->edit();
+        parcelas->field(QStringLiteral("PAGO"))->setValue(QStringLiteral("A"));
+        m->Gravar(parcelas);
+    }
+}
+
+void TFParcelasMov::MnFormasPgtoClick() {
+    if (!editando())
+        return;
+    db::Dataset* planos = Dm()->QPlanosPgto;
+    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
+    telas::abrir(QStringLiteral("TFPesqPgto"), this);
+    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"), QStringLiteral("DESCRICAO"));
+}
+
+void TFParcelasMov::MnMostraPgtoClick() { TFMostraPgtoParcelas::mostrar(DmMovimento()->QParcelasContas, this); }
+
+void TFParcelasMov::MnSairClick() {
+    db::Dataset* parcelas = DmMovimento()->QParcelasContas;
+    if (parcelas->editing()) {
+        parcelas->cancel();
+        return;
+    }
+    reject();
+}
+
+void TFParcelasMov::done(int r) {
+    TFMostraPgtoParcelas::fechar();
+    ui::protegido([] {
+        db::Dataset* parcelas = DmMovimento()->QParcelasContas;
+        if (parcelas->active() && !parcelas->editing())
+            parcelas->first();
+    });
+    QDialog::done(r);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class CampoVinculado;
+class ComboVinculado;
+class GradeEditavel;
+class ValorEdit;
+} // namespace ui
+
+// Installments of the movement being entered: plan, discount or surcharge, generate, change, clear, bill on
+// delivery. Every editing action acts only while the movement is in edit; otherwise the screen only shows.
+class TFParcelasMov : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFParcelasMov(QWidget* parent = nullptr);
+
+    QComboBox* CbFormaPgto;
+    QPushButton* BtnFormasPgto;
+    QPushButton* BtnPrimeiro;
+    QPushButton* BtnAnterior;
+    QPushButton* BtnProximo;
+    QPushButton* BtnUltimo;
+    ui::ValorEdit* EdDesconto;
+    QComboBox* CbTipoDesconto;
+    ui::ValorEdit* EdAcrescimo;
+    QComboBox* CbTipoAcrescimo;
+    QLineEdit* EdTotal;
+    ui::GradeEditavel* Grid;
+    QPushButton* BtnGerar;
+    QPushButton* BtnAlterar;
+    QPushButton* BtnLimpar;
+    QPushButton* BtnSair;
+    QMenu* Menu;
+    QAction* MnFaturar;
+    QAction* MnFormasPgto;
+    QAction* MnMostraPgto;
+    QAction* MnSair;
+
+    void BtnGerarClick();
+    void BtnAlterarClick();
+    void BtnLimparClick();
+    void MnFaturarClick();
+    void MnFormasPgtoClick();
+    void MnMostraPgtoClick();
+    void MnSairClick();
+
+protected:
+    void done(int r) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool editando() const;
+    QList<ui::CampoVinculado*> campos_;
+    QList<ui::ComboVinculado*> combos_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace ui {
+class GradeEditavel;
+}
+
+// One supplier with its addresses, telephone contacts, bank accounts and internet addresses. Opened by the
+// list with QFornecedores already appended or in edit.
+class TFFornecedores : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFFornecedores(QWidget* parent = nullptr);
+    ~TFFornecedores() override;
+
+    QLineEdit* EdCodigo;
+    QLineEdit* EdNome;
+    QLineEdit* EdRazao;
+    QLineEdit* EdCnpj;
+    QLineEdit* EdRgIe;
+    QLineEdit* EdObs;
+    QTabWidget* Paginas;
+    ui::GradeEditavel* GridEnd;
+    ui::GradeEditavel* GridContatos;
+    ui::GradeEditavel* GridBanco;
+    ui::GradeEditavel* GridNet;
+    QPushButton* BtnGravar;
+    QPushButton* BtnCancelar;
+    QPushButton* BtnCidades;
+
+    void BtnGravarClick();
+    void BtnCancelarClick();
+    void BtnCidadesClick();
+    void EdCnpjExit();
+    void PaginasEnter();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostrarPagina(int i);
+    bool fechando_ = false;
+};

@@ -1,0 +1,197 @@
+#include "data/tdm.h"
+#include "data/tdmconf.h"
+#include "data/tdmmovimento.h"
+#include "payables/abrirdespesas.h"
+#include "payables/tfdespesasreceitas.h"
+#include "payables/tfparcelasmov.h"
+#include "platform/db/statement.h"
+#include "platform/ui/gradeeditavel.h"
+#include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
+#include "registers/telas_cadastros.h"
+#include "registers/tflocforn.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using ui::ModalRequest;
+using ui::ModalStub;
+
+// Types text, accented letters included, as key presses on the widget.
+void digitar(QWidget* w, const QString& texto) {
+    for (QChar c : texto) {
+        const Qt::Key k = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, w, k, QString(c), Qt::NoModifier);
+    }
+}
+
+class Despesas : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        ModulosTest::SetUp();
+        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+        registrarTelasCadastros();
+        AbrirDespesas();
+        tela_ = std::make_unique<TFDespesasReceitas>();
+        tela_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        tela_.reset();
+        FecharDespesas();
+        ModulosTest::TearDown();
+    }
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* foco = tela_->focusWidget();
+        QTest::keyClick(foco ? foco : tela_.get(), k, m);
+    }
+    // Novo, value, description, the supplier through the picker, document number, plan; the installments
+    // screen is answered by the given action.
+    void lancar(ModalStub& stub, const QString& fornecedor, const QString& plano) {
+        TFDespesasReceitas* f = tela_.get();
+        tecla(Qt::Key_F2);
+        ASSERT_TRUE(DmMovimento()->QMovimentos->editing());
+        f->EdValor->setFocus();
+        f->EdValor->selectAll(); // as the box does once it has the focus
+        digitar(f->EdValor, QStringLiteral("300"));
+        QTest::keyClick(f->EdValor, Qt::Key_Return);
+        digitar(f->EdDescricao, QStringLiteral("Aluguel de março"));
+        stub.then([fornecedor](ModalRequest& r) {
+            auto* p = static_cast<TFLocForn*>(r.dialog);
+            digitar(p->EdNome, fornecedor);
+            QTest::keyClick(p->EdNome, Qt::Key_Return);
+            QTest::keyClick(p->Grid, Qt::Key_Return);
+        });
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(f->EdFornecedor->text(), fornecedor);
+        f->EdNrDocumento->setFocus();
+        digitar(f->EdNrDocumento, QStringLiteral("NF 1234"));
+        f->CbFormaPgto->setFocus();
+        const int i = f->CbFormaPgto->findText(plano);
+        ASSERT_GE(i, 0);
+        f->CbFormaPgto->setCurrentIndex(i);
+        emit f->CbFormaPgto->activated(i);
+    }
+    int codMovimento() { return DmMovimento()->QMovimentos->field(QStringLiteral("CODMOVIMENTO"))->asInteger(); }
+    static bool houveErro(const ModalStub& stub) {
+        for (const auto& s : stub.shown())
+            if (s.kind == ui::ModalKind::Error)
+                return true;
+        return false;
+    }
+    std::unique_ptr<TFDespesasReceitas> tela_;
+};
+
+TEST_F(Despesas, TypicalEntryGeneratesThreeInstallmentsThatBecomeOpenPayables) {
+    ModalStub stub;
+    lancar(stub, QStringLiteral("Imobiliária Central"), QStringLiteral("30/60/90 dias"));
+    int linhas = -1;
+    stub.then([&linhas](ModalRequest& r) {
+        auto* p = static_cast<TFParcelasMov*>(r.dialog);
+        linhas = p->Grid->model()->rowCount();
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    tecla(Qt::Key_F8);
+    EXPECT_EQ(linhas, 3) << stub.texts().join(QLatin1Char('|')).toStdString() << " / "
+                         << tela->mensagens.join(QLatin1Char('|')).toStdString() << " / "
+                         << tela->caixas.join(QLatin1Char('|')).toStdString() << " mov "
+                         << int(DmMovimento()->QMovimentos->state()) << " conta " << int(DmMovimento()->QContasPagarReceber->state())
+                         << " vt " << DmMovimento()->QMovimentos->field(QStringLiteral("VALORTOTAL"))->asString().toStdString()
+                         << " plano " << DmMovimento()->QContasPagarReceber->field(QStringLiteral("CODPLANOPGTO"))->asString().toStdString()
+                         << " nconta " << DmMovimento()->QContasPagarReceber->recordCount()
+                         << " desp " << DmMovimento()->QDespesasReceitas->field(QStringLiteral("VALOR"))->asString().toStdString()
+                         << " ndesp " << DmMovimento()->QDespesasReceitas->recordCount() << " st " << int(DmMovimento()->QDespesasReceitas->state())
+                         << " forn " << DmMovimento()->QFornMov->recordCount();
+    tecla(Qt::Key_F6);
+    EXPECT_FALSE(DmMovimento()->QMovimentos->editing());
+    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    const int cod = codMovimento();
+    const QString mov = QString::number(cod);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND TIPO = 'DP' "
+                                    "AND CODIGOCONTABIL = '4.01.005' AND VALORTOTAL = 300 AND TOTALGERAL = 300 AND "
+                                    "PARCELAS = 300").arg(mov)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNMOVIMENTO WHERE CODMOVIMENTO = %1 AND CODFORNECEDOR = 3").arg(mov)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE CODMOVIMENTO = %1 AND NRDOCUMENTO = 'NF 1234'").arg(mov)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESPESASRECEITAS WHERE CODMOVIMENTO = %1 AND DESCRICAO = "
+                                    "'Aluguel de março'").arg(mov)),
+              1);
+    const QDate hoje = QDate::currentDate();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND NRPARCELA = %2 "
+                                        "AND VALORPARCELA = 100 AND VENCIMENTO = '%3' AND PAGO = 'N'")
+                             .arg(mov)
+                             .arg(k)
+                             .arg(hoje.addDays(30 * k).toString(Qt::ISODate))),
+                  1)
+            << k;
+}
+
+TEST_F(Despesas, CancelRollsBackTheMovementAndItsInstallments) {
+    const int antes = contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS"));
+    ModalStub stub;
+    lancar(stub, QStringLiteral("Copel"), QStringLiteral("30/60 dias"));
+    stub.then([](ModalRequest& r) { QTest::keyClick(r.dialog, Qt::Key_Escape); });
+    tecla(Qt::Key_F8);
+    const int cod = codMovimento();
+    db::Transaction* tr = DmMovimento()->TsMovimento;
+    const auto parcelas = [&] {
+        return db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON "
+                                                 "C.CODCONTA = P.CODCONTA WHERE C.CODMOVIMENTO = ?"),
+                              {cod})
+            .at(0)
+            .toInt();
+    };
+    ASSERT_EQ(parcelas(), 2);
+    stub.answer(QDialog::Accepted); // "Cancelar Operação?"
+    tecla(Qt::Key_F7);
+    EXPECT_TRUE(stub.texts().contains(QStringLiteral("Cancelar Operação?")));
+    EXPECT_FALSE(DmMovimento()->QMovimentos->editing());
+    EXPECT_TRUE(DmMovimento()->QMovimentos->isEmpty());
+    EXPECT_EQ(parcelas(), 0);
+    EXPECT_EQ(db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = ?"), {cod}).at(0).toInt(), 0);
+    EXPECT_TRUE(tela_->BtnNovo->isVisible());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS")), antes);
+    EXPECT_FALSE(houveErro(stub));
+}
+
+TEST_F(Despesas, DeleteNeedsTheRightThenLogsTheDeletion) {
+    ModalStub stub;
+    lancar(stub, QStringLiteral("Copel"), QStringLiteral("30 dias"));
+    stub.then([](ModalRequest& r) { QTest::keyClick(r.dialog, Qt::Key_Escape); });
+    tecla(Qt::Key_F8);
+    tecla(Qt::Key_F6);
+    const int cod = codMovimento();
+    const QString mov = QString::number(cod);
+    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1").arg(mov)), 1);
+    const QString log = QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'EXCLUIU A MOVIMENTAÇÃO CODIGO: %1 "
+                                       "DO TIPO -DP- de valor 300,00'")
+                            .arg(mov);
+
+    // MARIA may not delete movements: nothing happens.
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    stub.answer(QMessageBox::Yes);
+    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(tela->caixas.contains(QStringLiteral("Usuário não autorizado a  (Excluir)  (Movimentacao)")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1").arg(mov)), 1);
+    EXPECT_EQ(contar(log), 0);
+
+    ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+    stub.answer(QMessageBox::Yes);
+    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(stub.texts().contains(QStringLiteral("Excluir Despesa?")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1").arg(mov)), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
+                                    "P.CODCONTA WHERE C.CODMOVIMENTO = %1").arg(mov)),
+              0);
+    EXPECT_EQ(contar(log), 1);
+    EXPECT_FALSE(houveErro(stub));
+}
+
+} // namespace

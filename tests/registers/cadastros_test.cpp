@@ -1,0 +1,165 @@
+#include "data/tdm.h"
+#include "data/tdmconf.h"
+#include "data/tdmlk.h"
+#include "platform/db/statement.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/gradeeditavel.h"
+#include "platform/ui/modalstub.h"
+#include "registers/cpfcnpj.h"
+#include "registers/tffornecedores.h"
+#include "registers/tflocforn.h"
+#include "registers/tfpesqforncedor.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using ui::ModalRequest;
+using ui::ModalStub;
+
+// Types text, accented letters included, as key presses on the widget.
+void digitar(QWidget* w, const QString& texto) {
+    for (QChar c : texto) {
+        const Qt::Key k = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, w, k, QString(c), Qt::NoModifier);
+    }
+}
+
+TEST(CpfCnpj, TableOfCases) {
+    struct Caso {
+        const char* texto;
+        bool cpf;
+        bool cnpj;
+    } casos[] = {
+        {"000.000.001-91", true, false},      {"00000000191", true, false},
+        {"00.000.000/0002-72", false, true},  {"00000000000272", false, true},
+        {"529.982.247-25", true, false},      {"52998224725", true, false},
+        {"529.982.247-24", false, false},     {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},      {"11.222.333/0001-80", false, false},
+        {"", false, false},                   {"5299822472A", false, false},
+        {"529 982 247 25", false, false},
+    };
+    for (const Caso& c : casos) {
+        const QString t = QString::fromLatin1(c.texto);
+        EXPECT_EQ(cpfcnpj::CPFValido(t), c.cpf) << c.texto;
+        EXPECT_EQ(cpfcnpj::CNPJValido(t), c.cnpj) << c.texto;
+        EXPECT_EQ(cpfcnpj::CPFouCNPJValido(t), c.cpf || c.cnpj) << c.texto;
+    }
+    EXPECT_EQ(cpfcnpj::DigitosVerificadores(QStringLiteral(""), cpfcnpj::Tipo::CPF), QStringLiteral("00"));
+}
+
+class Fornecedores : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        ModulosTest::SetUp();
+        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+    }
+    int comStatus(int cod, const char* s) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE CODFORNECEDOR = %1 AND STATUS = '%2'")
+                          .arg(cod)
+                          .arg(QString::fromLatin1(s)));
+    }
+    static bool houveErro(const ModalStub& stub) {
+        for (const auto& s : stub.shown())
+            if (s.kind == ui::ModalKind::Error)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(Fornecedores, SearchesWithAnApostropheInListAndPicker) {
+    db::Transaction* tr = Dm()->Transaction;
+    db::executeSql(tr, QStringLiteral("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, RAZAOSOCIAL, STATUS, LIXEIRA) "
+                                      "VALUES (GEN_ID(GEN_FORNECEDORES, 1), 'D''Ávila Madeiras', 'D''Ávila Ltda', 'A', 'N')"));
+    tr->commitRetaining();
+    ModalStub stub;
+    TFPesqForncedor lista;
+    lista.show();
+    QApplication::processEvents();
+    digitar(lista.EdNome, QStringLiteral("d'á"));
+    db::Dataset* forn = Dm()->QFornecedores;
+    ASSERT_EQ(forn->recordCount(), 1);
+    EXPECT_EQ(forn->field(QStringLiteral("NOME"))->asString(), QStringLiteral("D'Ávila Madeiras"));
+    digitar(lista.EdRazao, QStringLiteral("D'"));
+    EXPECT_EQ(forn->recordCount(), 1);
+    lista.close();
+    // Closing gives the other screens every supplier again.
+    EXPECT_EQ(forn->recordCount(), 8);
+
+    TFLocForn picker;
+    picker.show();
+    QApplication::processEvents();
+    digitar(picker.EdNome, QStringLiteral("D'Á"));
+    QTest::keyClick(picker.EdNome, Qt::Key_Return);
+    db::Dataset* loc = DmLk()->QLocFornecedores;
+    ASSERT_EQ(loc->recordCount(), 1);
+    EXPECT_EQ(picker.focusWidget(), picker.Grid);
+    QTest::keyClick(picker.Grid, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(loc->field(QStringLiteral("NOME"))->asString(), QStringLiteral("D'Ávila Madeiras"));
+    EXPECT_FALSE(houveErro(stub));
+}
+
+TEST_F(Fornecedores, NewSupplierIsSavedWithItsAddress) {
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* f = static_cast<TFFornecedores*>(r.dialog);
+        EXPECT_EQ(f->focusWidget(), f->EdNome);
+        digitar(f->EdNome, QStringLiteral("Madeireira Boa Vista"));
+        QTest::keyClick(f->EdNome, Qt::Key_Return);
+        digitar(f->EdRazao, QStringLiteral("Boa Vista Madeiras Ltda"));
+        f->EdCnpj->setFocus();
+        digitar(f->EdCnpj, QStringLiteral("11.222.333/0001-80"));
+        QTest::keyClick(f->EdCnpj, Qt::Key_Return); // leaving it checks the number: advisory only
+        // The address: a new row typed in the grid of the first tab.
+        QTest::keyClick(f->focusWidget(), Qt::Key_F5);
+        ui::GradeEditavel* g = f->GridEnd;
+        EXPECT_EQ(f->focusWidget(), g);
+        QTest::keyClick(g, Qt::Key_Insert);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        digitar(g, QStringLiteral("R"));
+        digitar(f->focusWidget(), QStringLiteral("ua das Araucárias"));
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+        g->model()->setData(g->model()->index(0, 4), 4); // Curitiba, as the city drop-down stores it
+        QTest::keyClick(f->focusWidget(), Qt::Key_F6);
+    });
+    TFPesqForncedor lista;
+    lista.show();
+    QApplication::processEvents();
+    QTest::keyClick(lista.EdNome, Qt::Key_F2);
+    EXPECT_FALSE(houveErro(stub));
+    EXPECT_TRUE(stub.texts().contains(QStringLiteral("CPF ou CNPJ Inválido")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE NOME = 'Madeireira Boa Vista' AND "
+                                    "CGCCPF = '11.222.333/0001-80' AND STATUS = 'A' AND LIXEIRA = 'N'")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ENDERECOSFORN E JOIN FORNECEDORES F ON F.CODFORNECEDOR = "
+                                    "E.CODFORNECEDOR WHERE F.NOME = 'Madeireira Boa Vista' AND E.LOGRADOURO = "
+                                    "'Rua das Araucárias' AND E.CODCIDADE = 4")),
+              1);
+}
+
+TEST_F(Fornecedores, F5SwitchesBetweenActiveAndInactive) {
+    ModalStub stub;
+    TFPesqForncedor lista;
+    lista.show();
+    QApplication::processEvents();
+    db::Dataset* forn = Dm()->QFornecedores;
+    ASSERT_TRUE(forn->locate(QStringLiteral("CODFORNECEDOR"), 2));
+    QTest::keyClick(lista.focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(comStatus(2, "I"), 1);
+    QTest::keyClick(lista.focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(comStatus(2, "A"), 1);
+    // Another letter than A becomes A.
+    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE FORNECEDORES SET STATUS = 'X' WHERE CODFORNECEDOR = 4"));
+    Dm()->Transaction->commitRetaining();
+    forn->refresh();
+    ASSERT_TRUE(forn->locate(QStringLiteral("CODFORNECEDOR"), 4));
+    QTest::keyClick(lista.focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(comStatus(4, "A"), 1);
+    EXPECT_FALSE(houveErro(stub));
+}
+
+} // namespace
