@@ -207,8 +207,9 @@ int main(int argc, char** argv) {
         std::vector<int> daLista;
         l.lista = medir([&] {
             mv->FiltrarContasPagar(filtro, ordem);
-            for (const QString& p : q->paramNames())
-                q->paramByName(p).setValue(valores.value(0));
+            const QStringList nomes = q->paramNames();
+            for (int i = 0; i < nomes.size(); ++i)
+                q->paramByName(nomes[i]).setValue(valores.value(i));
             q->open();
             // The main screen's total of what is owed, over the rows shown.
             total = 0;
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
             db::Statement st(modulos.dm->Database, &t);
             st.prepare(QString::fromLatin1(base).arg(filtroManual, ordemManual));
             for (int i = 0; i < st.paramCount(); ++i)
-                st.setParam(i, valores.value(0));
+                st.setParam(i, valores.value(i));
             doManual.clear();
             double soma = 0;
             st.fetchAll([&](std::vector<QVariant>&& r) {
@@ -251,8 +252,22 @@ int main(int argc, char** argv) {
     lista("one supplier, SELECT from the supplier's movements", S("AND PC.CODFORNECEDOR=:FORN"),
           S("ORDER BY PC.VENCIMENTO"), S("AND FM.CODFORNECEDOR = ?"), S("ORDER BY P.VENCIMENTO"), {417},
           kManualFornecedor);
+    // The supplier exactly as the screen writes it: a quoted code.
+    lista("one supplier, code as quoted text", S("AND PC.CODFORNECEDOR='417'"), S("ORDER BY PC.VENCIMENTO"),
+          S("AND FM.CODFORNECEDOR = '417'"), S("ORDER BY P.VENCIMENTO"), {}, kManualFornecedor);
+    lista("one due date", S("AND PC.VENCIMENTO=:DATA"), S("ORDER BY PC.VENCIMENTO"), S("AND P.VENCIMENTO = ?"),
+          S("ORDER BY P.VENCIMENTO"), {hoje.addDays(-10)});
+    lista("period of 30 days ahead", S("AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF"),
+          S("ORDER BY PC.VENCIMENTO"), S("AND P.VENCIMENTO >= ? AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO"),
+          {hoje.addDays(1), hoje.addDays(30)});
+    lista("due <= today, one branch", S("AND PC.VENCIMENTO<=:DATA AND PC.CODFILIAL=1"), S("ORDER BY PC.VENCIMENTO"),
+          S("AND P.VENCIMENTO <= ? AND M.CODFILIAL = 1"), S("ORDER BY P.VENCIMENTO"), {hoje});
     lista("whole open list (50,000) by due date", QString(), S("ORDER BY PC.VENCIMENTO"), QString(),
           S("ORDER BY P.VENCIMENTO"), {});
+    lista("whole open list, one branch", S(" AND PC.CODFILIAL=1"), S("ORDER BY PC.VENCIMENTO"), S("AND M.CODFILIAL = 1"),
+          S("ORDER BY P.VENCIMENTO"), {});
+    lista("chart-of-accounts text", S("AND UPPER(PLANODECONTAS) LIKE UPPER('desp%')"), S("ORDER BY PC.VENCIMENTO"),
+          S("AND UPPER(PL.DESCRICAO) LIKE UPPER('desp%')"), S("ORDER BY P.VENCIMENTO"), {});
 
     // Entering an expense of 12 installments.
     modulos.dm->QPlanosPgto->open();
@@ -305,34 +320,6 @@ int main(int argc, char** argv) {
                     l.linhasLista, l.linhasManual, l.iguais ? "yes" : "NO");
     std::printf("start-up total owed: %.2f\n", totalInicio);
 
-    // A possible change of the view, measured on a scratch copy of it: inner joins up to the movement and its
-    // supplier let the optimizer start from the supplier when the filter names one.
-    {
-        db::Transaction t(modulos.dm->Database);
-        db::executeSql(&t, S(R"(CREATE VIEW VWCPTESTE AS
-SELECT P.CODPARCELA, P.VALORPARCELA, P.VENCIMENTO, P.PAGO, M.TIPO, FM.CODFORNECEDOR, F.NOME AS FORNECEDOR,
-  ROUND(MAXVALUE(P.VALORPARCELA - COALESCE((SELECT SUM(PG.VALOR) FROM PARCELASPGTO PG
-                 WHERE PG.CODPARCELA = P.CODPARCELA), 0), 0), 4) AS RESTANTE
-FROM PARCELASCONTAS P
-  JOIN CONTASPAGARRECEBER CPR ON (CPR.CODCONTA = P.CODCONTA)
-  JOIN MOVIMENTOSPRODUTOS M ON (M.CODMOVIMENTO = CPR.CODMOVIMENTO)
-  JOIN FORNMOVIMENTO FM ON (FM.CODMOVIMENTO = M.CODMOVIMENTO)
-  LEFT JOIN FORNECEDORES F ON (F.CODFORNECEDOR = FM.CODFORNECEDOR)
-WHERE M.TIPO IN ('CO', 'DP', 'DF'))"));
-        t.commit();
-        const auto tempo = [&](const char* where, const QVariantList& v) {
-            int n = 0;
-            const double ms = medir([&] {
-                n = int(db::selectSql(&t, S("SELECT * FROM VWCPTESTE PC WHERE PC.PAGO = 'N' %1").arg(S(where)), v).size());
-                t.commit();
-            });
-            std::printf("  inner-join view, %-40s %8.1f ms %6d rows\n", where, ms, n);
-        };
-        std::printf("experiment (not the shipped view):\n");
-        tempo("AND PC.VENCIMENTO <= ? ORDER BY PC.VENCIMENTO", {hoje});
-        tempo("AND PC.CODFORNECEDOR = ? ORDER BY PC.VENCIMENTO", {417});
-        tempo("ORDER BY PC.VENCIMENTO", {});
-    }
     std::printf("%-52s %10.1f ms (%d installments)\n", "GerarParcelas, 12 installments", gerar, geradas);
     std::printf("%-52s %10.1f ms\n", "settle one: payment + cash book + cash movement", quitar);
     return 0;

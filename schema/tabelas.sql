@@ -737,6 +737,9 @@ CREATE TABLE PARCELASCONTAS (
 );
 
 CREATE INDEX IX_PARCELASCONTAS_PAGOVENC ON PARCELASCONTAS (PAGO, VENCIMENTO);
+/* Parcelas abertas de uma conta: a lista principal chega as parcelas pela
+   conta (filtro por fornecedor, filial ou sem filtro) e so le as abertas. */
+CREATE INDEX IX_PARCELASCONTAS_CONTAPAGO ON PARCELASCONTAS (CODCONTA, PAGO);
 
 /* Parte paga em dinheiro na entrada do movimento. */
 CREATE TABLE DINHEIRO (

@@ -146,3 +146,20 @@ TEST_F(ObjetosServidorTest, ListasDeChequesEDespesas) {
     const auto pagas = todos(QStringLiteral("SELECT CODPARCELAPGTO, DATAPGTO FROM VWCONTASPAGAS"));
     EXPECT_EQ(int(pagas.size()), pagamentos);
 }
+
+TEST_F(ObjetosServidorTest, ContasPagarIncluiMovimentoSemFornecedor) {
+    // An expense of an employee has no supplier row; its installment is still owed and listed.
+    um(QStringLiteral("INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, TIPO, DATA) "
+                      "SELECT 900001, CODIGOCONTABIL, (SELECT FIRST 1 CODFILIAL FROM FILIAIS), 'DF', CURRENT_DATE "
+                      "FROM PLANOSDECONTAS ROWS 1"));
+    um(QStringLiteral("INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO) VALUES (900001, 900001)"));
+    um(QStringLiteral("INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO) "
+                      "VALUES (900001, 900001, 1, 75.5, CURRENT_DATE - 1, 'N')"));
+    const auto r = todos(QStringLiteral("SELECT CODFORNECEDOR, RESTANTE FROM SPCONTASPAGAR PC WHERE PC.PAGO='N' "
+                                        "AND PC.VENCIMENTO<=CURRENT_DATE AND PC.CODPARCELA = 900001"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0][0].isNull());
+    EXPECT_DOUBLE_EQ(r[0][1].toDouble(), 75.5);
+    EXPECT_TRUE(todos(QStringLiteral("SELECT * FROM SPCONTASPAGAR PC WHERE PC.PAGO='N' AND PC.CODFORNECEDOR='1' "
+                                     "AND PC.CODPARCELA = 900001")).empty());
+}
