@@ -36,12 +36,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 TDmMovimento* mov() { return DmMovimento(); }
 
-QPushButton* botao(const char* nome, const char* texto, QWidget* parent) {
-    auto* b = new ui::GradButton(L(texto), parent);
-    b->setObjectName(L(nome));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::botao;
 
 ui::ValorEdit* total(const char* nome, QWidget* parent) {
     auto* e = new ui::ValorEdit(parent);

@@ -32,12 +32,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 db::Dataset* lista() { return DmMovimento()->QPesquisaCheques; }
 
-QPushButton* botao(const char* nome, const char* texto, QWidget* parent) {
-    auto* b = new ui::GradButton(L(texto), parent);
-    b->setObjectName(L(nome));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::botao;
 
 } // namespace
 

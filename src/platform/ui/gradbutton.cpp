@@ -83,4 +83,11 @@ void GradButton::paintEvent(QPaintEvent*) {
     }
 }
 
+GradButton* botao(const char* nome, const char* texto, QWidget* parent) {
+    auto* b = new GradButton(QString::fromUtf8(texto), parent);
+    b->setObjectName(QString::fromUtf8(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace ui

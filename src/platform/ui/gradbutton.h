@@ -27,4 +27,7 @@ private:
     bool hover_ = false;
 };
 
+// A form's button: found by its name in tests, never the dialog's default (Enter moves between fields).
+GradButton* botao(const char* nome, const char* texto, QWidget* parent);
+
 } // namespace ui
