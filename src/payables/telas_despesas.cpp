@@ -3,6 +3,7 @@
 #include "app/telas.h"
 #include "payables/abrirdespesas.h"
 #include "payables/tfmostradadosmov.h"
+#include "payables/tfpesqcontaspagaragrupada.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 
@@ -21,4 +22,5 @@ void registrarTelasDespesas() {
         TFMostraDadosMov f(cod, p);
         return execModal(&f);
     });
+    registrarPesquisaAgrupada();
 }
