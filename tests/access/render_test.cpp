@@ -1,5 +1,7 @@
 #include "access/tflogin.h"
 #include "app/tfsplash.h"
+#include "data/tdmlk.h"
+#include "payables/tfpesqcontaspagaragrupada.h"
 #include "support/modulos.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTest>
 
 // Pictures of the start-up windows for a person to look at: CP_RENDER_DIR=<folder> cp_ui_tests --gtest_filter=*.Render*
@@ -39,4 +42,13 @@ TEST_F(TelasInicio, RenderInicio) {
     QTest::keyClicks(login.EdLogin, QStringLiteral("NINGUEM"));
     QTest::keyClick(login.EdLogin, Qt::Key_Return);
     salvar(&login, QStringLiteral("login"));
+}
+
+TEST_F(TelasInicio, RenderPesquisaAgrupada) {
+    db::Dataset* forn = DmLk()->QLocFornecedores;
+    forn->open();
+    forn->locate(QStringLiteral("NOME"), QStringLiteral("Copel"));
+    TFPesqContasPagarAgrupada f;
+    f.RbPeriodo->setChecked(true);
+    salvar(&f, QStringLiteral("TFPesqContasPagarAgrupada"));
 }
