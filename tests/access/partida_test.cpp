@@ -120,3 +120,19 @@ TEST_F(PartidaTest, ComArquivoSemBancoOfereceCriarUmNovo) {
     EXPECT_TRUE(QFile::exists(novo));
     EXPECT_TRUE(Dmconf()->QConf->active());
 }
+
+TEST_F(PartidaTest, ConexaoRecusadaSemAlterarSegueEAvisaNaPrimeiraConsulta) {
+    qputenv("CONTASPAGAR_RAIZ", raiz.path().toUtf8());
+    // A server that refuses at once: nothing listens on port 1.
+    GravarIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE"), QStringLiteral("127.0.0.1/1:/nao/existe.fdb"));
+    stub.answer(QMessageBox::No);
+    inicio::Partida p;
+    EXPECT_TRUE(p.iniciar({QStringLiteral("contas-pagar")}));
+    const QStringList textos = stub.texts();
+    ASSERT_GE(textos.size(), 2);
+    EXPECT_EQ(textos[0], QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
+    // Start-up went on; the configuration module's first query reported the failure in the error box.
+    EXPECT_EQ(stub.shown()[1].kind, ui::ModalKind::Error);
+    EXPECT_TRUE(textos[1].contains(QStringLiteral("127.0.0.1/1:/nao/existe.fdb")));
+    EXPECT_TRUE(p.modulos && p.modulos->dmMovimento) << "every module is still created";
+}
