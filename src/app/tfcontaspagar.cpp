@@ -11,7 +11,6 @@
 #include "app/tfdata.h"
 #include "app/tfperguntatexto.h"
 #include "app/tfperiodo.h"
-#include "app/tfprogresso.h"
 #include "data/sqltexto.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
@@ -1054,72 +1053,5 @@ void TFContasPagar::SpeedButton2Click() {
 // ---------------------------------------------------------------------------------------------------------
 // Expense entry
 
-namespace {
-
-// A dataset of the data modules by name; the wider suite's ones this module lacks are skipped.
-db::Dataset* conjunto(const char* nome) {
-    DataModules* m = DataModules::atual();
-    if (!m)
-        return nullptr;
-    for (QObject* modulo : std::initializer_list<QObject*>{m->dmMovimento, m->dm, m->dmconf, m->dmAuxiliar, m->dmLk})
-        if (modulo)
-            if (auto* d = modulo->findChild<db::Dataset*>(QString::fromLatin1(nome)))
-                return d;
-    return nullptr;
-}
-
-} // namespace
-
-void TFContasPagar::AbrirDespesas() {
-    db::BusyCursor ocupado;
-    TDmMovimento* mov = DmMovimento();
-    TDm* dm = Dm();
-    {
-        TFProgresso progresso(this);
-        progresso.setMaximo(27);
-        progresso.show();
-        db::AbrirTabela(dm->QFuncionarios, QStringLiteral("FUNCIONARIOS"),
-                        QStringLiteral("WHERE  STATUS ='A' AND (TIPO='FU'OR TIPO IS NULL)"), QStringLiteral("NOME"));
-        progresso.avancar();
-        mov->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO IS NULL"));
-        mov->QMovimentos->open();
-        mov->QMovimentos->last();
-        progresso.avancar();
-        for (const char* nome : {"QItensMov", "QTotalMov", "QContasPagarReceber", "QParcelasContas", "QViewCheques",
-                                 "QDocumentoMov", "QFornMov", "QDinheiro", "QDespMov", "QDespesasReceitas", "QChContas",
-                                 "QCheques", "QFormasPgto", "QCFOP"}) {
-            if (db::Dataset* d = conjunto(nome); d && !d->active())
-                d->open();
-            progresso.avancar();
-        }
-        db::AbrirTabela(dm->QFornecedores, QStringLiteral("FORNECEDORES"), QStringLiteral("WHERE  STATUS ='A'"),
-                        QStringLiteral("NOME"));
-        db::AbrirTabela(dm->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"),
-                        QStringLiteral("DESCRICAO"));
-        db::AbrirTabela(mov->QPlanosDeContas, QStringLiteral("PLANOSDECONTAS"),
-                        QStringLiteral("WHERE  TIPO ='P' AND FINANCEIRO IN('E', 'S')"), QStringLiteral("DESCRICAO"));
-        progresso.avancar();
-    }
-    try {
-        telas::abrir(QStringLiteral("TFDespesasReceitas"), this);
-    } catch (...) {
-        FecharDespesas();
-        throw;
-    }
-    FecharDespesas();
-}
-
-void TFContasPagar::FecharDespesas() {
-    TFProgresso progresso(this);
-    progresso.setMaximo(28);
-    progresso.show();
-    for (const char* nome : {"QMovimentos", "QItensMov", "QViewItens", "QTotalMov", "QContasPagarReceber",
-                             "QParcelasContas", "QViewCheques", "QDocumentoMov", "QFornMov", "QDinheiro", "QDadosMov",
-                             "QDespMov", "QChContas", "QCheques", "QFormasPgto", "QCFOP", "QFornecedores",
-                             "QPlanosPgto", "QPlanosDeContas", "QTransportadora", "QFuncionarios",
-                             "QFreteMovimento"}) {
-        if (db::Dataset* d = conjunto(nome))
-            db::FecharQuery(d);
-        progresso.avancar();
-    }
-}
+// The entry's screen opens its datasets, shows itself and releases them (see payables/abrirdespesas.h).
+void TFContasPagar::AbrirDespesas() { telas::abrir(QStringLiteral("TFDespesasReceitas"), this); }

@@ -110,7 +110,6 @@ public:
     void AjustarMenus();
     void AtualizarUsuario();
     void AbrirDespesas();
-    void FecharDespesas();
 
     // Handlers.
     void BtnFornecedorClick();

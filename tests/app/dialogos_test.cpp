@@ -20,18 +20,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/teclado.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using testing_support::digitar;
+using testing_support::foco;
+using testing_support::tecla;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
-QWidget* foco(ModalRequest& r) { return r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog; }
-void tecla(ModalRequest& r, Qt::Key k) { QTest::keyClick(foco(r), k); }
-void digitar(ModalRequest& r, const QString& texto) { QTest::keyClicks(foco(r), texto); }
 
 TEST(TFData, ProposesTheLastTextEvenAfterCancel) {
     RaizTemporaria raiz;

@@ -18,6 +18,7 @@
 #include "platform/ui/valoredit.h"
 #include "registers/tflocforn.h"
 #include "support/modulos.h"
+#include "support/teclado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,19 +33,13 @@
 
 namespace {
 
+using testing_support::escrever;
+using testing_support::foco;
+using testing_support::tecla;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
-QWidget* foco(QWidget* janela) { return janela->focusWidget() ? janela->focusWidget() : janela; }
-void tecla(QWidget* janela, int k) { QTest::keyClick(foco(janela), Qt::Key(k)); }
-
-// Types text, accented letters included, as key presses on the widget.
-void escrever(QWidget* w, const QString& texto) {
-    for (QChar c : texto) {
-        const Qt::Key k = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, w, k, QString(c), Qt::NoModifier);
-    }
-}
 
 // The amount dialog: the amount typed over the selected "0,00", then Enter.
 ModalStub::Action valor(const QString& texto) {

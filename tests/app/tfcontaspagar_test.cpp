@@ -15,6 +15,7 @@
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
 #include "support/modulos.h"
+#include "support/teclado.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,19 +32,14 @@
 
 namespace {
 
+using testing_support::digitar;
+using testing_support::tecla;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
 QString br(const QDate& d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 
-void digitar(ModalRequest& r, const QString& texto) {
-    QWidget* w = r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog;
-    QTest::keyClicks(w, texto);
-}
-void tecla(ModalRequest& r, Qt::Key k) {
-    QWidget* w = r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog;
-    QTest::keyClick(w, k);
-}
 
 // Answers a date dialog with the typed digits.
 ModalStub::Action data(const QString& digitos) {

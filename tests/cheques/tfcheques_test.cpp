@@ -15,6 +15,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/modalstub.h"
 #include "support/modulos.h"
+#include "support/teclado.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +28,13 @@
 
 namespace {
 
+using testing_support::digitar;
+using testing_support::foco;
+using testing_support::tecla;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
-QWidget* foco(ModalRequest& r) { return r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog; }
-void tecla(ModalRequest& r, int k) { QTest::keyClick(foco(r), Qt::Key(k)); }
-void digitar(ModalRequest& r, const QString& texto) { QTest::keyClicks(foco(r), texto); }
 
 // The fixture's set-up, also for tests outside a fixture of this file.
 struct Ambiente : testing_support::ModulosTest {

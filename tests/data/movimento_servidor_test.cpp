@@ -1,13 +1,9 @@
 #include "support/modulos.h"
 
-#include "data/schema.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
 
-#include <QDir>
-#include <QFile>
-#include <QUuid>
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -17,20 +13,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 class MovimentoServidorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = testing_support::testServer();
-        if (!server.available()) {
-            if (qEnvironmentVariableIsSet("CI") || qEnvironmentVariableIsSet("CP_REQUIRE_SERVER"))
-                FAIL() << "no Firebird server answers on " << server.host.toStdString();
-            GTEST_SKIP() << "no Firebird server on 127.0.0.1: start one (see README) to run the two-workstation tests";
-        }
-        // The server process writes the file: the folder must be open to it.
-        const QString dir = QDir(testing_support::scratchDir()).filePath(S("server-mov"));
-        QDir().mkpath(dir);
-        QFile::setPermissions(testing_support::scratchDir(), QFileDevice::Permissions(0x7777));
-        QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
-        remoto = server.host + QLatin1Char(':') +
-                 QDir(dir).filePath(S("mov-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + S(".fdb"));
-        schema::createDatabase(remoto, true, S("SYSDBA"), server.password);
+        CP_REQUIRE_TEST_SERVER(server);
+        remoto = testing_support::freshServerSchemaDatabase(server, true);
         tela = std::make_unique<testing_support::Tela>();
         a = estacao();
         b = estacao();

@@ -11,6 +11,7 @@
 #include "registers/telas_cadastros.h"
 #include "registers/tflocforn.h"
 #include "support/modulos.h"
+#include "support/teclado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,16 +21,12 @@
 
 namespace {
 
+// Accented letters typed as key presses straight on the widget.
+constexpr auto digitar = testing_support::escrever;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
-// Types text, accented letters included, as key presses on the widget.
-void digitar(QWidget* w, const QString& texto) {
-    for (QChar c : texto) {
-        const Qt::Key k = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, w, k, QString(c), Qt::NoModifier);
-    }
-}
 
 class Despesas : public testing_support::ModulosTest {
 protected:

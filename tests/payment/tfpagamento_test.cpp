@@ -13,6 +13,7 @@
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
 #include "support/modulos.h"
+#include "support/teclado.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,17 +30,16 @@
 
 namespace {
 
+using testing_support::digitar;
+using testing_support::foco;
+using testing_support::tecla;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
 const QString Suficiente = QString::fromUtf8("O Valor pago é suficiente para quitar parcela. Quitar parcela?");
 const QString Menor = QString::fromUtf8("O Valor pago é menor que o valor da parcela. Quitar parcela?");
 
-QWidget* foco(ModalRequest& r) { return r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog; }
-void tecla(ModalRequest& r, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(foco(r), Qt::Key(k), m);
-}
-void digitar(ModalRequest& r, const QString& texto) { QTest::keyClicks(foco(r), texto); }
 
 // Types the amount in the amount dialog and confirms it.
 ModalStub::Action valor(const QString& texto) {

@@ -10,6 +10,7 @@
 #include "registers/tflocforn.h"
 #include "registers/tfpesqforncedor.h"
 #include "support/modulos.h"
+#include "support/teclado.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,16 +18,12 @@
 
 namespace {
 
+// Accented letters typed as key presses straight on the widget.
+constexpr auto digitar = testing_support::escrever;
+
 using ui::ModalRequest;
 using ui::ModalStub;
 
-// Types text, accented letters included, as key presses on the widget.
-void digitar(QWidget* w, const QString& texto) {
-    for (QChar c : texto) {
-        const Qt::Key k = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, w, k, QString(c), Qt::NoModifier);
-    }
-}
 
 TEST(CpfCnpj, TableOfCases) {
     struct Caso {

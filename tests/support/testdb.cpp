@@ -96,8 +96,9 @@ Server testServer() {
     return cached;
 }
 
-QString freshServerDatabase(const Server& server, const QString& ddl) {
-    // The server process writes the file, so the folder must be open to it.
+namespace {
+// The server process writes the files, so the folder must be open to it.
+QString serverFile() {
     static QString dir;
     if (dir.isEmpty()) {
         dir = QDir(scratchDir()).filePath(QStringLiteral("server"));
@@ -105,13 +106,25 @@ QString freshServerDatabase(const Server& server, const QString& ddl) {
         QFile::setPermissions(scratchDir(), QFileDevice::Permissions(0x7777));
         QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
     }
-    const QString file = QDir(dir).filePath(QStringLiteral("srv-") + QUuid::createUuid().toString(QUuid::Id128).left(12) +
-                                            QStringLiteral(".fdb"));
-    const QString remote = server.host + QLatin1Char(':') + file;
+    return QDir(dir).filePath(QStringLiteral("srv-") + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                              QStringLiteral(".fdb"));
+}
+} // namespace
+
+bool serverRequired() { return qEnvironmentVariableIsSet("CI") || qEnvironmentVariableIsSet("CP_REQUIRE_SERVER"); }
+
+QString freshServerDatabase(const Server& server, const QString& ddl) {
+    const QString remote = server.host + QLatin1Char(':') + serverFile();
     db::Database::create(remote, QStringLiteral("SYSDBA"), server.password);
     auto database = connectServer(server, remote);
     db::runScript(database.get(), ddl, QStringLiteral("test"));
     database->close();
+    return remote;
+}
+
+QString freshServerSchemaDatabase(const Server& server, bool withSample) {
+    const QString remote = server.host + QLatin1Char(':') + serverFile();
+    schema::createDatabase(remote, withSample, QStringLiteral("SYSDBA"), server.password);
     return remote;
 }
 

@@ -478,16 +478,9 @@ void PackedRows::clear() {
 }
 
 qint64 Statement::fetchPacked(PackedRows& store, const std::function<void(const char*)>& sink) {
-    fb::Status st;
-    ITransaction* t = tr_->handle();
-    if (writes())
-        tr_->markDirty();
-    fb::Ref<IResultSet> rs(stmt_->openCursor(&st, t, inMeta_, inBuf_.data(), outMeta_, 0));
-    st.check(sql_);
-    qint64 count = 0;
     const unsigned char* buf = outBuf_.data();
     const size_t worstCase = outBuf_.size() + outCols_.size();
-    while (rs->fetchNext(&st, outBuf_.data()) == IStatus::RESULT_OK) {
+    return forEachRow([&] {
         // One null byte per column, then the value's bytes when not null.
         char* const start = store.reserve(worstCase);
         char* out = start;
@@ -502,13 +495,7 @@ qint64 Statement::fetchPacked(PackedRows& store, const std::function<void(const 
         }
         store.commit(size_t(out - start));
         sink(start);
-        ++count;
-    }
-    st.check(sql_);
-    rs->close(&st);
-    if (!st.failed())
-        rs.take();
-    return count;
+    });
 }
 
 void Statement::unpack(const std::vector<ColumnInfo>& cols, const char* packed, std::vector<QVariant>& out) {
@@ -549,7 +536,7 @@ std::vector<QVariant> Statement::execute() {
     return row;
 }
 
-qint64 Statement::fetchAll(const std::function<void(std::vector<QVariant>&&)>& sink) {
+qint64 Statement::forEachRow(const std::function<void()>& onRow) {
     fb::Status st;
     ITransaction* t = tr_->handle();
     if (writes())
@@ -557,21 +544,25 @@ qint64 Statement::fetchAll(const std::function<void(std::vector<QVariant>&&)>& s
     fb::Ref<IResultSet> rs(stmt_->openCursor(&st, t, inMeta_, inBuf_.data(), outMeta_, 0));
     st.check(sql_);
     qint64 count = 0;
-    const size_t ncols = outCols_.size();
     while (rs->fetchNext(&st, outBuf_.data()) == IStatus::RESULT_OK) {
-        std::vector<QVariant> row;
-        row.reserve(ncols);
-        for (const ColumnInfo& c : outCols_)
-            row.push_back(decode(c, outBuf_.data()));
-        sink(std::move(row));
+        onRow();
         ++count;
     }
     st.check(sql_);
     rs->close(&st);
-    if (st.failed())
-        return count;
-    rs.take();
+    if (!st.failed())
+        rs.take();
     return count;
+}
+
+qint64 Statement::fetchAll(const std::function<void(std::vector<QVariant>&&)>& sink) {
+    return forEachRow([&] {
+        std::vector<QVariant> row;
+        row.reserve(outCols_.size());
+        for (const ColumnInfo& c : outCols_)
+            row.push_back(decode(c, outBuf_.data()));
+        sink(std::move(row));
+    });
 }
 
 namespace {

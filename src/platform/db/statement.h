@@ -97,6 +97,8 @@ public:
 
 private:
     QVariant decode(const ColumnInfo& c, const unsigned char* buf);
+    // Opens the cursor and calls onRow with each row in the output buffer; returns the number of rows.
+    qint64 forEachRow(const std::function<void()>& onRow);
     void encode(int index, const QVariant& value);
     QString paramLabel(int index) const;
     void readMeta(Firebird::IMessageMetadata* meta, std::vector<ColumnInfo>& cols);

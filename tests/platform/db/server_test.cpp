@@ -10,12 +10,7 @@
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = testing_support::testServer();
-        if (!server.available()) {
-            if (qEnvironmentVariableIsSet("CI") || qEnvironmentVariableIsSet("CP_REQUIRE_SERVER"))
-                FAIL() << "no Firebird server answers on " << server.host.toStdString();
-            GTEST_SKIP() << "no Firebird server on 127.0.0.1: start one (see README) to run the two-workstation tests";
-        }
+        CP_REQUIRE_TEST_SERVER(server);
         remote = testing_support::freshServerDatabase(server, QString::fromUtf8(kLayerDdl));
         a = testing_support::connectServer(server, remote);
         b = testing_support::connectServer(server, remote);
