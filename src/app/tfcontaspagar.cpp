@@ -69,23 +69,6 @@ const QList<ColunaGrade> ColunasCheques{
     {QStringLiteral("CODIGOCONTABIL"), {}, 10}, {QStringLiteral("PLANODECONTAS"), {}, 18}};
 
 // Column widths that fit both the data (characters) and the title.
-void ajustarLarguras(DbGrid* g, const QList<ColunaGrade>& colunas) {
-    const QFontMetrics dados(g->font());
-    const QFontMetrics titulo(g->horizontalHeader()->font());
-    for (int i = 0; i < colunas.size(); ++i) {
-        const QString t = g->modelo()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int w = std::max(dados.horizontalAdvance(QLatin1Char('0')) * colunas[i].largura + 14,
-                               titulo.horizontalAdvance(t) + 18);
-        g->setColumnWidth(i, w);
-    }
-    g->horizontalHeader()->setStretchLastSection(true);
-}
-
-void formatoDinheiro(db::Dataset* d, const QString& campo) {
-    if (db::Field* f = d->findField(campo); f && f->displayFormat.isEmpty())
-        f->displayFormat = FormatoValor;
-}
-
 QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
 
 } // namespace
@@ -222,9 +205,8 @@ void TFContasPagar::montarGrades() {
     Grid = new DbGrid(Splitter);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMultiSelecao(true);
-    formatoDinheiro(mov->QContasPagar, QStringLiteral("VALORPARCELA"));
     Grid->setDataset(mov->QContasPagar, ColunasParcelas);
-    ajustarLarguras(Grid, ColunasParcelas);
+    Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->horizontalHeader()->setSectionsMovable(true);
     Grid->modelo()->corTexto = [this](int row) -> QColor {
         db::Dataset* d = DmMovimento()->QContasPagar;
@@ -303,9 +285,8 @@ void TFContasPagar::montarGrades() {
     GridChPagar = new DbGrid(PnCheques);
     GridChPagar->setObjectName(QStringLiteral("GridChPagar"));
     GridChPagar->setMultiSelecao(true);
-    formatoDinheiro(mov->QPesquisaChPagar, QStringLiteral("VALOR"));
     GridChPagar->setDataset(mov->QPesquisaChPagar, ColunasCheques);
-    ajustarLarguras(GridChPagar, ColunasCheques);
+    GridChPagar->horizontalHeader()->setStretchLastSection(true);
     GridChPagar->horizontalHeader()->setSectionsMovable(true);
     chLay->addWidget(GridChPagar, 1);
 

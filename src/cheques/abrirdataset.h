@@ -15,9 +15,4 @@ inline void reabrir(db::Dataset* d) {
     abrirSeFechado(d);
 }
 
-inline void formatoDinheiro(db::Dataset* d, const char* campo = "VALOR") {
-    if (db::Field* f = d->findField(QString::fromLatin1(campo)); f && f->displayFormat.isEmpty())
-        f->displayFormat = QStringLiteral("#,##0.00");
-}
-
 } // namespace cheques

@@ -36,7 +36,6 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     db::Dataset* lista = mov()->QViewCheques;
-    cheques::formatoDinheiro(lista);
     GridCheques = new DbGrid(this);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
     GridCheques->setDataset(lista, {{QStringLiteral("BANCO"), {}, 6},

@@ -25,6 +25,8 @@ inline void definir(db::Dataset* d, std::initializer_list<Campo> lista) {
         f->required = c.obrigatorio;
         if (c.formato)
             f->displayFormat = QString::fromUtf8(c.formato);
+        else if (c.tipo == db::FieldType::Double)
+            f->displayFormat = QStringLiteral("#,##0.00"); // amounts, as the grids show them
         if (c.mascara)
             f->editMask = QString::fromUtf8(c.mascara);
     }

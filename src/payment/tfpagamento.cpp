@@ -85,8 +85,6 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FPagamento"));
     setWindowTitle(QStringLiteral("Pagamento de Parcela"));
     TDmMovimento* m = mov();
-    for (db::Dataset* d : {m->QPagamento, m->QViewChParcelas})
-        cheques::formatoDinheiro(d);
 
     auto* banner = new QLabel(QStringLiteral("Pagamento de Parcela"), this);
     QFont fb = banner->font();

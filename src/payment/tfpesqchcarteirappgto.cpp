@@ -41,7 +41,6 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
     setWindowTitle(QStringLiteral("Cheques em Carteira"));
 
     db::Dataset* q = lista();
-    cheques::formatoDinheiro(q);
     Grid = new DbGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setDataset(q, {{QStringLiteral("DATAEMISSAO"), {}, 10},

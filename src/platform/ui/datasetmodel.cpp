@@ -6,6 +6,20 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+// Never narrower than the column's title.
+void aplicarLarguras(QTableView* grade, const QList<ColunaGrade>& colunas) {
+    const QFontMetrics dados(grade->font());
+    const QFontMetrics titulo(grade->horizontalHeader()->font());
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (colunas[i].largura <= 0)
+            continue;
+        const QString t = grade->model() ? grade->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()
+                                         : QString();
+        grade->setColumnWidth(i, std::max(dados.horizontalAdvance(QLatin1Char('0')) * colunas[i].largura + 14,
+                                          titulo.horizontalAdvance(t) + 18));
+    }
+}
+
 DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent) : QAbstractTableModel(parent), dataset_(dataset) {
     connect(dataset, &db::Dataset::rowsReset, this, &DatasetModel::reset);
     connect(dataset, &db::Dataset::stateChanged, this, &DatasetModel::reset);
@@ -125,10 +139,7 @@ void DbGrid::setDataset(db::Dataset* dataset, const QList<ColunaGrade>& colunas)
     model_ = new DatasetModel(dataset, this);
     model_->setColunas(colunas);
     setModel(model_);
-    const QFontMetrics fm(font());
-    for (int i = 0; i < colunas.size(); ++i)
-        if (colunas[i].largura > 0)
-            setColumnWidth(i, fm.horizontalAdvance(QLatin1Char('0')) * colunas[i].largura + 12);
+    aplicarLarguras(this, colunas);
     connect(dataset, &db::Dataset::currentChanged, this, &DbGrid::seguirDataset);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { seguirDataset(this->dataset()->recNo()); });
     seguirDataset(dataset->recNo());

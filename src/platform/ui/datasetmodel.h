@@ -16,6 +16,9 @@ struct ColunaGrade {
     int largura = 0;
 };
 
+// Sets a grid's column widths from the columns' widths in characters.
+void aplicarLarguras(QTableView* grade, const QList<ColunaGrade>& colunas);
+
 // Table model over a dataset: rows are the dataset's rows, columns its visible fields or the given columns.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT

@@ -137,10 +137,7 @@ void GradeEditavel::setDataset(db::Dataset* dataset, const QList<ColunaGrade>& c
     model_ = new ModeloEditavel(dataset, this);
     model_->setColunas(colunas);
     setModel(model_);
-    const QFontMetrics fm(font());
-    for (int i = 0; i < colunas.size(); ++i)
-        if (colunas[i].largura > 0)
-            setColumnWidth(i, fm.horizontalAdvance(QLatin1Char('0')) * colunas[i].largura + 12);
+    aplicarLarguras(this, colunas);
     connect(dataset, &db::Dataset::currentChanged, this, &GradeEditavel::seguirDataset);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         db::Dataset* d = this->dataset();
