@@ -42,7 +42,8 @@ TEST(SingleInstance, SecondCopyInAnotherProcessEndsAtOnceAndActivatesTheFirst) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(waitActivation(first, 10000));
-    ASSERT_TRUE(second.waitForFinished(10000));
+    // The second copy may already have ended while the first handled its activation.
+    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
     EXPECT_LT(clock.elapsed(), 5000);
 }
