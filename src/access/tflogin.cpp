@@ -1,6 +1,6 @@
 #include "access/tflogin.h"
 
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
 #include "platform/db/queries.h"

@@ -1,16 +1,16 @@
 #include "app/tfcontaspagar.h"
 
 #include "access/tflogin.h"
-#include "app/botaoreticencias.h"
-#include "app/calculadora.h"
-#include "app/core/configuracaolocal.h"
-#include "app/core/utilitarios.h"
-#include "app/dialogos.h"
-#include "app/layoutgrade.h"
-#include "app/telas.h"
-#include "app/tfdata.h"
-#include "app/tfperguntatexto.h"
-#include "app/tfperiodo.h"
+#include "dialogs/botaoreticencias.h"
+#include "dialogs/calculadora.h"
+#include "common/configuracaolocal.h"
+#include "common/utilitarios.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/layoutgrade.h"
+#include "dialogs/telas.h"
+#include "dialogs/tfdata.h"
+#include "dialogs/tfperguntatexto.h"
+#include "dialogs/tfperiodo.h"
 #include "data/sqltexto.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
@@ -72,10 +72,6 @@ const QList<ColunaGrade> ColunasCheques{
 QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
 
 } // namespace
-
-void EmProximaVersao(const QString& funcao) {
-    Mensagem(QStringLiteral("%1: esta função estará disponível em uma próxima versão.").arg(funcao));
-}
 
 TFContasPagar* FContasPagar() { return principal(); }
 

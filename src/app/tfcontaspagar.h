@@ -188,5 +188,3 @@ private:
 // The main window while it exists (the payment dialogs write the chosen account through it).
 TFContasPagar* FContasPagar();
 
-// Functions whose screens come with a later version say so.
-void EmProximaVersao(const QString& funcao);

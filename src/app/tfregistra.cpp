@@ -1,7 +1,7 @@
 #include "app/tfregistra.h"
 
-#include "app/core/configuracaolocal.h"
-#include "app/core/utilitarios.h"
+#include "common/configuracaolocal.h"
+#include "common/utilitarios.h"
 #include "platform/ui/application.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"

@@ -1,6 +1,6 @@
 #include "cheques/telas_cheques.h"
 
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "cheques/tfcheque.h"
 #include "cheques/tfchequemov.h"
 #include "cheques/tfdevolvecheque.h"

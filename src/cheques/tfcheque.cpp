@@ -1,6 +1,6 @@
 #include "cheques/tfcheque.h"
 
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 #include "cheques/tfmostrachmesmo.h"
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"

@@ -1,7 +1,7 @@
 #include "cheques/tfchequemov.h"
 
-#include "app/core/utilitarios.h"
-#include "app/telas.h"
+#include "common/utilitarios.h"
+#include "dialogs/telas.h"
 #include "cheques/abrirdataset.h"
 #include "cheques/tfcheque.h"
 #include "cheques/tfdepositacheque.h"

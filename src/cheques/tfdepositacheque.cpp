@@ -1,6 +1,6 @@
 #include "cheques/tfdepositacheque.h"
 
-#include "app/dialogos.h"
+#include "dialogs/dialogos.h"
 #include "platform/ui/keypreview.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "cheques/tfdevolvecheque.h"
 
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/database.h"

@@ -1,6 +1,6 @@
 #include "data/tdmmovimento.h"
 
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 #include "data/interacao.h"
 #include "data/movimento_campos.h"
 #include "data/sqltexto.h"

@@ -1,6 +1,6 @@
 #include "payables/abrirdespesas.h"
 
-#include "app/tfprogresso.h"
+#include "dialogs/tfprogresso.h"
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
 #include "payables/tfdespesasreceitas.h"

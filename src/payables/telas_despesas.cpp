@@ -1,6 +1,6 @@
 #include "payables/telas_despesas.h"
 
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "payables/abrirdespesas.h"
 #include "payables/tfmostradadosmov.h"
 #include "payables/tfpesqcontaspagaragrupada.h"

@@ -1,8 +1,8 @@
 #include "payables/tfdespesasreceitas.h"
 
-#include "app/core/utilitarios.h"
-#include "app/dialogos.h"
-#include "app/telas.h"
+#include "common/utilitarios.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"

@@ -1,6 +1,6 @@
 #include "payables/tfmostrapgtoparcelas.h"
 
-#include "app/core/configuracaolocal.h"
+#include "common/configuracaolocal.h"
 #include "data/tdm.h"
 #include "data/tdmconsultas.h"
 #include "payables/movimento_cores.h"

@@ -1,7 +1,7 @@
 #include "payables/tfparcelasmov.h"
 
-#include "app/dialogos.h"
-#include "app/telas.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
 #include "payables/movimento_cores.h"

@@ -1,7 +1,7 @@
 #include "payables/tfpesqcontaspagaragrupada.h"
 
-#include "app/dialogos.h"
-#include "app/telas.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "data/tdmlk.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"

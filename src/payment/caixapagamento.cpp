@@ -1,6 +1,6 @@
 #include "payment/caixapagamento.h"
 
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/statement.h"
 

@@ -1,6 +1,6 @@
 #include "payment/telas_pagamento.h"
 
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "payment/tfpagamento.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/ui/modal.h"

@@ -1,9 +1,9 @@
 #include "payment/tfpagamento.h"
 
-#include "app/calculadora.h"
-#include "app/core/utilitarios.h"
-#include "app/telas.h"
-#include "app/tfvalor.h"
+#include "dialogs/calculadora.h"
+#include "common/utilitarios.h"
+#include "dialogs/telas.h"
+#include "dialogs/tfvalor.h"
 #include "cheques/abrirdataset.h"
 #include "cheques/tfcheque.h"
 #include "data/sqltexto.h"

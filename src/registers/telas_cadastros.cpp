@@ -1,6 +1,6 @@
 #include "registers/telas_cadastros.h"
 
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "platform/ui/modal.h"
 #include "registers/tfescolhaplano.h"
 #include "registers/tflocforn.h"

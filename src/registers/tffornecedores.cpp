@@ -1,7 +1,7 @@
 #include "registers/tffornecedores.h"
 
-#include "app/dialogos.h"
-#include "app/telas.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "platform/ui/acaoprotegida.h"

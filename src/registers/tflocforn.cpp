@@ -1,7 +1,7 @@
 #include "registers/tflocforn.h"
 
-#include "app/dialogos.h"
-#include "app/telas.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "data/tdmlk.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"

@@ -1,7 +1,7 @@
 #include "registers/tfpesqforncedor.h"
 
-#include "app/dialogos.h"
-#include "app/telas.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "data/sqltexto.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"

@@ -1,6 +1,6 @@
 #include "access/tflogin.h"
 #include "access/tfsenha.h"
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "platform/db/statement.h"

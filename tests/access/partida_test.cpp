@@ -1,5 +1,5 @@
 #include "access/tflogin.h"
-#include "app/core/configuracaolocal.h"
+#include "common/configuracaolocal.h"
 #include "app/inicio.h"
 #include "app/tfcontaspagar.h"
 #include "app/tfsplash.h"

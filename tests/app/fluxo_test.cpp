@@ -1,8 +1,8 @@
 // A day at the program, from the main window: an expense is entered, two of its installments are paid.
 
-#include "app/core/raiztemporaria.h"
+#include "common/raiztemporaria.h"
 #include "app/inicio.h"
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "app/tfcontaspagar.h"
 #include "cheques/tfcheque.h"
 #include "data/tdmmovimento.h"

@@ -1,5 +1,5 @@
-#include "app/core/raiztemporaria.h"
-#include "app/telas.h"
+#include "common/raiztemporaria.h"
+#include "dialogs/telas.h"
 #include "app/tfcontaspagar.h"
 #include "data/tdmconf.h"
 #include "platform/ui/application.h"

@@ -1,4 +1,4 @@
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "cheques/abrirdataset.h"
 #include "cheques/telas_cheques.h"
 #include "cheques/tfcheque.h"

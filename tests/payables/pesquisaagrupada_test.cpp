@@ -1,5 +1,5 @@
 #include "app/inicio.h"
-#include "app/telas.h"
+#include "dialogs/telas.h"
 #include "app/tfcontaspagar.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"

@@ -1,5 +1,5 @@
-#include "app/telas.h"
-#include "app/tfvalor.h"
+#include "dialogs/telas.h"
+#include "dialogs/tfvalor.h"
 #include "cheques/telas_cheques.h"
 #include "cheques/tfcheque.h"
 #include "data/tdm.h"

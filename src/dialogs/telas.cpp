@@ -1,8 +1,12 @@
-#include "app/telas.h"
+#include "dialogs/telas.h"
 
-#include "app/tfcontaspagar.h"
+#include "platform/ui/modal.h"
 
 #include <QHash>
+
+void EmProximaVersao(const QString& funcao) {
+    Mensagem(QStringLiteral("%1: esta função estará disponível em uma próxima versão.").arg(funcao));
+}
 
 namespace telas {
 

@@ -1,4 +1,4 @@
-#include "app/tfperguntatexto.h"
+#include "dialogs/tfperguntatexto.h"
 
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/modal.h"

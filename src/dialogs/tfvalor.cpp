@@ -1,4 +1,4 @@
-#include "app/tfvalor.h"
+#include "dialogs/tfvalor.h"
 
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"

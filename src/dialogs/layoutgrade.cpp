@@ -1,4 +1,4 @@
-#include "app/layoutgrade.h"
+#include "dialogs/layoutgrade.h"
 
 #include "platform/os/paths.h"
 #include "platform/ui/datasetmodel.h"

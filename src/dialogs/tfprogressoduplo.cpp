@@ -1,6 +1,6 @@
-#include "app/tfprogressoduplo.h"
+#include "dialogs/tfprogressoduplo.h"
 
-#include "app/dialogos.h"
+#include "dialogs/dialogos.h"
 
 #include <QLabel>
 #include <QProgressBar>

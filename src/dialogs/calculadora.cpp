@@ -1,4 +1,4 @@
-#include "app/calculadora.h"
+#include "dialogs/calculadora.h"
 
 #include "platform/db/field.h"
 #include "platform/ui/gradbutton.h"

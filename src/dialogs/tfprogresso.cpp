@@ -1,6 +1,6 @@
-#include "app/tfprogresso.h"
+#include "dialogs/tfprogresso.h"
 
-#include "app/dialogos.h"
+#include "dialogs/dialogos.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "app/botaoreticencias.h"
+#include "dialogs/botaoreticencias.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

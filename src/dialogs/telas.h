@@ -23,3 +23,6 @@ int abrir(const QString& nome, QWidget* parent = nullptr, QObject* contexto = nu
 void limpar();
 
 } // namespace telas
+
+// Functions whose screens come with a later version say so.
+void EmProximaVersao(const QString& funcao);

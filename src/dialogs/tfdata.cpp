@@ -1,7 +1,7 @@
-#include "app/tfdata.h"
+#include "dialogs/tfdata.h"
 
-#include "app/core/configuracaolocal.h"
-#include "app/dialogos.h"
+#include "common/configuracaolocal.h"
+#include "dialogs/dialogos.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"

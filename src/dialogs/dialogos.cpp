@@ -1,6 +1,6 @@
-#include "app/dialogos.h"
+#include "dialogs/dialogos.h"
 
-#include "app/core/configuracaolocal.h"
+#include "common/configuracaolocal.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/modal.h"
 

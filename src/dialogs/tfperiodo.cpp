@@ -1,7 +1,7 @@
-#include "app/tfperiodo.h"
+#include "dialogs/tfperiodo.h"
 
-#include "app/core/configuracaolocal.h"
-#include "app/dialogos.h"
+#include "common/configuracaolocal.h"
+#include "dialogs/dialogos.h"
 #include "platform/ui/keypreview.h"
 
 #include <QGridLayout>

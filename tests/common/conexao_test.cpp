@@ -1,7 +1,7 @@
-#include "app/core/conexao.h"
-#include "app/core/configuracaolocal.h"
-#include "app/core/raiztemporaria.h"
-#include "app/core/utilitarios.h"
+#include "common/conexao.h"
+#include "common/configuracaolocal.h"
+#include "common/raiztemporaria.h"
+#include "common/utilitarios.h"
 
 #include <QFileInfo>
 

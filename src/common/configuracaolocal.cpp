@@ -1,4 +1,4 @@
-#include "app/core/configuracaolocal.h"
+#include "common/configuracaolocal.h"
 
 #include "platform/os/inifile.h"
 #include "platform/os/paths.h"

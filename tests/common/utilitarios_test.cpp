@@ -1,4 +1,4 @@
-#include "app/core/utilitarios.h"
+#include "common/utilitarios.h"
 
 #include <cmath>
 
