@@ -4,6 +4,7 @@
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
 #include "platform/db/queries.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/application.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -73,7 +74,7 @@ TFLogin::TFLogin(QWidget* parent) : ui::BorderlessDialog(parent, Qt::white) {
     lay->addWidget(EdAjuda, 3, 0, 1, 2);
     lay->addWidget(BtnSair, 4, 1, Qt::AlignRight);
 
-    connect(BtnSair, &QPushButton::clicked, this, &TFLogin::BtnSairClick);
+    ui::ligar(BtnSair, &QPushButton::clicked, this, &TFLogin::BtnSairClick);
     EdLogin->installEventFilter(this);
     new ui::KeyPreview(this, [this](QWidget* focus, QKeyEvent* k) {
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

@@ -19,6 +19,7 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/database.h"
 #include "platform/db/queries.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
@@ -110,7 +111,7 @@ TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
     PnMenu->setVisible(!iniciadoComArgumento_);
     AjustarMenus();
 
-    executar([this] {
+    ui::protegido([this] {
         TDmMovimento* mov = DmMovimento();
         FiltroAtual = QStringLiteral("AND PC.VENCIMENTO<=:DATA");
         OrdemAtual = QStringLiteral("ORDER BY PC.VENCIMENTO");
@@ -153,7 +154,7 @@ void TFContasPagar::montarTopo() {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QToolButton::clicked, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
         return b;
     };
     ImFornecedores = figura(PnMenu, "ImFornecedores", QStringLiteral("Fornecedores"), QStyle::SP_DirIcon,
@@ -213,9 +214,9 @@ void TFContasPagar::montarGrades() {
         return v.isValid() && v < QDate::currentDate() ? QColor(Qt::red) : QColor();
     };
     connect(Grid, &DbGrid::tituloClicado, this,
-            [this](const QString& campo, int) { executar([this, campo] { GridTitleClick(campo); }); });
+            [this](const QString& campo, int) { ui::protegido([this, campo] { GridTitleClick(campo); }); });
     connect(Grid, &DbGrid::linhaAtivada, this,
-            [this](int) { executar([this] { EdTotalSelecionado->setValue(TotalSelecionado()); }); });
+            [this](int) { ui::protegido([this] { EdTotalSelecionado->setValue(TotalSelecionado()); }); });
     connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& novas, const QItemSelection& retiradas) {
                 for (const QModelIndex& i : retiradas.indexes())
@@ -230,7 +231,7 @@ void TFContasPagar::montarGrades() {
     const int colMov = 2; // CODMOVIMENTO
     auto* reticencias = new BotaoReticencias(Grid, Grid);
     Grid->setItemDelegateForColumn(colMov, reticencias);
-    connect(reticencias, &BotaoReticencias::clicado, this, [this](int) { executar([this] { MnMostraDadosMovClick(); }); });
+    connect(reticencias, &BotaoReticencias::clicado, this, [this](int) { ui::protegido([this] { MnMostraDadosMovClick(); }); });
 
     PnCheques = new QFrame(Splitter);
     PnCheques->setObjectName(QStringLiteral("PnCheques"));
@@ -286,10 +287,10 @@ void TFContasPagar::montarGrades() {
     GridChPagar->horizontalHeader()->setSectionsMovable(true);
     chLay->addWidget(GridChPagar, 1);
 
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { executar([this] { SpeedButton2Click(); }); });
-    connect(BtnConfDep, &QPushButton::clicked, this, [this] { executar([this] { BtnConfDepClick(); }); });
-    connect(BtnConfDev, &QPushButton::clicked, this, [this] { executar([this] { BtnConfDevClick(); }); });
-    connect(BtnImprimirCh, &QPushButton::clicked, this, [this] { executar([this] { BtnImprimirChClick(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { ui::protegido([this] { SpeedButton2Click(); }); });
+    connect(BtnConfDep, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnConfDepClick(); }); });
+    connect(BtnConfDev, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnConfDevClick(); }); });
+    connect(BtnImprimirCh, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnImprimirChClick(); }); });
 
     Splitter->addWidget(Grid);
     Splitter->addWidget(PnCheques);
@@ -337,7 +338,7 @@ void TFContasPagar::montarRodape() {
     LkFilial->setMinimumContentsLength(22);
     LkFilial->setFocusPolicy(Qt::ClickFocus);
     connect(LkFilial, &QComboBox::activated, this, [this](int i) {
-        executar([i] {
+        ui::protegido([i] {
             db::Dataset* f = Dmconf()->QFiliais;
             if (f->active() && i >= 0 && i < f->recordCount())
                 f->setRecNo(i);
@@ -362,7 +363,7 @@ void TFContasPagar::montarRodape() {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setToolTip(QStringLiteral("Configurar Grade"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { executar([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { ui::protegido([this] { SpeedButton1Click(); }); });
     linha2->addWidget(SpeedButton1);
     linha2->addStretch();
     const auto botao = [this, rodape, linha2](const char* nome, const QString& texto, const QString& tecla,
@@ -372,7 +373,7 @@ void TFContasPagar::montarRodape() {
         b->setFocusPolicy(Qt::NoFocus);
         if (!tecla.isEmpty())
             b->setToolTip(tecla);
-        connect(b, &QPushButton::clicked, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
         linha2->addWidget(b);
         return b;
     };
@@ -405,7 +406,7 @@ QAction* TFContasPagar::acao(QMenu* menu, const QString& texto, void (TFContasPa
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    connect(a, &QAction::triggered, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
+    connect(a, &QAction::triggered, this, [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
     return a;
 }
 
@@ -436,13 +437,6 @@ void TFContasPagar::montarMenu() {
 // ---------------------------------------------------------------------------------------------------------
 // Plumbing
 
-void TFContasPagar::executar(const std::function<void()>& passo) {
-    ui::runGuarded([&] {
-        passo();
-        return true;
-    });
-}
-
 bool TFContasPagar::teclaPrevia(QKeyEvent* k) {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
@@ -464,7 +458,7 @@ bool TFContasPagar::teclaPrevia(QKeyEvent* k) {
     default:
         return false;
     }
-    executar([this, handler] { (this->*handler)(); });
+    ui::protegido([this, handler] { (this->*handler)(); });
     return true;
 }
 
@@ -473,7 +467,7 @@ bool TFContasPagar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Grid && event->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !k->isAutoRepeat()) {
-            executar([this, k] {
+            ui::protegido([this, k] {
                 db::Dataset* d = DmMovimento()->QContasPagar;
                 if (k->modifiers() & Qt::ShiftModifier)
                     EdTotalSelecionado->setValue(TotalSelecionado());
@@ -487,7 +481,7 @@ bool TFContasPagar::eventFilter(QObject* watched, QEvent* event) {
 
 void TFContasPagar::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    executar([this] {
+    ui::protegido([this] {
         AtualizarTotal();
         atualizarFiliais();
     });
@@ -779,46 +773,13 @@ void TFContasPagar::desfazerPendente() {
         mov->TsMovimento->rollbackRetaining();
 }
 
-void TFContasPagar::QuitarSelecionadas() {
-    TDmMovimento* mov = DmMovimento();
-    db::Dataset* lista = mov->QContasPagar;
-    db::Dataset* pgto = mov->QPagamento;
-    for (int row : LinhasSelecionadas()) {
-        lista->setRecNo(row);
-        const QString codigo = lista->field(QStringLiteral("CODPARCELA"))->asString();
-        const double restante = lista->field(QStringLiteral("RESTANTE"))->asFloat();
-        mov->QuitarParcela(codigo);
-        pgto->close();
-        pgto->open();
-        pgto->append();
-        pgto->field(QStringLiteral("VALOR"))->setValue(Arredondar(4, restante));
-        pgto->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("D"));
-        pgto->post();
-        mov->GerarMovCaixaPgto(pgto->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
-    }
-}
+void TFContasPagar::QuitarSelecionadas() { DmMovimento()->QuitarParcelas(LinhasSelecionadas()); }
 
 void TFContasPagar::GravarPlanoPagamentos() {
-    TDmMovimento* mov = DmMovimento();
-    db::Dataset* lista = mov->QContasPagar;
-    db::Dataset* pgto = mov->QPagamento;
     db::Dataset* plano = DmLk()->QLocPlano;
     if (!plano->active() || plano->isEmpty())
         return;
-    const QVariant codigo = plano->value(QStringLiteral("CODIGOCONTABIL"));
-    for (int row : LinhasSelecionadas()) {
-        lista->setRecNo(row);
-        if (!pgto->active())
-            pgto->open();
-        if (!pgto->editing()) {
-            // An installment without a payment has nothing to take the account.
-            if (pgto->isEmpty())
-                continue;
-            pgto->edit();
-        }
-        pgto->field(QStringLiteral("CODIGOCONTABIL"))->setValue(codigo);
-        pgto->post();
-    }
+    DmMovimento()->GravarPlanoNosPagamentos(LinhasSelecionadas(), plano->value(QStringLiteral("CODIGOCONTABIL")));
 }
 
 void TFContasPagar::BtnParcialClick() {
@@ -893,23 +854,12 @@ void TFContasPagar::BtnConfDepClick() {
     else
         for (int r : linhas)
             codigos << cheques->rowValue(r, cod).toInt();
-    // All the deposits or none: a failure leaves no half of them pending.
-    try {
-        for (int c : codigos)
-            mov->ConfirmarDeposito(c, QString(), data);
-        mov->TsMovimento->commitRetaining();
-    } catch (...) {
-        mov->TsMovimento->rollbackRetaining();
-        mov->QQuitaCheque->close();
-        throw;
-    }
+    mov->ConfirmarDepositos(codigos, data);
     {
         db::BusyCursor ocupado;
-        cheques->close();
-        cheques->open();
+        cheques->reopen();
     }
     AtualizarTotalCheques();
-    mov->QQuitaCheque->close();
 }
 
 void TFContasPagar::BtnConfDevClick() {
@@ -921,14 +871,11 @@ void TFContasPagar::BtnConfDevClick() {
     }
     if (!cheques->active() || cheques->isEmpty())
         return;
-    mov->DevolverCheque(cheques->field(QStringLiteral("CODCHEQUE"))->asInteger());
-    // The return dialog posts or cancels; without it the appended row must not stay behind.
-    if (mov->QDevolveCheque->editing())
-        mov->QDevolveCheque->cancel();
+    if (!mov->ConfirmarDevolucao(cheques->field(QStringLiteral("CODCHEQUE"))->asInteger()))
+        return;
     {
         db::BusyCursor ocupado;
-        cheques->close();
-        cheques->open();
+        cheques->reopen();
     }
     AtualizarTotalCheques();
 }

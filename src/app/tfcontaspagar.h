@@ -164,8 +164,6 @@ private:
     void montarMenu();
     QAction* acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(),
                   const QKeySequence& tecla = {});
-    // Runs a handler as the event loop would: an error reaches the error box and the action stops.
-    void executar(const std::function<void()>& passo);
     bool teclaPrevia(QKeyEvent* k);
 
     void aplicarFiltro(const Filtro& f);

@@ -6,6 +6,7 @@
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -65,8 +66,8 @@ TFCheque::TFCheque(QWidget* parent)
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     for (QPushButton* b : {BtnGravar, BtnCancelar})
         b->setAutoDefault(false);
-    connect(BtnGravar, &QPushButton::clicked, this, &TFCheque::BtnGravarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFCheque::BtnCancelarClick);
+    ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFCheque::BtnGravarClick);
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFCheque::BtnCancelarClick);
 
     auto* grade = new QGridLayout;
     grade->setHorizontalSpacing(10);

@@ -2,11 +2,11 @@
 
 #include "common/utilitarios.h"
 #include "dialogs/telas.h"
-#include "cheques/abrirdataset.h"
 #include "cheques/tfcheque.h"
 #include "cheques/tfdepositacheque.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -75,12 +75,12 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     BtnImprimir = botao("BtnImprimir", "Imprimir  Ctrl+P", this);
     BtnImprimir->setToolTip(QStringLiteral("Opções de Impressão"));
     BtnSair = botao("BtnSair", "Sair  Esc", this);
-    connect(BtnEmitirCheque, &QPushButton::clicked, this, &TFChequeMov::BtnEmitirChequeClick);
-    connect(BtnAlterarCheque, &QPushButton::clicked, this, &TFChequeMov::BtnAlterarChequeClick);
-    connect(BtnExcluirCheque, &QPushButton::clicked, this, &TFChequeMov::BtnExcluirChequeClick);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFChequeMov::ImprimirChequeClick);
+    ui::ligar(BtnEmitirCheque, &QPushButton::clicked, this, &TFChequeMov::BtnEmitirChequeClick);
+    ui::ligar(BtnAlterarCheque, &QPushButton::clicked, this, &TFChequeMov::BtnAlterarChequeClick);
+    ui::ligar(BtnExcluirCheque, &QPushButton::clicked, this, &TFChequeMov::BtnExcluirChequeClick);
+    ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFChequeMov::ImprimirChequeClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(GridCheques, &DbGrid::linhaAtivada, this, [this](int) { BtnAlterarChequeClick(); });
+    ui::ligar(GridCheques, &DbGrid::linhaAtivada, this, [this] { BtnAlterarChequeClick(); });
 
     PopupMenu = new QMenu(this);
     MnConfirmarDeposito = PopupMenu->addAction(L("Confirmar Depósito"), this, &TFChequeMov::ConfirmarDepositoClick);
@@ -134,11 +134,11 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
 
 void TFChequeMov::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    cheques::abrirSeFechado(mov()->QViewCheques);
+    mov()->QViewCheques->open();
     GridCheques->setFocus();
 }
 
-void TFChequeMov::reabrirLista() { cheques::reabrir(mov()->QViewCheques); }
+void TFChequeMov::reabrirLista() { mov()->QViewCheques->reopen(); }
 
 // The listed cheque, found in the cheque register.
 bool TFChequeMov::localizarCheque() {
@@ -156,14 +156,14 @@ void TFChequeMov::BtnEmitirChequeClick() {
     if (!m->QMovimentos->editing())
         return;
     db::Dataset* conta = m->QContasPagarReceber;
-    cheques::abrirSeFechado(conta);
+    conta->open();
     if (conta->isEmpty() || conta->field(QStringLiteral("CODPLANOPGTO"))->isNull()) {
         Aviso(L("Antes de Emitir cheque é necessário escolher a forma de Pagamento!"));
         return;
     }
     if (conta->state() == db::DatasetState::Insert) {
         m->Gravar(conta);
-        conta->edit();
+        conta->editOrAppend();
     }
     const QString tipoMov = m->QMovimentos->field(QStringLiteral("TIPO"))->asString();
     QString tipo;
@@ -189,9 +189,9 @@ void TFChequeMov::BtnEmitirChequeClick() {
         return;
     if (conta->state() == db::DatasetState::Insert) {
         m->Gravar(conta);
-        conta->edit();
+        conta->editOrAppend();
     }
-    cheques::abrirSeFechado(m->QChContas);
+    m->QChContas->open();
     m->QChContas->append();
     m->QChContas->field(QStringLiteral("CODCHEQUE"))->setValue(m->QCheques->value(QStringLiteral("CODCHEQUE")));
     m->Gravar(m->QChContas);

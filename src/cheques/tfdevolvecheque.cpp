@@ -4,6 +4,7 @@
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/database.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -38,8 +39,8 @@ TFDevolveCheque::TFDevolveCheque(QWidget* parent)
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     for (QPushButton* b : {BtnGravar, BtnCancelar})
         b->setAutoDefault(false);
-    connect(BtnGravar, &QPushButton::clicked, this, &TFDevolveCheque::BtnGravarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFDevolveCheque::BtnCancelarClick);
+    ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFDevolveCheque::BtnGravarClick);
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFDevolveCheque::BtnCancelarClick);
 
     auto* grade = new QGridLayout;
     grade->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);

@@ -14,12 +14,6 @@ void ativoForaDaLixeira(Dataset& d) {
     d.field(QStringLiteral("LIXEIRA"))->setValue(QStringLiteral("N"));
 }
 
-// Looked-up columns read their list when shown; the list must be open by then.
-void abrirSeFechado(Dataset* d) {
-    if (!d->active())
-        d->open();
-}
-
 } // namespace
 
 TDm::TDm(DataModules* modules) : QObject(modules), modules_(modules) {
@@ -63,7 +57,7 @@ void TDm::criarCadastros() {
     QCidades->addLookupField(QStringLiteral("LKUF"), FieldType::String, QStringLiteral("CODUF"), QUf,
                              QStringLiteral("CODUF"), QStringLiteral("SIGLA"))
         ->displayLabel = QStringLiteral("U.F.");
-    QCidades->beforeOpen = [this](Dataset&) { abrirSeFechado(QUf); };
+    QCidades->beforeOpen = [this](Dataset&) { QUf->open(); };
 
     QMoeda = cadastro("QMoeda", "select * from MOEDAS ORDER BY DESCRICAO", TsCadSimples, "MOEDAS", "CODMOEDA",
                       "GEN_MOEDAS");
@@ -165,8 +159,8 @@ void TDm::criarCadastros() {
                              QStringLiteral("CODTIPOENDERECO"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Tipo");
     QEndForn->beforeOpen = [this](Dataset&) {
-        abrirSeFechado(QCidades);
-        abrirSeFechado(QTipoEnd);
+        QCidades->open();
+        QTipoEnd->open();
     };
 
     QFuncionarios = cadastro("QFuncionarios",

@@ -64,10 +64,12 @@ Dataset* TDmMovimento::novo(const char* nome, const QString& sql, db::Transactio
     return d;
 }
 
-// A write that fails tells the user which part could not be saved and stops the action; the change stays
-// cached so that saving again retries it.
+// A refused write tells the user which part could not be saved and why, and stops the action; the row stays
+// in the form to be corrected. A refused delete says why in its own words.
 void TDmMovimento::falhaAoGravar(Dataset* d, const char* texto, bool janela) {
-    d->onApplyError = [mensagem = L(texto), janela](Dataset&, const std::exception&) {
+    d->onApplyError = [titulo = L(texto), janela](Dataset&, const std::exception& e, db::UpdateKind tipo) {
+        const QString motivo = QString::fromUtf8(e.what());
+        const QString mensagem = tipo == db::UpdateKind::Delete ? motivo : titulo + QStringLiteral("\n") + motivo;
         if (janela)
             aviso::Mensagem(mensagem);
         else
@@ -166,7 +168,7 @@ void TDmMovimento::criarMovimento() {
     QContasPagarReceber->addLookupField(QStringLiteral("LKPLANOPGTO"), FieldType::String, QStringLiteral("CODPLANOPGTO"),
                                         dm->QPlanosPgto, QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Forma de Pgto");
-    QContasPagarReceber->beforeOpen = [this](Dataset&) { abrirSeFechado(modules_->dm->QPlanosPgto); };
+    QContasPagarReceber->beforeOpen = [this](Dataset&) { modules_->dm->QPlanosPgto->open(); };
     falhaAoGravar(QContasPagarReceber, "Nao foi possível gravar Contas a Pagar e Receber", true);
 
     QParcelasContas = novo("QParcelasContas", L("select * from PARCELASCONTAS WHERE CODCONTA=:CODCONTA"));
@@ -220,7 +222,7 @@ void TDmMovimento::criarMovimento() {
     QDinheiro->beforeOpen = [this](Dataset& d) {
         d.field(QStringLiteral("VALOR"))->displayFormat = modules_->dmconf->FormatoPrecoVenda();
     };
-    QDinheiro->afterPost = [this](Dataset&) { reabrir(QTotalMov); };
+    QDinheiro->afterPost = [this](Dataset&) { QTotalMov->reopen(); };
     falhaAoGravar(QDinheiro, "Nao foi possível gravar Dinheiro", true);
 
     QChContas = novo("QChContas", L("select * from CHCONTAS WHERE CODCONTA=:CODCONTA"));
@@ -282,7 +284,7 @@ void TDmMovimento::criarMovimento() {
 // total, and setting one clears the other.
 void TDmMovimento::observarDadosMov() {
     const auto valorBase = [this](Dataset& d) {
-        reabrir(QTotalMov);
+        QTotalMov->reopen();
         double base = 0;
         for (const char* c : {"TOTALDESPESAS", "TOTALPRODUTOS", "TOTALIPI"})
             base += QTotalMov->isEmpty() ? 0.0 : QTotalMov->field(L(c))->asFloat();
@@ -340,7 +342,7 @@ void aplicarAjuste(Dataset* d, const char* valor, const char* tipo, const char* 
     if (!(ajuste > 0))
         return;
     if (!d->editing())
-        d->edit();
+        d->editOrAppend();
     d->field(L(outro))->setValue(0.0);
     const double base = d->field(QStringLiteral("VALORMOVIMENTO"))->asFloat();
     const QString kind = d->field(L(tipo))->asString();
@@ -648,16 +650,6 @@ void TDmMovimento::criarCheques() {
 
 bool TDmMovimento::movimentoEmEdicao() const { return QMovimentos->editing(); }
 
-void TDmMovimento::abrirSeFechado(Dataset* d) {
-    if (!d->active())
-        d->open();
-}
-
-void TDmMovimento::reabrir(Dataset* d) {
-    d->close();
-    abrirSeFechado(d);
-}
-
 void TDmMovimento::executar(Dataset* procedimento, const QVariantList& valores) {
     QString sql = procedimento->sqlText().trimmed();
     while (sql.endsWith(QLatin1Char(';')))
@@ -741,31 +733,31 @@ void TDmMovimento::GerarParcelas() {
     if (!mov->editing())
         return;
     Gravar(mov);
-    mov->edit();
+    mov->editOrAppend();
     if (QDadosMov->editing()) {
         Gravar(QDadosMov);
-        QDadosMov->edit();
+        QDadosMov->editOrAppend();
     }
-    reabrir(QTotalMov);
+    QTotalMov->reopen();
     mov->field(QStringLiteral("VALORTOTAL"))
         ->setValue(QTotalMov->isEmpty() ? 0.0 : dinheiro(QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat()));
     Gravar(mov);
-    mov->edit();
+    mov->editOrAppend();
 
     const QString tipo = mov->field(QStringLiteral("TIPO"))->asString();
     if (tipo == QLatin1String("CO") || tipo == QLatin1String("DP")) {
         if (!modules_->dmAuxiliar->VerificaAcesso(QStringLiteral("Compra"), QStringLiteral("Parcelas"), true))
             return;
-        abrirSeFechado(QFornMov);
+        QFornMov->open();
         if (QFornMov->isEmpty()) {
             aviso::Mensagem(QStringLiteral("Para Gerar parcelas é necessário escolher o fornecedor!"));
             return;
         }
     }
-    abrirSeFechado(QContasPagarReceber);
+    QContasPagarReceber->open();
     if (QContasPagarReceber->state() == db::DatasetState::Insert) {
         Gravar(QContasPagarReceber);
-        QContasPagarReceber->edit();
+        QContasPagarReceber->editOrAppend();
     }
     const double valorTotal = mov->field(QStringLiteral("VALORTOTAL"))->asFloat();
     const QVariant plano = QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
@@ -774,7 +766,7 @@ void TDmMovimento::GerarParcelas() {
 
     // The plan's days, from the plan list standing on the account's plan.
     Dataset* planos = dm->QPlanosPgto;
-    abrirSeFechado(planos);
+    planos->open();
     double acrescimo = 0;
     std::vector<int> dias;
     if (planos->locate(QStringLiteral("CODPLANOPGTO"), plano)) {
@@ -794,7 +786,7 @@ void TDmMovimento::GerarParcelas() {
             dias.push_back(r[0].toInt());
     }
 
-    abrirSeFechado(QParcelasContas);
+    QParcelasContas->open();
     for (QParcelasContas->first(); !QParcelasContas->eof(); QParcelasContas->next()) {
         if (QParcelasContas->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S")) {
             aviso::CaixaInformacao(QStringLiteral("Já tem Parcela paga, não pode ser gerado outras parcelas!"));
@@ -806,7 +798,7 @@ void TDmMovimento::GerarParcelas() {
         return;
     apagarParcelas();
 
-    abrirSeFechado(QDinheiro);
+    QDinheiro->open();
     const double dinheiroEntrada = QDinheiro->isEmpty() ? 0.0 : QDinheiro->field(QStringLiteral("VALOR"))->asFloat();
     const double restante = valorTotal - dinheiroEntrada;
     const QDate data = mov->field(QStringLiteral("DATA"))->asDate();
@@ -836,11 +828,11 @@ void TDmMovimento::GerarParcelas() {
     const double parcela = Arredondar(0, total / double(dias.size()));
     for (size_t k = 0; k < dias.size(); ++k)
         nova(int(k) + 1, parcela / 10000, data.addDays(dias[k]));
-    reabrir(QTotalMov);
+    QTotalMov->reopen();
 }
 
 void TDmMovimento::LimparParcelas() {
-    abrirSeFechado(QParcelasContas);
+    QParcelasContas->open();
     for (QParcelasContas->first(); !QParcelasContas->eof(); QParcelasContas->next()) {
         if (QParcelasContas->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S")) {
             aviso::CaixaInformacao(QStringLiteral("Já tem Parcela paga, não pode ser excluido nenhuma parcela!"));
@@ -857,23 +849,34 @@ void TDmMovimento::LimparParcelas() {
 
 // --- paying -----------------------------------------------------------------------------------------------------
 
-void TDmMovimento::QuitarParcela(const QString& codParcela) {
+bool TDmMovimento::QuitarParcela(const QString& codParcela) {
     QQuitaParcela->close();
-    QQuitaParcela->setSql({QStringLiteral("select * from PARCELASCONTAS"), QStringLiteral("WHERE CODPARCELA =") +
-                                                                               sqltexto::Aspas(codParcela)});
+    // The row is locked as it is read: another workstation settling it now fails at once, and one that
+    // settled it already shows here as settled.
+    QQuitaParcela->setSql({QStringLiteral("select * from PARCELASCONTAS"),
+                           QStringLiteral("WHERE CODPARCELA =") + sqltexto::Aspas(codParcela), QStringLiteral("WITH LOCK")});
     QQuitaParcela->open();
     if (QQuitaParcela->isEmpty()) {
         aviso::Mensagem(QStringLiteral("Parcela não encontrada!"));
-        return;
+        return false;
+    }
+    if (QQuitaParcela->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S")) {
+        const QDate venc = QQuitaParcela->field(QStringLiteral("VENCIMENTO"))->asDate();
+        aviso::CaixaErro(QStringLiteral("A parcela %1 (código %2, vencimento %3) já foi quitada em outra estação. "
+                                        "Nada foi gravado para ela; a lista será atualizada.")
+                             .arg(QQuitaParcela->field(QStringLiteral("NRPARCELA"))->asString(), codParcela,
+                                  venc.toString(QStringLiteral("dd/MM/yyyy"))));
+        return false;
     }
     QQuitaParcela->edit();
     QQuitaParcela->field(QStringLiteral("PAGO"))->setValue(QStringLiteral("S"));
     QQuitaParcela->post();
+    return true;
 }
 
 void TDmMovimento::LancarCaixaParcela(const QString& descricao, const QString& tipoMov, double valor,
                                       const QString& formaPgto) {
-    abrirSeFechado(QCxParcela);
+    QCxParcela->open();
     QCxParcela->append();
     QCxParcela->field(QStringLiteral("DESCRICAO"))->setValue(descricao);
     QCxParcela->field(QStringLiteral("DATA"))->setValue(QDate::currentDate());
@@ -892,7 +895,7 @@ void TDmMovimento::GerarMovCaixaPgto(int codParcelaPgto) {
 }
 
 void TDmMovimento::ConfirmarDeposito(int codCheque, const QString& obs, const QDate& dataDeposito) {
-    abrirSeFechado(QQuitaCheque);
+    QQuitaCheque->open();
     QQuitaCheque->append();
     QQuitaCheque->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
     QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(dataDeposito);
@@ -900,7 +903,7 @@ void TDmMovimento::ConfirmarDeposito(int codCheque, const QString& obs, const QD
     QQuitaCheque->post();
 }
 
-void TDmMovimento::DevolverCheque(int codCheque) {
+bool TDmMovimento::DevolverCheque(int codCheque) {
     QDevolveCheque->close();
     QDevolveCheque->setSql({QStringLiteral("select * from CHDEVOLVIDOS"),
                             QStringLiteral("WHERE CODCHEQUE='%1'").arg(codCheque)});
@@ -912,8 +915,10 @@ void TDmMovimento::DevolverCheque(int codCheque) {
         QDevolveCheque->edit();
     }
     // The dialog posts or cancels.
-    if (interacao().abrirDialogo)
-        interacao().abrirDialogo(dialogoDevolveCheque(), this);
+    const int resultado = interacao().abrirDialogo ? interacao().abrirDialogo(dialogoDevolveCheque(), this) : 0;
+    if (QDevolveCheque->editing())
+        QDevolveCheque->cancel();
+    return resultado == 1;
 }
 
 void TDmMovimento::MostrarDevolvidos(const QString& cpfCnpj) {

@@ -80,12 +80,47 @@ public:
     void CalcularAcrescimo();
 
     // --- paying
-    void QuitarParcela(const QString& codParcela);
+    // Settles an installment (PAGO 'S'). Refuses, telling the user and writing nothing, when the installment
+    // is gone or was settled meanwhile (by another workstation): false then.
+    bool QuitarParcela(const QString& codParcela);
     void LancarCaixaParcela(const QString& descricao, const QString& tipoMov, double valor, const QString& formaPgto);
     void GerarMovCaixaPgto(int codParcelaPgto);
     void ConfirmarDeposito(int codCheque, const QString& obs, const QDate& dataDeposito);
-    void DevolverCheque(int codCheque);
+    // Opens the return dialog on the cheque's return row; true when the dialog recorded it.
+    bool DevolverCheque(int codCheque);
     void MostrarDevolvidos(const QString& cpfCnpj);
+
+    // --- business steps of the payment screens (they ask and show; these write). The payment of one
+    // installment works on the current row of QContasPagar.
+    int RegistrarPagamento(double valor, const QString& tipo);
+    int PagarEmDinheiro(double valor);
+    // The own cheque just recorded in QCheques pays the installment.
+    int PagarComChequeProprio();
+    // The portfolio cheque current in QPesquisaCheques pays the installment; passed on as deposited when asked.
+    int PagarComChequeCarteira(bool depositar);
+    void VincularCheque(const QVariant& codCheque, int codParcelaPgto);
+    // Takes a cheque out of the installment's payments: an own cheque is deleted; a customer's cheque only
+    // leaves this installment (its payment and link go, a deposit written for it here is undone) and is back
+    // in the portfolio.
+    void ExcluirChequeDoPagamento(int codCheque);
+    // Deletes the current payment of QPagamento with its cash movement and cash-book row.
+    void ExcluirPagamento();
+    double TotalPagoParcela() const;   // two places
+    double ValorDevidoParcela() const; // two places
+    // Commits the payments of the installment, settling it first when asked. False when the settlement was
+    // refused: then nothing of this payment is kept.
+    bool ConfirmarPagamento(bool quitar);
+    // Settles the installment even when short, writing the shortfall as a discount; all committed together.
+    bool QuitarComDesconto();
+    // Settles the listed rows of QContasPagar in full, each with a cash payment of what it still owed; left
+    // for the caller to commit or roll back. Stops the action (db::AbortError) when one was settled meanwhile.
+    void QuitarParcelas(const QList<int>& linhas);
+    // Writes the account into the payment record of each listed installment.
+    void GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil);
+    // Deposits of several cheques, all committed or none.
+    void ConfirmarDepositos(const QList<int>& codCheques, const QDate& data);
+    // The return of a cheque to pay, committed at once when the dialog records it.
+    bool ConfirmarDevolucao(int codCheque);
 
     // Posts a dataset of this module: a failed write to the server shows the dataset's "Nao foi possível
     // gravar ..." message and stops the action (db::AbortError), the change kept in the cache. A screen's own
@@ -107,15 +142,27 @@ private:
     void recalcularDadosMov();
 
     bool movimentoEmEdicao() const;
-    void abrirSeFechado(db::Dataset* d);
-    void reabrir(db::Dataset* d);
     // Refuses (true) when an installment of the current account has payments: deleting it would orphan them.
     bool parcelaComPagamento(const QString& aviso);
     void apagarParcelas();
     void executar(db::Dataset* procedimento, const QVariantList& valores);
+    QString fornecedorAtual() const;
+    void lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma);
+    void repassarCheque(const QVariant& codCheque);
+    void desfazerRepasse(int codCheque);
+    QVariant linhaDoLivro(int codParcelaPgto);
 
     DataModules* modules_;
     // Last values seen of the discount and surcharge row, to tell which of them the user changed.
     QVariantList dadosMovVistos_;
     bool calculandoDadosMov_ = false;
+    // Cash-book row written for each payment this run (the book keeps no reference to the payment).
+    QHash<int, QVariant> caixaDoPagamento_;
+    // What a portfolio cheque passed on looked like before, to undo it when it leaves the payment.
+    struct Repasse {
+        bool depositoNovo = false;
+        QVariant dataAnterior;
+        QVariant depositadoAnterior;
+    };
+    QHash<int, Repasse> repasses_;
 };

@@ -6,7 +6,6 @@
 #include "payables/tfdespesasreceitas.h"
 #include "platform/db/queries.h"
 #include "platform/ui/modal.h"
-#include "registers/abrirdetalhe.h"
 
 #include <memory>
 
@@ -27,7 +26,7 @@ void AbrirDespesas(QWidget* parent) {
     for (db::Dataset* d : {mov->QTotalMov, mov->QContasPagarReceber, mov->QParcelasContas, mov->QViewCheques,
                            mov->QDocumentoMov, mov->QFornMov, mov->QDinheiro, mov->QDespesasReceitas, mov->QChContas,
                            mov->QCheques, mov->QCFOP}) {
-        abrirDetalhe(d);
+        d->open();
         progresso->avancar();
     }
     db::AbrirTabela(dm->QFornecedores, QStringLiteral("FORNECEDORES"), QStringLiteral("WHERE  STATUS ='A'"),

@@ -19,7 +19,6 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/valoredit.h"
-#include "registers/abrirdetalhe.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -42,11 +41,6 @@ QLabel* rotulo(const QString& texto, QWidget* parent) {
 }
 
 int largura(QWidget* w, int caracteres) { return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 18; }
-
-void reabrir(db::Dataset* d) {
-    d->close();
-    abrirDetalhe(d);
-}
 
 } // namespace
 
@@ -271,14 +265,14 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     ligar(BtnCFOP, &TFDespesasReceitas::MnCFOPClick);
     ligar(BtnFornecedores, &TFDespesasReceitas::LbFornClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LbForn, &QLabel::linkActivated, this, [this] { ui::protegido([this] { LbFornClick(); }); });
+    ui::ligar(LbForn, &QLabel::linkActivated, this, [this] { LbFornClick(); });
     const auto calculadora = [this] { telas::abrir(QStringLiteral("TFCalculadora"), this); };
     connect(BtnCalculadora, &QPushButton::clicked, this, calculadora);
     connect(MnCalculadora, &QAction::triggered, this, calculadora);
-    connect(MnCFOP, &QAction::triggered, this, [this] { ui::protegido([this] { MnCFOPClick(); }); });
-    connect(MnFormasPgto, &QAction::triggered, this, [this] { ui::protegido([this] { MnFormasPgtoClick(); }); });
-    connect(MnExcluir, &QAction::triggered, this, [this] { ui::protegido([this] { MnExcluirClick(); }); });
-    connect(CbTipo, &QComboBox::activated, this, [this] { ui::protegido([this] { ConfigurarTipo(); }); });
+    ui::ligar(MnCFOP, &QAction::triggered, this, [this] { MnCFOPClick(); });
+    ui::ligar(MnFormasPgto, &QAction::triggered, this, [this] { MnFormasPgtoClick(); });
+    ui::ligar(MnExcluir, &QAction::triggered, this, [this] { MnExcluirClick(); });
+    ui::ligar(CbTipo, &QComboBox::activated, this, [this] { ConfigurarTipo(); });
 
     auto* meio = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
@@ -442,8 +436,8 @@ void TFDespesasReceitas::BtnNovoClick() {
     mov->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("DP"));
     ConfigurarTipo();
     m->Gravar(mov);
-    mov->edit();
-    m->QDespesasReceitas->edit();
+    mov->editOrAppend();
+    m->QDespesasReceitas->editOrAppend();
     Habilitar();
     EdData->setFocus();
 }
@@ -452,12 +446,12 @@ void TFDespesasReceitas::BtnAlterarClick() {
     if (!BtnAlterar->isVisible())
         return;
     novo_ = false;
-    DmMovimento()->QMovimentos->edit();
+    DmMovimento()->QMovimentos->editOrAppend();
     Habilitar();
     EdData->setFocus();
 }
 
-void TFDespesasReceitas::reabrirTotais() { reabrir(DmMovimento()->QTotalMov); }
+void TFDespesasReceitas::reabrirTotais() { DmMovimento()->QTotalMov->reopen(); }
 
 void TFDespesasReceitas::BtnSalvarClick() {
     if (!BtnSalvar->isVisible())
@@ -480,7 +474,7 @@ void TFDespesasReceitas::BtnSalvarClick() {
     if (!m->TsMovimento->inTransaction())
         m->TsMovimento->startTransaction();
     if (!mov->editing())
-        mov->edit();
+        mov->editOrAppend();
     db::Dataset* desp = m->QDespesasReceitas;
     const bool temDespesa = desp->active() && (!desp->isEmpty() || desp->editing());
     mov->field(QStringLiteral("VALORTOTAL"))
@@ -511,7 +505,7 @@ void TFDespesasReceitas::BtnCancelarClick() {
     mov->last();
     for (db::Dataset* d : {m->QDespesasReceitas, m->QFornMov, m->QDocumentoMov, m->QContasPagarReceber, m->QTotalMov})
         if (d->active())
-            reabrir(d);
+            d->reopen();
     if (mov->isEmpty())
         EdFornecedor->clear();
     novo_ = false;
@@ -551,9 +545,9 @@ void TFDespesasReceitas::BtnFornecedorClick() {
     if (!loc->active() || loc->isEmpty())
         return;
     db::Dataset* forn = DmMovimento()->QFornMov;
-    abrirDetalhe(forn);
+    forn->open();
     if (!forn->editing())
-        forn->edit();
+        forn->editOrAppend();
     forn->field(QStringLiteral("CODFORNECEDOR"))->setValue(loc->value(QStringLiteral("CODFORNECEDOR")));
     EdFornecedor->setText(loc->field(QStringLiteral("NOME"))->asString());
 }
@@ -564,14 +558,14 @@ void TFDespesasReceitas::BtnParcelasClick() {
         if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Parcelas"), true))
             return;
         db::Dataset* conta = m->QContasPagarReceber;
-        abrirDetalhe(conta);
+        conta->open();
         if (conta->state() == db::DatasetState::Insert) {
             m->Gravar(conta);
-            conta->edit();
+            conta->editOrAppend();
         }
         if (!conta->editing())
-            conta->edit();
-        abrirDetalhe(m->QParcelasContas);
+            conta->editOrAppend();
+        m->QParcelasContas->open();
         if (m->QParcelasContas->isEmpty())
             m->GerarParcelas();
     }
@@ -680,7 +674,7 @@ void TFDespesasReceitas::postarMovimentoSeInserindo() {
     if (mov->state() != db::DatasetState::Insert)
         return;
     DmMovimento()->Gravar(mov);
-    mov->edit();
+    mov->editOrAppend();
 }
 
 void TFDespesasReceitas::entrar(Grupo g) {
@@ -694,14 +688,14 @@ void TFDespesasReceitas::entrar(Grupo g) {
         break;
     case Grupo::Documento:
         postarMovimentoSeInserindo();
-        abrirDetalhe(m->QDocumentoMov);
+        m->QDocumentoMov->open();
         if (!m->QDocumentoMov->editing())
-            m->QDocumentoMov->edit();
+            m->QDocumentoMov->editOrAppend();
         break;
     case Grupo::Pgto:
-        abrirDetalhe(m->QContasPagarReceber);
+        m->QContasPagarReceber->open();
         if (!m->QContasPagarReceber->editing())
-            m->QContasPagarReceber->edit();
+            m->QContasPagarReceber->editOrAppend();
         break;
     case Grupo::Dinheiro: {
         ui::CampoVinculado* dinheiro = nullptr;
@@ -716,14 +710,14 @@ void TFDespesasReceitas::entrar(Grupo g) {
         EdDinheiro->setStyleSheet(QString());
         dinheiro->setSomenteLeitura(false);
         db::Dataset* conta = m->QContasPagarReceber;
-        abrirDetalhe(conta);
+        conta->open();
         if (conta->state() == db::DatasetState::Insert) {
             m->Gravar(conta);
-            conta->edit();
+            conta->editOrAppend();
         }
-        abrirDetalhe(m->QDinheiro);
+        m->QDinheiro->open();
         if (!m->QDinheiro->editing())
-            m->QDinheiro->edit();
+            m->QDinheiro->editOrAppend();
         break;
     }
     case Grupo::Nenhum:

@@ -127,7 +127,7 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     MnMostraPgto->setShortcutContext(Qt::WindowShortcut);
     addAction(MnMostraPgto);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(MnMostraPgto, &QAction::triggered, this, [this] { TFMostraPgtoParcelas::mostrar(QParcelas, this); });
+    ui::ligar(MnMostraPgto, &QAction::triggered, this, [this] { TFMostraPgtoParcelas::mostrar(QParcelas, this); });
 
     abrir(codMovimento);
 }

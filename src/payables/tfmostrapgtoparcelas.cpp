@@ -86,8 +86,8 @@ void TFMostraPgtoParcelas::seguir(db::Dataset* parcelas) {
     for (auto& c : ligacoes_)
         disconnect(c);
     fonte_ = parcelas;
-    ligacoes_[0] = connect(parcelas, &db::Dataset::currentChanged, this, [this] { ui::protegido([this] { reabrir(); }); });
-    ligacoes_[1] = connect(parcelas, &db::Dataset::rowsReset, this, [this] { ui::protegido([this] { reabrir(); }); });
+    ligacoes_[0] = ui::ligar(parcelas, &db::Dataset::currentChanged, this, [this] { reabrir(); });
+    ligacoes_[1] = ui::ligar(parcelas, &db::Dataset::rowsReset, this, [this] { reabrir(); });
     reabrir();
 }
 

@@ -15,7 +15,6 @@
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/valoredit.h"
-#include "registers/abrirdetalhe.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -36,7 +35,7 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     setWindowTitle(S("Gerar Parcelas"));
     TDmMovimento* m = DmMovimento();
     for (db::Dataset* d : {m->QContasPagarReceber, m->QParcelasContas, m->QDadosMov})
-        abrirDetalhe(d);
+        d->open();
     const int zero = fontMetrics().horizontalAdvance(QLatin1Char('0'));
 
     CbFormaPgto = new QComboBox(this);
@@ -125,15 +124,15 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
         addAction(a);
     }
 
-    connect(BtnGerar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnGerarClick(); }); });
-    connect(BtnAlterar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnAlterarClick(); }); });
-    connect(BtnLimpar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnLimparClick(); }); });
+    ui::ligar(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    ui::ligar(BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarClick(); });
+    ui::ligar(BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnFormasPgto, &QPushButton::clicked, this, [this] { ui::protegido([this] { MnFormasPgtoClick(); }); });
-    connect(MnFaturar, &QAction::triggered, this, [this] { ui::protegido([this] { MnFaturarClick(); }); });
-    connect(MnFormasPgto, &QAction::triggered, this, [this] { ui::protegido([this] { MnFormasPgtoClick(); }); });
-    connect(MnMostraPgto, &QAction::triggered, this, [this] { ui::protegido([this] { MnMostraPgtoClick(); }); });
-    connect(MnSair, &QAction::triggered, this, [this] { ui::protegido([this] { MnSairClick(); }); });
+    ui::ligar(BtnFormasPgto, &QPushButton::clicked, this, [this] { MnFormasPgtoClick(); });
+    ui::ligar(MnFaturar, &QAction::triggered, this, [this] { MnFaturarClick(); });
+    ui::ligar(MnFormasPgto, &QAction::triggered, this, [this] { MnFormasPgtoClick(); });
+    ui::ligar(MnMostraPgto, &QAction::triggered, this, [this] { MnMostraPgtoClick(); });
+    ui::ligar(MnSair, &QAction::triggered, this, [this] { MnSairClick(); });
 
     auto* topo = new QGridLayout;
     topo->addWidget(new QLabel(S("Forma de Pagamento"), this), 0, 0, 1, 2);
@@ -221,7 +220,7 @@ bool TFParcelasMov::eventFilter(QObject* o, QEvent* e) {
         ui::protegido([] {
             db::Dataset* conta = DmMovimento()->QContasPagarReceber;
             if (!conta->editing())
-                conta->edit();
+                conta->editOrAppend();
         });
     return QDialog::eventFilter(o, e);
 }

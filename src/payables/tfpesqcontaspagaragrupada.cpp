@@ -3,6 +3,7 @@
 #include "dialogs/dialogos.h"
 #include "dialogs/telas.h"
 #include "data/tdmlk.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -70,7 +71,7 @@ TFPesqContasPagarAgrupada::TFPesqContasPagarAgrupada(QWidget* parent) : ui::Bord
     botoes->addWidget(BtnCancelar);
     lay->addLayout(botoes);
 
-    connect(BtnFornecedor, &QPushButton::clicked, this, &TFPesqContasPagarAgrupada::BtnFornecedorClick);
+    ui::ligar(BtnFornecedor, &QPushButton::clicked, this, &TFPesqContasPagarAgrupada::BtnFornecedorClick);
     connect(BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {

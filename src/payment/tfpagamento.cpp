@@ -4,16 +4,15 @@
 #include "common/utilitarios.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfvalor.h"
-#include "cheques/abrirdataset.h"
 #include "cheques/tfcheque.h"
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
-#include "payment/caixapagamento.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/db/database.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -77,7 +76,7 @@ void TFPagamento::PrepararParcela() {
                               : QString();
     DmLk()->FiltrarPlanos(QStringLiteral("AND CODIGOCONTABIL=") + sqltexto::Aspas(plano));
     TDmMovimento* m = mov();
-    cheques::reabrir(m->QPagamento);
+    m->QPagamento->reopen();
     m->AbrirChequesParcelas(sqltexto::Aspas(m->QContasPagar->field(QStringLiteral("CODPARCELA"))->asString()));
 }
 
@@ -107,7 +106,7 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     BtnEscolhePlano->setObjectName(QStringLiteral("BtnEscolhePlano"));
     BtnEscolhePlano->setText(QStringLiteral("..."));
     BtnEscolhePlano->setToolTip(QStringLiteral("Escolher o plano de contas"));
-    connect(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamento::BtnEscolhePlanoClick);
+    ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamento::BtnEscolhePlanoClick);
 
     GridPagamentos = new DbGrid(this);
     GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
@@ -134,11 +133,11 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     BtnQuitar = botao("BtnQuitar", "Quitar", this);
     BtnConfirmar = botao("BtnConfirmar", "Confirmar  F6", this);
     BtnCancelar = botao("BtnCancelar", "Cancelar  F7", this);
-    connect(BtnDinheiro, &QPushButton::clicked, this, &TFPagamento::BtnDinheiroClick);
-    connect(BtnEmitirCheque, &QPushButton::clicked, this, &TFPagamento::EmitirCheque1Click);
-    connect(BtnQuitar, &QPushButton::clicked, this, &TFPagamento::BtnQuitarClick);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFPagamento::BtnConfirmarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFPagamento::BtnCancelarClick);
+    ui::ligar(BtnDinheiro, &QPushButton::clicked, this, &TFPagamento::BtnDinheiroClick);
+    ui::ligar(BtnEmitirCheque, &QPushButton::clicked, this, &TFPagamento::EmitirCheque1Click);
+    ui::ligar(BtnQuitar, &QPushButton::clicked, this, &TFPagamento::BtnQuitarClick);
+    ui::ligar(BtnConfirmar, &QPushButton::clicked, this, &TFPagamento::BtnConfirmarClick);
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFPagamento::BtnCancelarClick);
 
     // Menu shortcuts are shown in the menus; the keys themselves are read by the form, so that Ctrl+Del acts
     // on the grid that has the focus.
@@ -300,8 +299,6 @@ void TFPagamento::showEvent(QShowEvent* e) {
 
 QString TFPagamento::fornecedor() const { return mov()->QContasPagar->field(QStringLiteral("FORNECEDOR"))->asString(); }
 
-QString TFPagamento::codParcela() const { return mov()->QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(); }
-
 void TFPagamento::mostrarPlano() {
     db::Dataset* plano = DmLk()->QLocPlano;
     EdPlano->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
@@ -316,38 +313,6 @@ void TFPagamento::AtualizarTotais() {
     EdTotalCheques->setValue(Arredondar(2, soma(mov()->QViewChParcelas)));
 }
 
-int TFPagamento::novoPagamento(double valor, const QString& tipo) {
-    db::Dataset* pg = mov()->QPagamento;
-    cheques::abrirSeFechado(pg);
-    pg->append();
-    pg->field(QStringLiteral("VALOR"))->setValue(Arredondar(4, valor));
-    pg->field(QStringLiteral("TIPO"))->setValue(tipo);
-    mov()->Gravar(pg);
-    return pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
-}
-
-void TFPagamento::lancarCaixa(int codPagamento, double valor, const QString& forma) {
-    TDmMovimento* m = mov();
-    m->LancarCaixaParcela(fornecedor(), QStringLiteral("PAGAMENTO"), Arredondar(4, valor), forma);
-    caixaDoPagamento_.insert(codPagamento, m->QCxParcela->value(QStringLiteral("CODCXPARCELA")));
-}
-
-void TFPagamento::vincularCheque(const QVariant& codCheque, int codPagamento) {
-    db::Dataset* link = mov()->QChParcelas;
-    if (!link->active())
-        link->open();
-    link->append();
-    link->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
-    link->field(QStringLiteral("CODPARCELAPGTO"))->setValue(codPagamento);
-    mov()->Gravar(link);
-}
-
-void TFPagamento::reabrirCheques() {
-    db::Dataset* v = mov()->QViewChParcelas;
-    v->close();
-    v->open();
-}
-
 void TFPagamento::BtnDinheiroClick() {
     TFValor dlg(this);
     if (execModal(&dlg) != QDialog::Accepted)
@@ -356,66 +321,31 @@ void TFPagamento::BtnDinheiroClick() {
     // Nothing, or less than nothing, is no payment.
     if (valor <= 0)
         return;
-    const int cod = novoPagamento(valor, QStringLiteral("D"));
-    lancarCaixa(cod, valor, QStringLiteral("DINHEIRO"));
-    mov()->GerarMovCaixaPgto(cod);
+    mov()->PagarEmDinheiro(valor);
     AtualizarTotais();
 }
 
 void TFPagamento::EmitirCheque1Click() {
     TDmMovimento* m = mov();
     TFCheque dlg(this);
-    if (!m->QCheques->active())
-        m->QCheques->open();
+    m->QCheques->open();
     m->QCheques->append();
     m->QCheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
     if (execModal(&dlg) != QDialog::Accepted)
         return;
-    const QVariant codCheque = m->QCheques->value(QStringLiteral("CODCHEQUE"));
-    const double valor = m->QCheques->field(QStringLiteral("VALOR"))->asFloat();
-    const int cod = novoPagamento(valor, QStringLiteral("C"));
-    m->GerarMovCaixaPgto(cod);
-    lancarCaixa(cod, valor, QStringLiteral("CHEQUE"));
-    vincularCheque(codCheque, cod);
-    reabrirCheques();
+    m->PagarComChequeProprio();
     AtualizarTotais();
 }
 
 void TFPagamento::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
-    TDmMovimento* m = mov();
     TFPesqCHCarteiraPPgto escolha(this);
     if (!(escolha.*pesquisa)())
         return;
     if (execModal(&escolha) != QDialog::Accepted)
         return;
-    db::Dataset* ch = m->QPesquisaCheques;
-    const QVariant codCheque = ch->value(QStringLiteral("CODCHEQUE"));
-    const double valor = ch->field(QStringLiteral("VALOR"))->asFloat();
-
-    if (Pergunta(L("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) == QMessageBox::Yes) {
-        db::Dataset* dep = m->QQuitaCheque;
-        if (!dep->active())
-            dep->open();
-        if (dep->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-            dep->edit();
-        } else {
-            dep->append();
-            dep->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
-        }
-        dep->field(QStringLiteral("DATADEPOSITO"))->setValue(QDate::currentDate());
-        dep->post();
-        if (!m->QCheques->active())
-            m->QCheques->open();
-        if (m->QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-            m->QCheques->edit();
-            m->QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(QStringLiteral("S"));
-            m->Gravar(m->QCheques);
-        }
-    }
-    // A portfolio cheque passed on is no cash: no cash-book row, no cash movement.
-    const int cod = novoPagamento(valor, QStringLiteral("C"));
-    vincularCheque(codCheque, cod);
-    reabrirCheques();
+    const bool depositar =
+        Pergunta(L("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) == QMessageBox::Yes;
+    mov()->PagarComChequeCarteira(depositar);
     AtualizarTotais();
 }
 
@@ -435,15 +365,14 @@ void TFPagamento::AlterarCheque1Click() {
     TFCheque dlg(this);
     mov()->QCheques->edit();
     if (execModal(&dlg) == QDialog::Accepted)
-        reabrirCheques();
+        mov()->QViewChParcelas->reopen();
     AtualizarTotais();
 }
 
 void TFPagamento::ExcluirCheque1Click() {
     if (!localizarChequeDaGrade())
         return;
-    mov()->QCheques->deleteRecord();
-    reabrirCheques();
+    mov()->ExcluirChequeDoPagamento(mov()->QCheques->field(QStringLiteral("CODCHEQUE"))->asInteger());
     AtualizarTotais();
 }
 
@@ -455,19 +384,7 @@ void TFPagamento::ExcluirPagamento1Click() {
         return;
     if (Pergunta(QStringLiteral("Excluir pagamento?")) != QMessageBox::Yes)
         return;
-    caixapagamento::Pagamento p;
-    p.codigo = pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
-    p.valor = pg->field(QStringLiteral("VALOR"))->asFloat();
-    p.tipo = pg->field(QStringLiteral("TIPO"))->asString();
-    p.data = pg->field(QStringLiteral("DATA"))->asDate();
-    p.hora = pg->field(QStringLiteral("HORA"))->value().toTime();
-    // The cash rows follow the payment they came from.
-    db::Transaction* tr = mov()->TsMovimento;
-    const QVariant livro = caixaDoPagamento_.contains(p.codigo) ? caixaDoPagamento_.value(p.codigo)
-                                                                : caixapagamento::linhaDoLivro(tr, fornecedor(), p);
-    pg->deleteRecord();
-    caixapagamento::excluir(tr, p.codigo, livro);
-    caixaDoPagamento_.remove(p.codigo);
+    mov()->ExcluirPagamento();
     AtualizarTotais();
 }
 
@@ -488,40 +405,31 @@ void TFPagamento::BtnEscolhePlanoClick() {
 
 void TFPagamento::BtnConfirmarClick() {
     AtualizarTotais();
-    const double pago = Arredondar(2, soma(mov()->QPagamento));
-    const double devido = Arredondar(2, mov()->QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
-    if (devido <= pago &&
-        Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes)
-        mov()->QuitarParcela(codParcela());
-    mov()->TsMovimento->commitRetaining();
-    accept();
+    TDmMovimento* m = mov();
+    const bool quitar = m->ValorDevidoParcela() <= m->TotalPagoParcela() &&
+                        Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes;
+    encerrar(m->ConfirmarPagamento(quitar));
 }
 
 void TFPagamento::BtnQuitarClick() {
     AtualizarTotais();
     TDmMovimento* m = mov();
-    const double pago = Arredondar(2, soma(m->QPagamento));
-    const double devido = Arredondar(2, m->QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
-    db::Dataset* desconto = DmAuxiliar()->QSalvaDesconto;
-    if (devido <= pago) {
-        m->QuitarParcela(codParcela());
-    } else if (Pergunta(L("O Valor pago é menor que o valor da parcela. Quitar parcela?")) == QMessageBox::Yes) {
-        if (!desconto->active())
-            desconto->open();
-        desconto->append();
-        desconto->field(QStringLiteral("VALOR"))->setValue(Arredondar(0, (devido - pago) * 10000) / 10000);
-        desconto->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-        desconto->post();
-        m->QuitarParcela(codParcela());
+    if (m->ValorDevidoParcela() <= m->TotalPagoParcela()) {
+        encerrar(m->ConfirmarPagamento(true));
+        return;
     }
-    m->TsMovimento->commitRetaining();
-    // The discount lives in the main transaction: committed with the settlement, not left to the next
-    // screen that happens to commit it (or to the rollback at exit).
-    if (desconto->transaction()->dirty())
-        desconto->transaction()->commitRetaining();
-    if (desconto->active())
-        desconto->close();
-    accept();
+    if (Pergunta(L("O Valor pago é menor que o valor da parcela. Quitar parcela?")) == QMessageBox::Yes)
+        encerrar(m->QuitarComDesconto());
+    else
+        encerrar(m->ConfirmarPagamento(false));
+}
+
+// A refused settlement left nothing of this payment: the dialog closes and the list shows what is true now.
+void TFPagamento::encerrar(bool gravado) {
+    if (gravado)
+        accept();
+    else
+        reject();
 }
 
 void TFPagamento::BtnCancelarClick() {

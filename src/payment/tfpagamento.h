@@ -76,14 +76,7 @@ protected:
 
 private:
     QString fornecedor() const;
-    QString codParcela() const;
-    int novoPagamento(double valor, const QString& tipo);
-    void lancarCaixa(int codPagamento, double valor, const QString& forma);
-    void vincularCheque(const QVariant& codCheque, int codPagamento);
-    void reabrirCheques();
+    void encerrar(bool gravado);
     bool localizarChequeDaGrade();
     void mostrarPlano();
-
-    // Cash-book rows written here, by payment: the book itself keeps no reference to the payment.
-    QHash<int, QVariant> caixaDoPagamento_;
 };

@@ -7,11 +7,11 @@
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperiodo.h"
 #include "dialogs/tfperguntatexto.h"
-#include "cheques/abrirdataset.h"
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/queries.h"
+#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -92,16 +92,16 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
     SpeedButton1->setText(QStringLiteral("▦"));
     SpeedButton1->setToolTip(QStringLiteral("Configurar Grade"));
 
-    connect(BtnTodos, &QPushButton::clicked, this, [this] { PesquisarTodos(); });
-    connect(BtnData, &QPushButton::clicked, this, [this] { PesquisarData(); });
-    connect(BtnPeriodo, &QPushButton::clicked, this, [this] { PesquisarPeriodo(); });
-    connect(BtnCpfCnpj, &QPushButton::clicked, this, [this] { PesquisarCpfCnpj(); });
-    connect(BtnCliente, &QPushButton::clicked, this, [this] { PesquisarCliente(); });
-    connect(BtnNrCheque, &QPushButton::clicked, this, [this] { PesquisarNrCheque(); });
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFPesqCHCarteiraPPgto::BtnConfirmarClick);
+    ui::ligar(BtnTodos, &QPushButton::clicked, this, [this] { PesquisarTodos(); });
+    ui::ligar(BtnData, &QPushButton::clicked, this, [this] { PesquisarData(); });
+    ui::ligar(BtnPeriodo, &QPushButton::clicked, this, [this] { PesquisarPeriodo(); });
+    ui::ligar(BtnCpfCnpj, &QPushButton::clicked, this, [this] { PesquisarCpfCnpj(); });
+    ui::ligar(BtnCliente, &QPushButton::clicked, this, [this] { PesquisarCliente(); });
+    ui::ligar(BtnNrCheque, &QPushButton::clicked, this, [this] { PesquisarNrCheque(); });
+    ui::ligar(BtnConfirmar, &QPushButton::clicked, this, &TFPesqCHCarteiraPPgto::BtnConfirmarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFPesqCHCarteiraPPgto::SpeedButton1Click);
-    connect(Grid, &DbGrid::linhaAtivada, this, [this](int) { BtnConfirmarClick(); });
+    ui::ligar(SpeedButton1, &QToolButton::clicked, this, &TFPesqCHCarteiraPPgto::SpeedButton1Click);
+    ui::ligar(Grid, &DbGrid::linhaAtivada, this, [this] { BtnConfirmarClick(); });
 
     auto* pesquisas = new QHBoxLayout;
     pesquisas->addWidget(SpeedButton1);

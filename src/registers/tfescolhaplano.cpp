@@ -32,7 +32,7 @@ TFEscolhaPlano::TFEscolhaPlano(QWidget* parent) : QDialog(parent) {
     lay->addWidget(ajuda);
     resize(560, 420);
 
-    connect(Grid, &DbGrid::linhaAtivada, this, [this](int) { GridConfirmar(); });
+    ui::ligar(Grid, &DbGrid::linhaAtivada, this, [this] { GridConfirmar(); });
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_Return:

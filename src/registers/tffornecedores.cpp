@@ -9,7 +9,6 @@
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "registers/abrirdetalhe.h"
 #include "registers/cpfcnpj.h"
 
 #include <QCloseEvent>
@@ -62,7 +61,7 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Fornecedores"));
     TDm* dm = Dm();
     for (db::Dataset* d : {dm->QEndForn, dm->QContatosForn, dm->QBancoForn, dm->QNetForn})
-        abrirDetalhe(d);
+        d->open();
 
     EdCodigo = campo(this, "EdCodigo", QStringLiteral("CODFORNECEDOR"), 8, true);
     EdNome = campo(this, "EdNome", QStringLiteral("NOME"), 40);
@@ -121,9 +120,9 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     BtnCidades = dialogos::botao(QStringLiteral("BtnCidades"), QStringLiteral("Cidades"), QStringLiteral("F4"), this);
     for (QPushButton* b : {BtnGravar, BtnCancelar, BtnCidades})
         b->setFocusPolicy(Qt::NoFocus);
-    connect(BtnGravar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnGravarClick(); }); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnCancelarClick(); }); });
-    connect(BtnCidades, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnCidadesClick(); }); });
+    ui::ligar(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+    ui::ligar(BtnCidades, &QPushButton::clicked, this, [this] { BtnCidadesClick(); });
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(dados);
@@ -214,7 +213,7 @@ void TFFornecedores::PaginasEnter() {
     forn->edit();
     for (db::Dataset* d : {Dm()->QEndForn, Dm()->QContatosForn, Dm()->QBancoForn, Dm()->QNetForn}) {
         d->close();
-        abrirDetalhe(d);
+        d->open();
     }
 }
 

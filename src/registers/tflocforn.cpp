@@ -58,10 +58,10 @@ TFLocForn::TFLocForn(QWidget* parent) : QDialog(parent) {
     resize(620, 440);
 
     connect(BtnLocalizar, &QPushButton::clicked, EdNome, [this] { EdNome->setFocus(); });
-    connect(BtnFornecedores, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnFornecedoresClick(); }); });
-    connect(BtnConfirmar, &QPushButton::clicked, this, [this] { GridConfirmar(); });
+    ui::ligar(BtnFornecedores, &QPushButton::clicked, this, [this] { BtnFornecedoresClick(); });
+    ui::ligar(BtnConfirmar, &QPushButton::clicked, this, [this] { GridConfirmar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Grid, &DbGrid::linhaAtivada, this, [this](int) { GridConfirmar(); });
+    ui::ligar(Grid, &DbGrid::linhaAtivada, this, [this] { GridConfirmar(); });
 
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {

@@ -73,15 +73,15 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
 
     Menu = new QMenu(this);
     MnImprimirRecibo = Menu->addAction(QStringLiteral("Imprimir Recibo"));
-    connect(MnImprimirRecibo, &QAction::triggered, this, [this] { ui::protegido([this] { MnImprimirReciboClick(); }); });
+    ui::ligar(MnImprimirRecibo, &QAction::triggered, this, [this] { MnImprimirReciboClick(); });
 
-    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { ui::protegido([this] { PesquisarNome(); }); });
-    connect(BtnRazao, &QPushButton::clicked, this, [this] { ui::protegido([this] { PesquisarRazao(); }); });
-    connect(EdNome, &QLineEdit::textChanged, this, [this] { ui::protegido([this] { PesquisarNome(); }); });
-    connect(EdRazao, &QLineEdit::textChanged, this, [this] { ui::protegido([this] { PesquisarRazao(); }); });
-    connect(BtnNovo, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnNovoClick(); }); });
-    connect(BtnAlterar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnAlterarClick(); }); });
-    connect(BtnAtivar, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnAtivarClick(); }); });
+    ui::ligar(BtnPesquisar, &QPushButton::clicked, this, [this] { PesquisarNome(); });
+    ui::ligar(BtnRazao, &QPushButton::clicked, this, [this] { PesquisarRazao(); });
+    ui::ligar(EdNome, &QLineEdit::textChanged, this, [this] { PesquisarNome(); });
+    ui::ligar(EdRazao, &QLineEdit::textChanged, this, [this] { PesquisarRazao(); });
+    ui::ligar(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
+    ui::ligar(BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarClick(); });
+    ui::ligar(BtnAtivar, &QPushButton::clicked, this, [this] { BtnAtivarClick(); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grid, &DbGrid::linhaAtivada, this, [this](int) {
         if (!dataset_->isEmpty())

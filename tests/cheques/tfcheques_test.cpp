@@ -1,5 +1,4 @@
 #include "dialogs/telas.h"
-#include "cheques/abrirdataset.h"
 #include "cheques/telas_cheques.h"
 #include "cheques/tfcheque.h"
 #include "cheques/tfchequemov.h"
@@ -58,7 +57,7 @@ struct Ambiente : testing_support::ModulosTest {
         m->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO = %1").arg(codMovimento));
         m->QMovimentos->open();
         m->QMovimentos->edit();
-        cheques::abrirSeFechado(m->QContasPagarReceber);
+        m->QContasPagarReceber->open();
     }
     using ModulosTest::contar;
     using ModulosTest::tela;

@@ -60,3 +60,33 @@ TEST_F(MovimentoServidorTest, DuasEstacoesQuitandoAMesmaParcela) {
     b.reset();
     a.reset();
 }
+
+TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes) {
+    // Both workstations list installments 5 and 6 as open.
+    for (DataModules* m : {a.get(), b.get()}) {
+        m->dmMovimento->FiltrarContasPagar(S("AND PC.CODPARCELA IN (5, 6)"), S("ORDER BY PC.CODPARCELA"));
+        m->dmMovimento->QContasPagar->open();
+        ASSERT_EQ(m->dmMovimento->QContasPagar->recordCount(), 2);
+    }
+    // A settles 6 but has not committed: B's attempt fails at once on the lock, writing nothing.
+    a->dmMovimento->QuitarParcelas({1});
+    EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::LockConflictError);
+    b->dmMovimento->TsMovimento->rollbackRetaining();
+    a->dmMovimento->TsMovimento->commitRetaining();
+
+    // Once A committed, B's stale list is refused by name and nothing of B's work stays.
+    tela->caixas.clear();
+    EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::AbortError);
+    b->dmMovimento->TsMovimento->rollbackRetaining();
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(S("(código 6,"))) << qPrintable(tela->caixas[0]);
+
+    auto outra = testing_support::connectServer(server, remoto);
+    db::Transaction t(outra.get());
+    EXPECT_EQ(db::executeSql(&t, S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6")).at(0).toInt(), 1);
+    EXPECT_EQ(db::executeSql(&t, S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt(), 0);
+    EXPECT_EQ(db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5")).at(0).toString(), S("N"))
+        << "B's settlement of 5 went with its rollback";
+    b.reset();
+    a.reset();
+}

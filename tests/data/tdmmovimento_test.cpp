@@ -280,15 +280,19 @@ TEST_F(TDmMovimentoTest, FalhaAoGravarMostraAMensagemDoConjuntoEPara) {
     mv()->QDocumentoMov->append();
     mv()->QDocumentoMov->field(S("CODCFOP"))->setValue(999); // no such code
     EXPECT_THROW(mv()->Gravar(mv()->QMovimentos), db::AbortError);
-    EXPECT_EQ(tela->caixas, QStringList{S("Nao foi possível gravar Documento")});
-    EXPECT_TRUE(mv()->QDocumentoMov->updatesPending()) << "the failed change stays cached";
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].startsWith(S("Nao foi possível gravar Documento\n"))) << qPrintable(tela->caixas[0]);
+    EXPECT_GT(tela->caixas[0].size(), S("Nao foi possível gravar Documento\n").size()) << "and why";
+    EXPECT_FALSE(mv()->QDocumentoMov->updatesPending()) << "the refused change is not sent again";
+    EXPECT_EQ(mv()->QDocumentoMov->state(), db::DatasetState::Insert) << "it waits in the form to be corrected";
     EXPECT_TRUE(mv()->QMovimentos->editing());
 
     tela->caixas.clear();
     mv()->QFornMov->append();
     mv()->QFornMov->field(S("CODFORNECEDOR"))->setValue(999); // no such supplier
     EXPECT_THROW(mv()->Gravar(mv()->QFornMov), db::AbortError);
-    EXPECT_EQ(tela->caixas, QStringList{S("Nao foi possível gravar Fornecedor")});
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].startsWith(S("Nao foi possível gravar Fornecedor\n")));
 }
 
 // --- open payables, payments, cheques ----------------------------------------------------------------------------
@@ -375,15 +379,23 @@ TEST_F(TDmMovimentoTest, ChequesAPagarEEmCarteira) {
 }
 
 TEST_F(TDmMovimentoTest, QuitarParcelaPorCodigo) {
-    mv()->QuitarParcela(S("99999"));
+    EXPECT_FALSE(mv()->QuitarParcela(S("99999")));
     EXPECT_EQ(tela->mensagens, QStringList{S("Parcela não encontrada!")});
-    mv()->QuitarParcela(S("5"));
+    EXPECT_TRUE(mv()->QuitarParcela(S("5")));
     EXPECT_EQ(um(S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5")).at(0).toString(), S("S"));
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 5 AND PAGO = 'S'")), 0)
         << "nothing committed";
     ts()->commitRetaining();
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 5 AND PAGO = 'S'")), 1);
-    EXPECT_EQ(mv()->QQuitaParcela->sql(), (QStringList{S("select * from PARCELASCONTAS"), S("WHERE CODPARCELA ='5'")}));
+    EXPECT_EQ(mv()->QQuitaParcela->sql(),
+              (QStringList{S("select * from PARCELASCONTAS"), S("WHERE CODPARCELA ='5'"), S("WITH LOCK")}));
+
+    // Settled already (by another workstation, say): refused by name, nothing written.
+    EXPECT_FALSE(mv()->QuitarParcela(S("5")));
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(S("(código 5,"))) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(S("já foi quitada"))) << qPrintable(tela->caixas[0]);
+    EXPECT_FALSE(ts()->dirty()) << "nothing applied for it";
 }
 
 TEST_F(TDmMovimentoTest, PagamentoComCaixaEMovimentoDeCaixa) {

@@ -696,12 +696,9 @@ void Dataset::insert() {
 
 void Dataset::edit() {
     checkActive();
-    if (editing())
+    // Nothing to change on an empty list; a new row is append()'s business.
+    if (editing() || rows_.empty() || cur_ < 0)
         return;
-    if (rows_.empty() || cur_ < 0) {
-        append();
-        return;
-    }
     if (beforeEdit)
         beforeEdit(*this);
     editRow_ = rowAt(cur_);
@@ -738,6 +735,10 @@ void Dataset::post() {
     });
     PendingUpdate u;
     u.rowId = editRow_.id;
+    const Row edited = editRow_;
+    const Row before = oldRow_;
+    const int insertAt = insertPos_;
+    const int previous = cur_;
     if (state_ == DatasetState::Insert) {
         u.kind = UpdateKind::Insert;
         u.newValues = editRow_.values;
@@ -761,9 +762,28 @@ void Dataset::post() {
         emit rowsReset();
     else
         emit rowChanged(cur_);
-    if (!readOnly())
+    if (!readOnly()) {
+        const UpdateKind kind = u.kind;
         queueUpdate(std::move(u));
-    applyAfterChange();
+        // Refused: back to editing with what the user typed, so it can be corrected or cancelled.
+        applyAfterChange(kind, [&] {
+            dropPending(edited.id);
+            if (wasInsert) {
+                rows_.erase(rows_.begin() + cur_);
+                insertPos_ = insertAt;
+                cur_ = rows_.empty() ? -1 : std::clamp(previous, 0, int(rows_.size()) - 1);
+                state_ = DatasetState::Insert;
+            } else {
+                rows_[cur_] = before;
+                oldRow_ = before;
+                state_ = DatasetState::Edit;
+            }
+            editRow_ = edited;
+            modified_ = true;
+            emit stateChanged();
+            emit rowsReset();
+        });
+    }
     if (afterPost)
         afterPost(*this);
     // A new master row may have changed the key its details follow.
@@ -812,15 +832,25 @@ void Dataset::deleteRecord() {
         cancel();
     if (beforeDelete)
         beforeDelete(*this);
-    PendingUpdate u{UpdateKind::Delete, rowAt(cur_).values, {}, rows_[cur_].id};
+    const Row removed = rowAt(cur_);
+    const int at = cur_;
+    PendingUpdate u{UpdateKind::Delete, removed.values, {}, removed.id};
     rows_.erase(rows_.begin() + cur_);
     if (cur_ >= int(rows_.size()))
         cur_ = int(rows_.size()) - 1;
     eof_ = bof_ = rows_.empty();
     emit rowsReset();
-    if (!readOnly())
+    if (!readOnly()) {
         queueUpdate(std::move(u));
-    applyAfterChange();
+        // Refused: the row is back where it was.
+        applyAfterChange(UpdateKind::Delete, [&] {
+            dropPending(removed.id);
+            rows_.insert(rows_.begin() + at, removed);
+            eof_ = bof_ = false;
+            emit rowsReset();
+            moveTo(at);
+        });
+    }
     if (afterDelete)
         afterDelete(*this);
     moveTo(cur_);
@@ -852,6 +882,10 @@ void Dataset::applyOne(PendingUpdate& u) {
         st->setParam(i, v);
     }
     st->execute();
+    // A key that matches nothing means the row went away or changed under us; saying "done" would lie.
+    if (u.kind != UpdateKind::Insert && st->affectedRecords() == 0)
+        DbError::raise(ErrorKind::RecordChanged, DbError::defaultMessage(ErrorKind::RecordChanged, {}), {}, 0, {},
+                       updateSql_[k]);
 }
 
 // A row already waiting in the cache keeps one entry: an unapplied insert stays an insert with the new values,
@@ -886,16 +920,39 @@ void Dataset::applyUpdates() {
     }
 }
 
-void Dataset::applyAfterChange() {
+void Dataset::applyAfterChange(UpdateKind kind, const std::function<void()>& undo) {
     try {
         applyUpdates();
     } catch (const AbortError&) {
+        undo();
         throw;
+    } catch (const ForeignKeyError& e) {
+        undo();
+        if (kind != UpdateKind::Delete) {
+            refused(e, kind);
+            throw;
+        }
+        // A delete refused by a reference: the row is in use, which is what the user needs to read.
+        const ForeignKeyError inUse(ErrorKind::ForeignKey,
+                                    QStringLiteral("O registro está em uso e não pode ser excluído."), e.serverText(),
+                                    e.sqlCode(), e.codes(), e.statement());
+        refused(inUse, kind);
+        throw inUse;
     } catch (const std::exception& e) {
-        if (onApplyError && onApplyError(*this, e) == PostErrorAction::Abort)
-            throw AbortError();
+        undo();
+        refused(e, kind);
         throw;
     }
+}
+
+void Dataset::refused(const std::exception& e, UpdateKind kind) {
+    if (onApplyError && onApplyError(*this, e, kind) == PostErrorAction::Abort)
+        throw AbortError();
+}
+
+void Dataset::dropPending(quint64 rowId) {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [rowId](const PendingUpdate& p) { return p.rowId == rowId; }),
+                   pending_.end());
 }
 
 void Dataset::cancelUpdates() { pending_.clear(); }

@@ -97,6 +97,11 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     // Reopens with the same SQL and parameters, staying on the same row when it still exists.
     void refresh();
+    // Reads the rows again from the first one (a detail takes its master's values as it opens).
+    void reopen() {
+        close();
+        open();
+    }
     void fetchAll() {}
 
     // --- navigation
@@ -126,6 +131,13 @@ public:
     void append();
     void insert();
     void edit();
+    // The row a form edits: the current one, or the first of an empty dataset (a one-row detail).
+    void editOrAppend() {
+        if (!editing() && isEmpty())
+            append();
+        else
+            edit();
+    }
     void post();
     void cancel();
     void deleteRecord();
@@ -146,9 +158,10 @@ public:
         beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onCalcFields,
         onNewRecord;
     std::function<PostErrorAction(Dataset&, const std::exception&)> onPostError;
-    // A write of the cache that failed (after a post or a delete); Abort stops the action quietly once the
-    // handler has told the user. The failed change stays cached either way.
-    std::function<PostErrorAction(Dataset&, const std::exception&)> onApplyError;
+    // A write that the server refused (after a post or a delete); Abort stops the action quietly once the
+    // handler has told the user. The refused change is dropped: a refused post leaves the row in edit or
+    // insert with the user's values, a refused delete puts the row back.
+    std::function<PostErrorAction(Dataset&, const std::exception&, UpdateKind)> onApplyError;
 
 signals:
     void stateChanged();
@@ -193,7 +206,10 @@ private:
     void postOrAbort();
     void runPostStep(const std::function<void()>& step);
     void applyOne(PendingUpdate& u);
-    void applyAfterChange();
+    void applyAfterChange(UpdateKind kind, const std::function<void()>& undo);
+    void dropPending(quint64 rowId);
+    // Lets the module's handler tell the user; throws AbortError when it asks to stop quietly.
+    void refused(const std::exception& e, UpdateKind kind);
     void transactionEnding(bool commit);
     void connectionClosing();
     void checkActive() const;

@@ -71,6 +71,8 @@ QString DbError::defaultMessage(ErrorKind kind, const QString& serverText) {
         return QStringLiteral("O texto é maior do que o campo permite.");
     case ErrorKind::NotEditing:
         return QStringLiteral("O registro não está em edição.");
+    case ErrorKind::RecordChanged:
+        return QStringLiteral("O registro foi alterado ou excluído em outra estação. Atualize a lista e tente novamente.");
     case ErrorKind::Script:
     case ErrorKind::Generic:
         break;
@@ -95,6 +97,7 @@ void DbError::raise(ErrorKind kind, const QString& message, const QString& serve
         CP_CASE(Conversion, ConversionError)
         CP_CASE(Truncation, TruncationError)
         CP_CASE(NotEditing, NotEditingError)
+        CP_CASE(RecordChanged, RecordChangedError)
         CP_CASE(Script, ScriptError)
 #undef CP_CASE
     case ErrorKind::Generic:

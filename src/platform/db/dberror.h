@@ -20,6 +20,7 @@ enum class ErrorKind {
     Conversion,
     Truncation,
     NotEditing,
+    RecordChanged,
     Script,
 };
 
@@ -67,6 +68,8 @@ CP_DB_ERROR(LoginFailedError)
 CP_DB_ERROR(ConversionError)
 CP_DB_ERROR(TruncationError)
 CP_DB_ERROR(NotEditingError)
+// An update or delete found its row no more: deleted or changed meanwhile.
+CP_DB_ERROR(RecordChangedError)
 CP_DB_ERROR(ScriptError)
 #undef CP_DB_ERROR
 

@@ -220,7 +220,8 @@ void Statement::prepare(const QString& positionalSql) {
 }
 
 bool Statement::isSelect() const { return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd; }
-bool Statement::writes() const { return !isSelect(); }
+// A select that locks its rows (WITH LOCK) holds them until the transaction ends, like a write.
+bool Statement::writes() const { return type_ != isc_info_sql_stmt_select; }
 
 void Statement::clearParams() {
     for (const ColumnInfo& c : inCols_)
@@ -534,6 +535,13 @@ std::vector<QVariant> Statement::execute() {
             row.push_back(decode(c, outBuf_.data()));
     }
     return row;
+}
+
+quint64 Statement::affectedRecords() {
+    fb::Status st;
+    const quint64 n = stmt_->getAffectedRecords(&st);
+    st.check(sql_);
+    return n;
 }
 
 qint64 Statement::forEachRow(const std::function<void()>& onRow) {

@@ -83,6 +83,8 @@ public:
 
     // Runs a statement that returns at most one row (EXECUTE PROCEDURE, INSERT ... RETURNING, DML).
     std::vector<QVariant> execute();
+    // Rows the last execute() inserted, changed or deleted.
+    quint64 affectedRecords();
     // Runs a select and hands each decoded row to the sink; returns the number of rows.
     qint64 fetchAll(const std::function<void(std::vector<QVariant>&&)>& sink);
     // Same, but each row comes packed (its bytes as the server sent them, text at its real length), to be

@@ -2,6 +2,8 @@
 
 #include "platform/ui/application.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace ui {
@@ -13,6 +15,18 @@ inline void protegido(const std::function<void()>& acao) {
         acao();
         return true;
     });
+}
+
+// Connects a signal to a screen's handler so that an error ends in the error box instead of leaving the slot.
+template <typename Sender, typename Signal, typename Receiver, typename Owner>
+QMetaObject::Connection ligar(Sender* origem, Signal sinal, Receiver* tela, void (Owner::*handler)()) {
+    return QObject::connect(origem, sinal, tela, [tela, handler] { protegido([&] { (tela->*handler)(); }); });
+}
+
+// Same, for a handler written in place.
+template <typename Sender, typename Signal, typename Receiver, typename F>
+QMetaObject::Connection ligar(Sender* origem, Signal sinal, Receiver* tela, F acao) {
+    return QObject::connect(origem, sinal, tela, [acao] { protegido(acao); });
 }
 
 } // namespace ui

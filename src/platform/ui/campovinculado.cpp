@@ -126,7 +126,8 @@ void CampoVinculado::gravar() {
             return;
         gravando_ = true;
         try {
-            dataset_->edit();
+            // Typing into a field of an empty list starts its first row.
+            dataset_->editOrAppend();
         } catch (...) {
             gravando_ = false;
             atualizar();

@@ -95,7 +95,7 @@ void ComboVinculado::escolher(int index) {
             atualizar();
             return;
         }
-        dataset_->edit();
+        dataset_->editOrAppend();
     }
     dataset_->field(campo_)->setValue(valor);
     emit escolhido(valor);

@@ -56,7 +56,7 @@ public:
             if (!linhaNova && index.row() < d->recordCount() && index.row() != d->recNo())
                 d->setRecNo(index.row());
             if (!d->editing())
-                d->edit();
+                d->editOrAppend();
             db::Field* alvo = ehLookup(c) ? d->field(c->keyFields) : c;
             QVariant v = value;
             if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())

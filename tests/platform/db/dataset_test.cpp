@@ -114,21 +114,87 @@ TEST_F(LayerTest, SilentAbortLeavesTheRowInEditAndStopsTheAction) {
     EXPECT_EQ(countFromOutside(QStringLiteral("UF")), 1);
 }
 
-TEST_F(LayerTest, ServerErrorOnApplyReachesTheActionAndStaysCached) {
+TEST_F(LayerTest, RefusedWritesLeaveTheFormAsTypedAndAreNeverSentAgain) {
     auto q = ufDataset();
     q->open();
     addUf(*q, QStringLiteral("PR"), QStringLiteral("Paraná"));
+    tr->commitRetaining();
+
+    // A refused insert: still in insert with what was typed, nothing cached.
     q->append();
     q->field(QStringLiteral("SIGLA"))->setValue(QStringLiteral("PR"));
+    q->field(QStringLiteral("NOME"))->setValue(QStringLiteral("Repetido"));
     EXPECT_THROW(q->post(), db::UniqueKeyError);
-    EXPECT_TRUE(q->updatesPending());
-    // Mending the row and posting again applies the cache in order.
-    q->edit();
+    EXPECT_EQ(q->state(), DatasetState::Insert);
+    EXPECT_EQ(q->field(QStringLiteral("NOME"))->asString(), QStringLiteral("Repetido"));
+    EXPECT_EQ(q->recordCount(), 1);
+    EXPECT_FALSE(q->updatesPending());
+    // Corrected and saved again: one row, not the refused one before it.
     q->field(QStringLiteral("SIGLA"))->setValue(QStringLiteral("SC"));
     q->post();
-    EXPECT_FALSE(q->updatesPending());
     tr->commitRetaining();
     EXPECT_EQ(countFromOutside(QStringLiteral("UF")), 2);
+
+    // A refused change: the form keeps the new values, the list the old ones once cancelled.
+    q->edit();
+    q->field(QStringLiteral("SIGLA"))->setValue(QStringLiteral("PR"));
+    EXPECT_THROW(q->post(), db::UniqueKeyError);
+    EXPECT_EQ(q->state(), DatasetState::Edit);
+    EXPECT_EQ(q->field(QStringLiteral("SIGLA"))->asString(), QStringLiteral("PR"));
+    q->cancel();
+    EXPECT_EQ(q->field(QStringLiteral("SIGLA"))->asString(), QStringLiteral("SC"));
+
+    // A refused delete: the row is back and the message says it is in use.
+    db::executeSql(tr, QStringLiteral("INSERT INTO CIDADE (CODCIDADE, CODUF, NOME) VALUES (1, 1, 'Curitiba')"));
+    tr->commitRetaining();
+    ASSERT_TRUE(q->locate(QStringLiteral("SIGLA"), QStringLiteral("PR")));
+    try {
+        q->deleteRecord();
+        ADD_FAILURE() << "the reference should refuse the delete";
+    } catch (const db::ForeignKeyError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("em uso"))) << e.what();
+    }
+    EXPECT_EQ(q->recordCount(), 2);
+    EXPECT_EQ(q->field(QStringLiteral("SIGLA"))->asString(), QStringLiteral("PR"));
+
+    // Later work of the same dataset goes through alone and commits.
+    addUf(*q, QStringLiteral("RS"), QStringLiteral("Rio Grande do Sul"));
+    tr->commitRetaining();
+    EXPECT_EQ(countFromOutside(QStringLiteral("UF")), 3);
+}
+
+TEST_F(LayerTest, EditOnAnEmptyListAddsNothing) {
+    auto q = ufDataset();
+    q->open();
+    q->edit();
+    EXPECT_EQ(q->state(), DatasetState::Browse);
+    EXPECT_THROW(q->field(QStringLiteral("NOME"))->setValue(QStringLiteral("x")), db::NotEditingError);
+    q->post();
+    EXPECT_EQ(countFromOutside(QStringLiteral("UF")), 0);
+}
+
+TEST_F(LayerTest, AWriteThatFindsNoRowIsReportedNotTakenAsDone) {
+    auto q = ufDataset();
+    q->open();
+    addUf(*q, QStringLiteral("AM"), QStringLiteral("Amazonas"));
+    addUf(*q, QStringLiteral("AC"), QStringLiteral("Acre"));
+    tr->commitRetaining();
+    {
+        // Another workstation deletes both rows meanwhile.
+        auto other = testing_support::connect(path);
+        db::Transaction t(other.get());
+        db::executeSql(&t, QStringLiteral("DELETE FROM UF"));
+        t.commit();
+    }
+    q->first();
+    q->edit();
+    q->field(QStringLiteral("NOME"))->setValue(QStringLiteral("Amazonas (novo)"));
+    EXPECT_THROW(q->post(), db::RecordChangedError);
+    EXPECT_EQ(q->state(), DatasetState::Edit);
+    q->cancel();
+    EXPECT_THROW(q->deleteRecord(), db::RecordChangedError);
+    EXPECT_EQ(q->recordCount(), 2) << "the cache still shows what it had";
+    EXPECT_FALSE(q->updatesPending());
 }
 
 TEST_F(LayerTest, MasterDetailFollowsTheMasterAndSettlesBeforeItPosts) {
@@ -323,7 +389,7 @@ TEST_F(LayerTest, DetailsOfDetailsComeBackAndApplyFailuresReachTheirHandler) {
     EXPECT_TRUE(mesmas.active());
 
     QString avisado;
-    cidades.onApplyError = [&](Dataset&, const std::exception& e) {
+    cidades.onApplyError = [&](Dataset&, const std::exception& e, db::UpdateKind) {
         avisado = QString::fromUtf8(e.what());
         return db::PostErrorAction::Abort;
     };
@@ -335,5 +401,6 @@ TEST_F(LayerTest, DetailsOfDetailsComeBackAndApplyFailuresReachTheirHandler) {
     EXPECT_EQ(mudancas, 1);
     EXPECT_THROW(cidades.post(), db::AbortError);
     EXPECT_FALSE(avisado.isEmpty());
-    EXPECT_TRUE(cidades.updatesPending());
+    EXPECT_FALSE(cidades.updatesPending());
+    EXPECT_EQ(cidades.state(), DatasetState::Insert);
 }

@@ -79,7 +79,9 @@ TEST_F(ServerTest, WriteMeetingAnUncommittedRowFailsAtOnceAndWritesNothing) {
     timer.start();
     EXPECT_THROW(qb->post(), db::LockConflictError);
     EXPECT_LT(timer.elapsed(), 5000) << "nowait: no waiting for the other workstation";
-    EXPECT_TRUE(qb->updatesPending());
+    EXPECT_FALSE(qb->updatesPending());
+    EXPECT_EQ(qb->state(), db::DatasetState::Edit) << "the refused change waits in the form";
+    qb->cancel();
     tb->rollbackRetaining();
     ta->commitRetaining();
     qb->refresh();

@@ -1,0 +1,293 @@
+// The business steps of paying: the screens ask and show, these write.
+#include "data/interacao.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmmovimento.h"
+
+#include "common/utilitarios.h"
+#include "platform/db/dberror.h"
+#include "platform/db/statement.h"
+#include "platform/db/transactionguard.h"
+
+#include <limits>
+
+using db::Dataset;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+double soma(const Dataset* d) {
+    if (!d->active())
+        return 0;
+    const int v = d->field(QStringLiteral("VALOR"))->index();
+    double s = 0;
+    for (int r = 0; r < d->recordCount(); ++r)
+        s += d->rowValue(r, v).toDouble();
+    return s;
+}
+
+} // namespace
+
+QString TDmMovimento::fornecedorAtual() const { return QContasPagar->field(QStringLiteral("FORNECEDOR"))->asString(); }
+
+int TDmMovimento::RegistrarPagamento(double valor, const QString& tipo) {
+    QPagamento->open();
+    QPagamento->append();
+    QPagamento->field(QStringLiteral("VALOR"))->setValue(Arredondar(4, valor));
+    QPagamento->field(QStringLiteral("TIPO"))->setValue(tipo);
+    Gravar(QPagamento);
+    return QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
+}
+
+void TDmMovimento::lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma) {
+    LancarCaixaParcela(fornecedorAtual(), QStringLiteral("PAGAMENTO"), Arredondar(4, valor), forma);
+    caixaDoPagamento_.insert(codParcelaPgto, QCxParcela->value(QStringLiteral("CODCXPARCELA")));
+}
+
+int TDmMovimento::PagarEmDinheiro(double valor) {
+    const int cod = RegistrarPagamento(valor, QStringLiteral("D"));
+    lancarCaixaDoPagamento(cod, valor, QStringLiteral("DINHEIRO"));
+    GerarMovCaixaPgto(cod);
+    return cod;
+}
+
+int TDmMovimento::PagarComChequeProprio() {
+    const QVariant codCheque = QCheques->value(QStringLiteral("CODCHEQUE"));
+    const double valor = QCheques->field(QStringLiteral("VALOR"))->asFloat();
+    const int cod = RegistrarPagamento(valor, QStringLiteral("C"));
+    GerarMovCaixaPgto(cod);
+    lancarCaixaDoPagamento(cod, valor, QStringLiteral("CHEQUE"));
+    VincularCheque(codCheque, cod);
+    QViewChParcelas->reopen();
+    return cod;
+}
+
+int TDmMovimento::PagarComChequeCarteira(bool depositar) {
+    const QVariant codCheque = QPesquisaCheques->value(QStringLiteral("CODCHEQUE"));
+    const double valor = QPesquisaCheques->field(QStringLiteral("VALOR"))->asFloat();
+    if (depositar)
+        repassarCheque(codCheque);
+    // A customer's cheque passed on is no cash: no cash-book row, no cash movement.
+    const int cod = RegistrarPagamento(valor, QStringLiteral("C"));
+    VincularCheque(codCheque, cod);
+    QViewChParcelas->reopen();
+    return cod;
+}
+
+void TDmMovimento::repassarCheque(const QVariant& codCheque) {
+    Repasse antes;
+    QQuitaCheque->open();
+    if (QQuitaCheque->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+        antes.dataAnterior = QQuitaCheque->value(QStringLiteral("DATADEPOSITO"));
+        QQuitaCheque->edit();
+    } else {
+        antes.depositoNovo = true;
+        QQuitaCheque->append();
+        QQuitaCheque->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
+    }
+    QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(QDate::currentDate());
+    QQuitaCheque->post();
+    QCheques->open();
+    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+        antes.depositadoAnterior = QCheques->value(QStringLiteral("DEPOSITADO"));
+        QCheques->edit();
+        QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(QStringLiteral("S"));
+        Gravar(QCheques);
+    }
+    // The first state seen is the one to come back to.
+    if (!repasses_.contains(codCheque.toInt()))
+        repasses_.insert(codCheque.toInt(), antes);
+}
+
+void TDmMovimento::desfazerRepasse(int codCheque) {
+    if (!repasses_.contains(codCheque))
+        return;
+    const Repasse antes = repasses_.take(codCheque);
+    QQuitaCheque->open();
+    if (QQuitaCheque->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+        if (antes.depositoNovo) {
+            QQuitaCheque->deleteRecord();
+        } else {
+            QQuitaCheque->edit();
+            QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(antes.dataAnterior);
+            QQuitaCheque->post();
+        }
+    }
+    QCheques->open();
+    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+        QCheques->edit();
+        QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(antes.depositadoAnterior);
+        Gravar(QCheques);
+    }
+}
+
+void TDmMovimento::VincularCheque(const QVariant& codCheque, int codParcelaPgto) {
+    QChParcelas->open();
+    QChParcelas->append();
+    QChParcelas->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
+    QChParcelas->field(QStringLiteral("CODPARCELAPGTO"))->setValue(codParcelaPgto);
+    Gravar(QChParcelas);
+}
+
+void TDmMovimento::ExcluirChequeDoPagamento(int codCheque) {
+    QCheques->open();
+    if (!QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque))
+        return;
+    if (QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R")) {
+        QCheques->deleteRecord();
+        QViewChParcelas->reopen();
+        return;
+    }
+    // A customer's cheque belongs to the portfolio: only its use for this installment goes.
+    const auto usos = db::selectSql(TsMovimento,
+                                    QStringLiteral("SELECT CP.CODCHPARCELA, CP.CODPARCELAPGTO FROM CHPARCELAS CP "
+                                                   "JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) "
+                                                   "WHERE CP.CODCHEQUE = :CODCHEQUE AND PG.CODPARCELA = :CODPARCELA"),
+                                    {codCheque, QContasPagar->value(QStringLiteral("CODPARCELA"))});
+    QChParcelas->open();
+    QPagamento->open();
+    for (const auto& uso : usos) {
+        if (QChParcelas->locate(QStringLiteral("CODCHPARCELA"), uso.at(0)))
+            QChParcelas->deleteRecord();
+        // The payment was the cheque itself; without it nothing was paid.
+        if (QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), uso.at(1)))
+            QPagamento->deleteRecord();
+    }
+    desfazerRepasse(codCheque);
+    QViewChParcelas->reopen();
+}
+
+// The cash-book row that LancarCaixaParcela wrote for a payment recorded on an earlier occasion (the book keeps
+// no reference to the payment): same supplier, amount, form and day, the nearest in time. A portfolio cheque
+// passed on wrote none.
+QVariant TDmMovimento::linhaDoLivro(int codParcelaPgto) {
+    if (caixaDoPagamento_.contains(codParcelaPgto))
+        return caixaDoPagamento_.value(codParcelaPgto);
+    QString forma = QStringLiteral("DINHEIRO");
+    if (QPagamento->field(QStringLiteral("TIPO"))->asString() == QLatin1String("C")) {
+        const auto recebido = db::executeSql(TsMovimento,
+                                             QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON "
+                                                            "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P "
+                                                            "AND C.TIPO = 'R'"),
+                                             {codParcelaPgto});
+        if (!recebido.empty() && recebido[0].toInt() > 0)
+            return {};
+        forma = QStringLiteral("CHEQUE");
+    }
+    const auto linhas = db::selectSql(TsMovimento,
+                                      QStringLiteral("SELECT CODCXPARCELA, HORA FROM CAIXAPARCELAS WHERE DESCRICAO = :D "
+                                                     "AND TIPOMOV = 'PAGAMENTO' AND FORMAPGTO = :F AND DATA = :DT "
+                                                     "AND ABS(VALOR - :V) < 0.00005"),
+                                      {fornecedorAtual(), forma, QPagamento->value(QStringLiteral("DATA")),
+                                       Arredondar(4, QPagamento->field(QStringLiteral("VALOR"))->asFloat())});
+    const QTime hora = QPagamento->value(QStringLiteral("HORA")).toTime();
+    QVariant melhor;
+    int distancia = std::numeric_limits<int>::max();
+    for (const auto& l : linhas) {
+        const QTime h = l[1].toTime();
+        const int d = h.isValid() && hora.isValid() ? qAbs(h.secsTo(hora)) : std::numeric_limits<int>::max() - 1;
+        if (d < distancia) {
+            distancia = d;
+            melhor = l[0];
+        }
+    }
+    return melhor;
+}
+
+void TDmMovimento::ExcluirPagamento() {
+    if (!QPagamento->active() || QPagamento->isEmpty())
+        return;
+    const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
+    const QVariant livro = linhaDoLivro(cod);
+    QPagamento->deleteRecord();
+    // The cash rows follow the payment they came from.
+    executar(QDeletePgtoCx, {cod});
+    if (!livro.isNull())
+        db::executeSql(TsMovimento, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"), {livro});
+    caixaDoPagamento_.remove(cod);
+}
+
+double TDmMovimento::TotalPagoParcela() const { return Arredondar(2, soma(QPagamento)); }
+
+double TDmMovimento::ValorDevidoParcela() const {
+    return Arredondar(2, QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
+}
+
+bool TDmMovimento::ConfirmarPagamento(bool quitar) {
+    db::TransactionGuard trabalho(TsMovimento);
+    if (quitar && !QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString()))
+        return false;
+    trabalho.commit();
+    repasses_.clear();
+    return true;
+}
+
+bool TDmMovimento::QuitarComDesconto() {
+    Dataset* desconto = modules_->dmAuxiliar->QSalvaDesconto;
+    // The discount lives in the main transaction: committed with the settlement or not at all.
+    db::TransactionGuard trabalho{TsMovimento, desconto->transaction()};
+    const double pago = TotalPagoParcela();
+    const double devido = ValorDevidoParcela();
+    if (devido > pago) {
+        desconto->open();
+        desconto->append();
+        desconto->field(QStringLiteral("VALOR"))->setValue(Arredondar(0, (devido - pago) * 10000) / 10000);
+        desconto->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+        desconto->post();
+    }
+    const bool quitada = QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString());
+    if (quitada) {
+        trabalho.commit();
+        repasses_.clear();
+    }
+    desconto->close();
+    return quitada;
+}
+
+void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
+    for (int row : linhas) {
+        QContasPagar->setRecNo(row);
+        const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
+        const double restante = QContasPagar->field(QStringLiteral("RESTANTE"))->asFloat();
+        if (!QuitarParcela(codigo))
+            throw db::AbortError();
+        QPagamento->reopen();
+        const int cod = RegistrarPagamento(restante, QStringLiteral("D"));
+        GerarMovCaixaPgto(cod);
+    }
+}
+
+void TDmMovimento::GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil) {
+    for (int row : linhas) {
+        QContasPagar->setRecNo(row);
+        QPagamento->open();
+        // An installment without a payment has nothing to take the account.
+        if (QPagamento->isEmpty())
+            continue;
+        QPagamento->edit();
+        QPagamento->field(QStringLiteral("CODIGOCONTABIL"))->setValue(codigoContabil);
+        Gravar(QPagamento);
+    }
+}
+
+void TDmMovimento::ConfirmarDepositos(const QList<int>& codCheques, const QDate& data) {
+    db::TransactionGuard trabalho(TsMovimento);
+    try {
+        for (int c : codCheques)
+            ConfirmarDeposito(c, QString(), data);
+    } catch (...) {
+        // The cached deposits are re-read after the rollback, so none of them stays in memory either.
+        QQuitaCheque->close();
+        throw;
+    }
+    trabalho.commit();
+    QQuitaCheque->close();
+}
+
+bool TDmMovimento::ConfirmarDevolucao(int codCheque) {
+    db::TransactionGuard trabalho(TsMovimento);
+    if (!DevolverCheque(codCheque))
+        return false;
+    trabalho.commit();
+    return true;
+}
