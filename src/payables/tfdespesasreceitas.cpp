@@ -10,6 +10,7 @@
 #include "data/tdmmovimento.h"
 #include "payables/tfajuda.h"
 #include "payables/tfparcelasmov.h"
+#include "platform/db/transactionguard.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/atalhos.h"
@@ -512,6 +513,15 @@ void TFDespesasReceitas::BtnCancelarClick() {
     Habilitar();
 }
 
+void TFDespesasReceitas::done(int r) {
+    if (editando()) {
+        ui::protegido([this] { BtnCancelarClick(); });
+        if (editando())
+            return;
+    }
+    QDialog::done(r);
+}
+
 void TFDespesasReceitas::BtnPesquisarClick() {
     if (!BtnPesquisar->isVisible())
         return;
@@ -602,10 +612,12 @@ void TFDespesasReceitas::MnExcluirClick() {
     const double totalGeral = m->QTotalMov->isEmpty() ? 0.0 : m->QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat();
     const QString log = S("EXCLUIU A MOVIMENTAÇÃO CODIGO: ") + mov->field(QStringLiteral("CODMOVIMENTO"))->asString() +
                         S(" DO TIPO -") + tipo + S("-") + S(" de valor ") + db::formatFloat(S("###,##0.00"), totalGeral);
-    if (!m->TsMovimento->inTransaction())
-        m->TsMovimento->startTransaction();
-    mov->deleteRecord();
-    m->TsMovimento->commitRetaining();
+    {
+        // A refused delete (an installment with payments) leaves the movement as it was and nothing pending.
+        db::TransactionGuard exclusao(m->TsMovimento);
+        mov->deleteRecord();
+        exclusao.commit();
+    }
     // Logged only once the deletion is permanent.
     Dmconf()->GravarLog(log);
     EdFornecedor->clear();

@@ -83,6 +83,10 @@ public:
     void LbFornClick();
     void CbTipoHelp();
 
+    // However the window closes (Esc, its close button), an entry being edited is cancelled first, with
+    // the question of "Cancelar": nothing half-made may wait in the shared transaction.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;

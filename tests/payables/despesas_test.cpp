@@ -191,4 +191,46 @@ TEST_F(Despesas, DeleteNeedsTheRightThenLogsTheDeletion) {
     EXPECT_FALSE(houveErro(stub));
 }
 
+TEST_F(Despesas, ClosingTheWindowWhileEditingIsCancelar) {
+    const int antes = contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS"));
+    ModalStub stub;
+    lancar(stub, QStringLiteral("Copel"), QStringLiteral("30 dias"));
+    stub.answer(QDialog::Rejected); // "Cancelar Operação?" No: the entry goes on
+    tela_->close();
+    EXPECT_TRUE(tela_->isVisible());
+    EXPECT_TRUE(DmMovimento()->QMovimentos->editing());
+
+    stub.answer(QDialog::Accepted);
+    tela_->close();
+    EXPECT_FALSE(tela_->isVisible());
+    EXPECT_EQ(stub.texts().count(QStringLiteral("Cancelar Operação?")), 2);
+    // The next unrelated commit (a payment's "Confirmar") finds nothing of the entry.
+    EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
+    DmMovimento()->TsMovimento->commitRetaining();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS")), antes);
+}
+
+TEST_F(Despesas, RefusedDeleteKeepsTheMovementAndTheNextNewWorks) {
+    // The sample's movement whose installment has a payment.
+    const int cod = contar(QStringLiteral("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = 2"));
+    DmMovimento()->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO = %1").arg(cod));
+    DmMovimento()->QMovimentos->open();
+    tela_->Habilitar();
+    const int logs = contar(QStringLiteral("SELECT COUNT(*) FROM LOG"));
+    ModalStub stub;
+    stub.answer(QMessageBox::Yes); // "Excluir Despesa?"
+    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(QStringLiteral("em uso"))) << qPrintable(tela->caixas[0]);
+    EXPECT_EQ(codMovimento(), cod) << "the movement is still on the screen";
+    EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1").arg(cod)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LOG")), logs) << "nothing deleted, nothing logged";
+
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(DmMovimento()->QMovimentos->editing());
+    EXPECT_NE(codMovimento(), cod);
+    EXPECT_FALSE(houveErro(stub));
+}
+
 } // namespace
