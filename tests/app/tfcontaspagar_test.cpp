@@ -341,6 +341,28 @@ TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
     EXPECT_EQ(stub.shown().size(), 1u);
 }
 
+TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
+    TFContasPagar* w = abrir();
+    db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
+    QTest::keyClick(w->Grid, Qt::Key_F5);
+    const int linha = linhaDe(ch, QStringLiteral("CODCHEQUE"), 5);
+    ASSERT_GE(linha, 0);
+    w->GridChPagar->setCurrentIndex(w->GridChPagar->model()->index(linha, 0));
+    tela->dialogo = [this](const QString&, QObject*) {
+        db::Dataset* d = modulos->dmMovimento->QDevolveCheque;
+        d->field(QStringLiteral("ALINEA"))->setValue(QStringLiteral("11"));
+        d->post();
+        return 1;
+    };
+    QTest::mouseClick(w->BtnConfDev, Qt::LeftButton);
+    EXPECT_EQ(tela->dialogos, QStringList{QStringLiteral("TFDevolveCheque")});
+    EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
+    // A payment dialog cancelled afterwards (a rollback of the movement transaction) takes nothing with it.
+    modulos->dmMovimento->TsMovimento->rollbackRetaining();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 5 AND ALINEA = '11'")), 1);
+    EXPECT_TRUE(stub.shown().empty());
+}
+
 TEST_F(TFContasPagarTest, MostrachNHidesTheChequePanelAndClosingRemembersItAndTheLayout) {
     GravarIni(QStringLiteral("CP"), QStringLiteral("MOSTRACH"), QStringLiteral("N"));
     TFContasPagar* w = abrir();

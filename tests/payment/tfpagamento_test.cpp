@@ -328,6 +328,55 @@ TEST_F(PagamentoTela, PortfolioChequePassedOnPaysWithoutCashRows) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), movimentos);
 }
 
+TEST_F(PagamentoTela, CustomersChequeTakenOutOfThePaymentGoesBackToThePortfolio) {
+    naParcela(6, 100);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_T, Qt::ControlModifier);
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("2.500,00"));
+            f->GridCheques->setFocus();
+            tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("0,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            ASSERT_TRUE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), 11));
+            tecla(r, Qt::Key_F6);
+        })
+        .answer(QMessageBox::Yes); // deposit and leave the portfolio
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(pago(6), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = 11 AND DEPOSITADO IS NULL")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 11")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 11")), 0);
+    EXPECT_EQ(centavosPagos(6), 0);
+}
+
+TEST_F(PagamentoTela, SettlementRefusedBecauseSettledElsewhereKeepsNothing) {
+    naParcela(6, 100);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_F2);
+            // Meanwhile another workstation settles the installment.
+            auto outra = testing_support::connect(DmMovimento()->TsMovimento->database()->databaseName);
+            db::Transaction t(outra.get());
+            db::executeSql(&t, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = 6"));
+            t.commit();
+            tecla(r, Qt::Key_F6);
+        })
+        .then(valor(QStringLiteral("100")))
+        .answer(QMessageBox::Yes); // settle
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Rejected);
+    EXPECT_EQ(tela->caixas.size(), 1);
+    EXPECT_EQ(centavosPagos(6), 0) << "the cash payment went with the refusal";
+    EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
+}
+
 // The account chooser (another screen) leaves the chosen entry current; it goes into the payment record.
 TEST_F(PagamentoTela, ChosenAccountGoesIntoThePaymentRecord) {
     telas::registrar(QStringLiteral("TFEscolhaPlano"), [](QWidget*, QObject*) {
