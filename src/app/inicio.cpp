@@ -66,6 +66,19 @@ void aplicar(TDm& dm, const Conexao& c) {
     dm.Database->params = c.parametros;
 }
 
+void perguntarConfiguracao(TDm& dm) {
+    if (Pergunta(QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
+                                "conexão?")) != QMessageBox::Yes)
+        return;
+    TFRegistra registra;
+    registra.PreencherDasConfiguracoes();
+    execModal(&registra);
+    if (ui::terminateRequested())
+        return;
+    aplicar(dm, MontarConexao(LerConexao(), dm.Database->databaseName, mostrar));
+    // No second attempt here: the first dataset that opens connects with these settings.
+}
+
 } // namespace
 
 void InstalarInteracao() {
@@ -94,7 +107,7 @@ void Conectar(TDm& dm) {
         TFRegistra registra;
         execModal(&registra);
     };
-    DadosConexao dados = LerConexao(configurar);
+    const DadosConexao dados = LerConexao(configurar);
     if (ui::terminateRequested())
         return;
     aplicar(dm, MontarConexao(dados, dm.Database->databaseName, mostrar));
@@ -102,17 +115,20 @@ void Conectar(TDm& dm) {
         oferecerCriacao(dm.Database->databaseName);
         dm.Database->open();
     } catch (const std::exception&) {
-        if (Pergunta(QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
-                                    "conexão?")) == QMessageBox::Yes) {
-            TFRegistra registra;
-            registra.PreencherDasConfiguracoes();
-            execModal(&registra);
-            if (ui::terminateRequested())
-                return;
-            dados = LerConexao();
-            aplicar(dm, MontarConexao(dados, dm.Database->databaseName, mostrar));
-            // No second attempt here: the first dataset that opens connects with these settings.
-        }
+        perguntarConfiguracao(dm);
+        return;
+    }
+    AtualizarEsquema(*dm.Database);
+}
+
+void AtualizarEsquema(db::Database& database) {
+    try {
+        schema::upgrade(&database);
+    } catch (const std::exception& e) {
+        // The program still works on the old objects; the next start tries again.
+        Erro(QStringLiteral("Não foi possível atualizar o banco de dados para a versão %1.\n")
+                 .arg(schema::currentVersion()) +
+             schema::textoDoErro(e));
     }
 }
 

@@ -58,6 +58,12 @@ void descartar(const QString& path, const QString& user, const QString& password
         QFile::remove(path);
 }
 
+bool temTabelaDeVersao(db::Database* database) {
+    db::Transaction tr(database, QStringLiteral("versao"));
+    return !db::executeSql(&tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAOESQUEMA'"))
+                .empty();
+}
+
 } // namespace
 
 int currentVersion() {
@@ -66,6 +72,8 @@ int currentVersion() {
 }
 
 int databaseVersion(db::Database* database) {
+    if (!temTabelaDeVersao(database))
+        return 0;
     db::Transaction tr(database, QStringLiteral("versao"));
     const auto row = db::executeSql(&tr, QStringLiteral("SELECT MAX(VERSAO) FROM VERSAOESQUEMA"));
     return row.empty() || row[0].isNull() ? 0 : row[0].toInt();
@@ -73,6 +81,8 @@ int databaseVersion(db::Database* database) {
 
 int upgrade(db::Database* database) {
     int version = databaseVersion(database);
+    if (version == 0)
+        return 0;
     for (const auto& [target, file] : upgradeSteps()) {
         if (target <= version)
             continue;

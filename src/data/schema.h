@@ -20,7 +20,8 @@ int currentVersion();
 void createDatabase(const QString& path, bool withSample, const QString& user = QStringLiteral("SYSDBA"),
                     const QString& password = QStringLiteral("masterkey"));
 
-// Applies the upgrade steps the database has not had yet; returns the version it ends on.
+// Applies the upgrade steps the database has not had yet; returns the version it ends on. A database without
+// the version table was not made by this program and is left as it is (0).
 int upgrade(db::Database* db);
 
 // Version recorded in the database (0 when it has none).
