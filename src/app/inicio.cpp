@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QRegularExpression>
 
 namespace inicio {
 
@@ -45,15 +44,11 @@ void mostrar(const QString& t) {
         g_splash->texto(t);
 }
 
-// "host:path" goes through a server; a plain path (or a drive letter) is a file of this workstation.
-bool caminhoLocal(const QString& caminho) {
-    static const QRegularExpression servidor(QStringLiteral("^[^/\\\\]{2,}:"));
-    return !servidor.match(caminho).hasMatch();
-}
-
-// A local database that does not exist yet is offered to be created, instead of a bare connection error.
+// A local database that does not exist yet is offered to be created, instead of a bare connection error. Only
+// a full path of this workstation: a name that is neither that nor "host:path" would land in the current folder.
 void oferecerCriacao(const QString& caminho) {
-    if (!caminhoLocal(caminho) || QFileInfo::exists(caminho) || !QFileInfo(caminho).absoluteDir().exists())
+    if (ClassificarCaminho(caminho) != TipoCaminho::Local || QFileInfo::exists(caminho) ||
+        !QFileInfo(caminho).absoluteDir().exists())
         return;
     if (Pergunta(QStringLiteral("O banco de dados \"%1\" não existe.\nDeseja criar um novo banco de dados?").arg(caminho)) !=
         QMessageBox::Yes)
