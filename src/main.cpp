@@ -12,8 +12,8 @@
 
 namespace {
 
-// "--criar-banco <arquivo ou servidor:caminho> [--exemplo]": creates a database with the schema (and the sample
-// rows) and ends, without any window.
+// "--criar-banco <arquivo ou servidor:caminho> [--exemplo]": creates a database with the schema (and the
+// sample rows) and ends, without any window.
 int criarBanco(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     const auto r = schema::criarPelaLinhaDeComando(core.arguments());

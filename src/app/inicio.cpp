@@ -45,7 +45,8 @@ void mostrar(const QString& t) {
 }
 
 // A local database that does not exist yet is offered to be created, instead of a bare connection error. Only
-// a full path of this workstation: a name that is neither that nor "host:path" would land in the current folder.
+// a full path of this workstation: a name that is neither that nor "host:path" would land in the current
+// folder.
 void oferecerCriacao(const QString& caminho) {
     if (ClassificarCaminho(caminho) != TipoCaminho::Local || QFileInfo::exists(caminho) ||
         !QFileInfo(caminho).absoluteDir().exists())
@@ -62,8 +63,9 @@ void aplicar(TDm& dm, const Conexao& c) {
 }
 
 void perguntarConfiguracao(TDm& dm) {
-    if (Pergunta(QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
-                                "conexão?")) != QMessageBox::Yes)
+    if (Pergunta(QStringLiteral(
+            "Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
+            "conexão?")) != QMessageBox::Yes)
         return;
     TFRegistra registra;
     registra.PreencherDasConfiguracoes();

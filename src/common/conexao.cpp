@@ -53,7 +53,8 @@ TipoCaminho ClassificarCaminho(const QString& caminho) {
     if (c.isEmpty())
         return TipoCaminho::Invalido;
 #ifdef Q_OS_WIN
-    if (QRegularExpression(QStringLiteral("^[A-Za-z]:[\\\\/]")).match(c).hasMatch() || c.startsWith(QLatin1String("\\\\")))
+    if (QRegularExpression(QStringLiteral("^[A-Za-z]:[\\\\/]")).match(c).hasMatch() ||
+        c.startsWith(QLatin1String("\\\\")))
         return TipoCaminho::Local;
 #else
     if (c.startsWith(QLatin1Char('/')))

@@ -47,8 +47,8 @@ void descartar(const QString& path, const QString& user, const QString& password
     dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
     db::fb::Ref<IProvider> prov(db::fb::master()->getDispatcher());
-    IAttachment* att = prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st),
-                                            dpb->getBuffer(&st));
+    IAttachment* att =
+        prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     if (!st.failed() && att) {
         att->dropDatabase(&st);
         if (st.failed())
@@ -60,7 +60,8 @@ void descartar(const QString& path, const QString& user, const QString& password
 
 bool temTabelaDeVersao(db::Database* database) {
     db::Transaction tr(database, QStringLiteral("versao"));
-    return !db::executeSql(&tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAOESQUEMA'"))
+    return !db::executeSql(
+                &tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAOESQUEMA'"))
                 .empty();
 }
 
@@ -118,8 +119,8 @@ void createDatabase(const QString& path, bool withSample, const QString& user, c
 
 Credenciais credenciaisCriacao() {
     const auto env = QProcessEnvironment::systemEnvironment();
-    Credenciais c{QStringLiteral("SYSDBA"), Decodificar(LerIni(QStringLiteral("DADOS"), QStringLiteral("SENHA")),
-                                                        ChaveConfiguracao)};
+    Credenciais c{QStringLiteral("SYSDBA"),
+                  Decodificar(LerIni(QStringLiteral("DADOS"), QStringLiteral("SENHA")), ChaveConfiguracao)};
     if (!env.value(QStringLiteral("ISC_USER")).isEmpty())
         c.usuario = env.value(QStringLiteral("ISC_USER"));
     if (!env.value(QStringLiteral("ISC_PASSWORD")).isEmpty())
@@ -138,17 +139,19 @@ QString textoDoErro(const std::exception& e) {
     if (!servidor.isEmpty() && !texto.contains(servidor))
         texto += QLatin1Char('\n') + servidor;
     if (db::DbError::classify(erro->codes()) == db::ErrorKind::LoginFailed)
-        texto += QStringLiteral("\nConfira o usuário e a senha do servidor: as variáveis ISC_USER e ISC_PASSWORD ou "
-                                "a senha gravada no TALIMAR.Ini.");
+        texto += QStringLiteral(
+            "\nConfira o usuário e a senha do servidor: as variáveis ISC_USER e ISC_PASSWORD ou "
+            "a senha gravada no TALIMAR.Ini.");
     return texto;
 }
 
 ResultadoCriacao criarPelaLinhaDeComando(const QStringList& argumentos) {
     const int at = int(argumentos.indexOf(QStringLiteral("--criar-banco")));
     if (at < 0 || at + 1 >= argumentos.size() || argumentos[at + 1].startsWith(QLatin1String("--")))
-        return {2, QStringLiteral("Uso: contas-pagar --criar-banco <arquivo ou servidor:caminho> [--exemplo]\n"
-                                  "No servidor a senha vem de ISC_PASSWORD (e o usuário de ISC_USER) ou da senha "
-                                  "gravada no TALIMAR.Ini.")};
+        return {
+            2, QStringLiteral("Uso: contas-pagar --criar-banco <arquivo ou servidor:caminho> [--exemplo]\n"
+                              "No servidor a senha vem de ISC_PASSWORD (e o usuário de ISC_USER) ou da senha "
+                              "gravada no TALIMAR.Ini.")};
     const QString caminho = argumentos[at + 1];
     const Credenciais c = credenciaisCriacao();
     try {

@@ -117,7 +117,8 @@ TEST_F(TFRegistraTest, LinuxThenWindowsAndServerModeWithoutServer) {
     EXPECT_EQ(execModal(&f), QDialog::Accepted);
     ASSERT_EQ(stub.shown().size(), 2u);
     EXPECT_EQ(stub.shown()[1].kind, ui::ModalKind::Warning);
-    EXPECT_EQ(stub.shown()[1].text, MensagemCaminhoInvalido(QStringLiteral("C:\\\\talimar\\Dados\\talimar.gdb")));
+    EXPECT_EQ(stub.shown()[1].text,
+              MensagemCaminhoInvalido(QStringLiteral("C:\\\\talimar\\Dados\\talimar.gdb")));
     EXPECT_EQ(ler("DATABASE"), QStringLiteral("/dados/talimar.fdb"));
     EXPECT_EQ(ler("IP"), QString());
     EXPECT_EQ(ler("MODO"), QStringLiteral("SERVIDOR"));
@@ -131,9 +132,12 @@ TEST_F(TFRegistraTest, LinuxThenWindowsAndServerModeWithoutServer) {
 
 TEST_F(TFRegistraTest, RefilledFromTheSettingsAndConfirmedUnchangedKeepsTheValues) {
     const std::pair<const char*, QString> antes[] = {
-        {"MODO", QStringLiteral("CLIENTE")},  {"IP", QStringLiteral("serv01:")},
-        {"UNIDADE", QStringLiteral("C:\\")}, {"SENHA", Codificar(QStringLiteral("ção°ª"), ChaveConfiguracao)},
-        {"TIPOSERVIDOR", QStringLiteral("W")}, {"DIR", QStringLiteral("\\talimar")}};
+        {"MODO", QStringLiteral("CLIENTE")},
+        {"IP", QStringLiteral("serv01:")},
+        {"UNIDADE", QStringLiteral("C:\\")},
+        {"SENHA", Codificar(QStringLiteral("ção°ª"), ChaveConfiguracao)},
+        {"TIPOSERVIDOR", QStringLiteral("W")},
+        {"DIR", QStringLiteral("\\talimar")}};
     for (const auto& [k, v] : antes)
         GravarIni(QStringLiteral("DADOS"), QString::fromLatin1(k), v);
     stub.then([](ModalRequest& r) {
@@ -169,7 +173,8 @@ TEST_F(TFRegistraTest, UnwritableSettingsShowTheErrorAndKeepTheDialogOpen) {
     EXPECT_TRUE(ui::terminateRequested());
 }
 
-// Refilled after a failed connection and confirmed unchanged: the file ends as it was, whatever the server type.
+// Refilled after a failed connection and confirmed unchanged: the file ends as it was, whatever the server
+// type.
 TEST_F(TFRegistraTest, RefilledWithItsServerTypeAndConfirmedUnchangedKeepsTheFile) {
     struct Caso {
         const char* nome;
@@ -180,18 +185,30 @@ TEST_F(TFRegistraTest, RefilledWithItsServerTypeAndConfirmedUnchangedKeepsTheFil
     const QString senha = Codificar(QStringLiteral("abc"), ChaveConfiguracao);
     const Caso casos[] = {
         {"Linux server",
-         {{"MODO", QStringLiteral("CLIENTE")}, {"IP", QStringLiteral("serv02:")}, {"UNIDADE", QStringLiteral("C:\\")},
-          {"SENHA", senha}, {"TIPOSERVIDOR", QStringLiteral("L")}, {"DIR", QStringLiteral("/")}},
+         {{"MODO", QStringLiteral("CLIENTE")},
+          {"IP", QStringLiteral("serv02:")},
+          {"UNIDADE", QStringLiteral("C:\\")},
+          {"SENHA", senha},
+          {"TIPOSERVIDOR", QStringLiteral("L")},
+          {"DIR", QStringLiteral("/")}},
          true,
          "serv02://talimar/dados/talimar.gdb"},
         {"Windows server",
-         {{"MODO", QStringLiteral("CLIENTE")}, {"IP", QStringLiteral("serv01:")}, {"UNIDADE", QStringLiteral("D:\\")},
-          {"SENHA", senha}, {"TIPOSERVIDOR", QStringLiteral("W")}, {"DIR", QStringLiteral("\\talimar")}},
+         {{"MODO", QStringLiteral("CLIENTE")},
+          {"IP", QStringLiteral("serv01:")},
+          {"UNIDADE", QStringLiteral("D:\\")},
+          {"SENHA", senha},
+          {"TIPOSERVIDOR", QStringLiteral("W")},
+          {"DIR", QStringLiteral("\\talimar")}},
          false,
          "serv01:D:\\\\talimar\\Dados\\talimar.gdb"},
         {"database path in the file",
-         {{"MODO", QStringLiteral("CLIENTE")}, {"IP", QStringLiteral(":")}, {"UNIDADE", QStringLiteral("C:\\")},
-          {"SENHA", senha}, {"TIPOSERVIDOR", QStringLiteral("L")}, {"DIR", QStringLiteral("/")},
+         {{"MODO", QStringLiteral("CLIENTE")},
+          {"IP", QStringLiteral(":")},
+          {"UNIDADE", QStringLiteral("C:\\")},
+          {"SENHA", senha},
+          {"TIPOSERVIDOR", QStringLiteral("L")},
+          {"DIR", QStringLiteral("/")},
           {"DATABASE", QStringLiteral("10.0.0.5:/var/lib/firebird/3.0/data/talimar.fdb")}},
          true,
          "10.0.0.5:/var/lib/firebird/3.0/data/talimar.fdb"},
@@ -218,7 +235,8 @@ TEST_F(TFRegistraTest, RefilledWithItsServerTypeAndConfirmedUnchangedKeepsTheFil
         EXPECT_EQ(execModal(&f), QDialog::Accepted) << c.nome;
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(arquivo.readAll(), antes) << c.nome;
-        EXPECT_EQ(MontarConexao(LerConexao(), CaminhoPadraoBanco).caminho, QString::fromLatin1(c.caminho)) << c.nome;
+        EXPECT_EQ(MontarConexao(LerConexao(), CaminhoPadraoBanco).caminho, QString::fromLatin1(c.caminho))
+            << c.nome;
     }
 }
 
@@ -265,7 +283,9 @@ TEST_F(TFRegistraTest, OnlyALocalFileOrAServerPathIsAccepted) {
         EXPECT_EQ(QFile::exists(ArquivoIni()), c.aceito) << "nothing is written when refused: " << caso;
         if (c.aceito) {
             EXPECT_EQ(stub.shown().size(), 1u) << caso;
-            EXPECT_EQ(LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")), QString::fromLatin1(c.banco)) << caso;
+            EXPECT_EQ(LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")),
+                      QString::fromLatin1(c.banco))
+                << caso;
         } else {
             ASSERT_EQ(stub.shown().size(), 2u) << caso;
             EXPECT_EQ(stub.shown()[1].kind, ui::ModalKind::Warning) << caso;
@@ -280,8 +300,11 @@ TEST_F(TFRegistraTest, OnlyALocalFileOrAServerPathIsAccepted) {
 // after drive C: in the current folder; the connection failure is asked about instead.
 TEST_F(TFRegistraTest, StartUpDoesNotOfferToCreateABackslashedName) {
     const std::pair<const char*, QString> chaves[] = {
-        {"MODO", QStringLiteral("SERVIDOR")}, {"IP", QString()}, {"UNIDADE", QStringLiteral("C:\\")},
-        {"SENHA", Codificar(QStringLiteral("vortexjam"), ChaveConfiguracao)}, {"TIPOSERVIDOR", QStringLiteral("W")},
+        {"MODO", QStringLiteral("SERVIDOR")},
+        {"IP", QString()},
+        {"UNIDADE", QStringLiteral("C:\\")},
+        {"SENHA", Codificar(QStringLiteral("vortexjam"), ChaveConfiguracao)},
+        {"TIPOSERVIDOR", QStringLiteral("W")},
         {"DIR", QStringLiteral("\\talimar")}};
     for (const auto& [k, v] : chaves)
         GravarIni(QStringLiteral("DADOS"), QString::fromLatin1(k), v);
@@ -294,8 +317,10 @@ TEST_F(TFRegistraTest, StartUpDoesNotOfferToCreateABackslashedName) {
     }
     QDir::setCurrent(antes);
     ASSERT_FALSE(stub.texts().isEmpty());
-    EXPECT_EQ(stub.texts()[0],
-              QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
+    EXPECT_EQ(
+        stub.texts()[0],
+        QStringLiteral(
+            "Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
     for (const QString& t : stub.texts())
         EXPECT_FALSE(t.contains(QStringLiteral("Deseja criar um novo banco de dados"))) << t.toStdString();
     EXPECT_EQ(QDir(raiz.path()).entryList(QDir::Files), QStringList{QStringLiteral("TALIMAR.Ini")});

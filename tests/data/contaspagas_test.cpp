@@ -102,7 +102,8 @@ QString definicao(const QString& script) {
     QString d = re.match(script).captured(0);
     d.replace(QStringLiteral("CREATE OR ALTER VIEW"), QStringLiteral("CREATE VIEW"));
     // Comments inside are allowed to differ.
-    d.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    d.remove(
+        QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     return d.simplified();
 }
 
@@ -121,9 +122,10 @@ protected:
     // Rows this connection has read so far, as the server counts them.
     qint64 lidas() {
         db::Transaction t(modulos->dm->Database);
-        return db::executeSql(&t, QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
-                                                 "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
-                                                 "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        return db::executeSql(&t,
+                              QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
+                                             "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                                             "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
             .at(0)
             .toLongLong();
     }
@@ -131,8 +133,9 @@ protected:
 
 TEST_F(ContasPagasTest, PagamentoSemFornecedorApareceComFornecedorVazio) {
     script(kSemFornecedor);
-    const auto r = todos(QStringLiteral("SELECT CODPARCELAPGTO, CODFORNECEDOR, FORNECEDOR, TOTALPAGO, TIPO, PAGO FROM "
-                                        "VWCONTASPAGAS WHERE CODPARCELAPGTO >= 900001 ORDER BY CODPARCELAPGTO"));
+    const auto r =
+        todos(QStringLiteral("SELECT CODPARCELAPGTO, CODFORNECEDOR, FORNECEDOR, TOTALPAGO, TIPO, PAGO FROM "
+                             "VWCONTASPAGAS WHERE CODPARCELAPGTO >= 900001 ORDER BY CODPARCELAPGTO"));
     ASSERT_EQ(r.size(), 2u) << "each payment once";
     EXPECT_EQ(r[0][0].toInt(), 900001);
     EXPECT_TRUE(r[0][1].isNull());
@@ -147,13 +150,16 @@ TEST_F(ContasPagasTest, PagamentoSemFornecedorApareceComFornecedorVazio) {
     const int pagamentos = todos(QStringLiteral(
         "SELECT COUNT(*) FROM PARCELASPGTO G JOIN PARCELASCONTAS P ON P.CODPARCELA = G.CODPARCELA JOIN "
         "CONTASPAGARRECEBER C ON C.CODCONTA = P.CODCONTA JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = "
-        "C.CODMOVIMENTO WHERE M.TIPO IN ('CO', 'DP', 'DF')"))[0][0].toInt();
-    const auto lista = todos(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODPARCELAPGTO) FROM VWCONTASPAGAS"))[0];
+        "C.CODMOVIMENTO WHERE M.TIPO IN ('CO', 'DP', 'DF')"))[0][0]
+                               .toInt();
+    const auto lista =
+        todos(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODPARCELAPGTO) FROM VWCONTASPAGAS"))[0];
     EXPECT_EQ(lista[0].toInt(), pagamentos);
     EXPECT_EQ(lista[1].toInt(), pagamentos);
 
     // The receipt's list had it already: a paid installment of an employee's expense.
-    const auto recibo = todos(QStringLiteral("SELECT PAGO, CODFORNECEDOR, TOTALPAGO FROM SPCONTASPAGAS WHERE CODPARCELA = 900001"));
+    const auto recibo = todos(
+        QStringLiteral("SELECT PAGO, CODFORNECEDOR, TOTALPAGO FROM SPCONTASPAGAS WHERE CODPARCELA = 900001"));
     ASSERT_EQ(recibo.size(), 1u);
     EXPECT_EQ(recibo[0][0].toString(), QStringLiteral("S"));
     EXPECT_TRUE(recibo[0][1].isNull());
@@ -188,7 +194,8 @@ TEST_F(ContasPagasTest, FiltrosDaTelaNaoLeemTodosOsPagamentos) {
     script(kSemFornecedor);
     script(kVolume);
     // Fresh index statistics, as a live database has them (a new index knows nothing of its rows).
-    for (const auto& r : todos(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
+    for (const auto& r :
+         todos(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
         db::executeSql(tr(), QStringLiteral("SET STATISTICS INDEX %1").arg(r[0].toString()));
     tr()->commit();
     const QDate hoje = QDate::currentDate();
@@ -241,9 +248,9 @@ TEST_F(ContasPagasTest, BancoExistenteRecebeACorrecaoEFicaIgualAUmNovo) {
     EXPECT_EQ(schema::upgrade(banco), schema::currentVersion()) << "nothing more to do";
 
     // Upgraded and new databases end with the same objects.
-    const QString objetos = QStringLiteral(
-        "SELECT TRIM(R.RDB$RELATION_NAME), R.RDB$VIEW_SOURCE FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 "
-        "ORDER BY 1");
+    const QString objetos = QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), R.RDB$VIEW_SOURCE FROM "
+                                           "RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 "
+                                           "ORDER BY 1");
     const QString colunas = QStringLiteral(
         "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
         "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1, 3");
@@ -257,10 +264,13 @@ TEST_F(ContasPagasTest, BancoExistenteRecebeACorrecaoEFicaIgualAUmNovo) {
 }
 
 TEST(Esquema, BancoSemTabelaDeVersaoNaoEhTocado) {
-    auto banco = testing_support::connect(testing_support::freshDatabase(QStringLiteral("CREATE TABLE T (A INTEGER);")));
+    auto banco = testing_support::connect(
+        testing_support::freshDatabase(QStringLiteral("CREATE TABLE T (A INTEGER);")));
     EXPECT_EQ(schema::databaseVersion(banco.get()), 0);
     EXPECT_EQ(schema::upgrade(banco.get()), 0);
     db::Transaction t(banco.get());
-    EXPECT_TRUE(db::selectSql(&t, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VWCONTASPAGAS'"))
-                    .empty());
+    EXPECT_TRUE(
+        db::selectSql(&t,
+                      QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VWCONTASPAGAS'"))
+            .empty());
 }

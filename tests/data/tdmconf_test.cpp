@@ -84,13 +84,14 @@ TEST_F(TDmconfTest, GravarLogNaoLeOLogInteiro) {
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
     // A few years of entries already there.
     const int existentes = 20000;
-    db::runScript(modulos->dm->Database,
-                  QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                 "INSERT INTO LOG (CODLOG, CODUSUARIO, DATA, HORA, DESCRICAO) VALUES "
-                                 "(GEN_ID(GEN_LOG, 1), 1, CURRENT_DATE - MOD(:I, 1000), CURRENT_TIME, "
-                                 "'ALTEROU PGTO DE PARCELA DA PARCELA ' || :I); I = I + 1; END END^\nSET TERM ; ^\n")
-                      .arg(existentes),
-                  QStringLiteral("log"));
+    db::runScript(
+        modulos->dm->Database,
+        QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                       "INSERT INTO LOG (CODLOG, CODUSUARIO, DATA, HORA, DESCRICAO) VALUES "
+                       "(GEN_ID(GEN_LOG, 1), 1, CURRENT_DATE - MOD(:I, 1000), CURRENT_TIME, "
+                       "'ALTEROU PGTO DE PARCELA DA PARCELA ' || :I); I = I + 1; END END^\nSET TERM ; ^\n")
+            .arg(existentes),
+        QStringLiteral("log"));
 
     const int total = contar(QStringLiteral("SELECT COUNT(*) FROM LOG"));
     ASSERT_GE(total, existentes);
@@ -98,9 +99,10 @@ TEST_F(TDmconfTest, GravarLogNaoLeOLogInteiro) {
     // Rows this connection has read so far, as the server counts them.
     const auto lidas = [this] {
         db::Transaction t(modulos->dm->Database);
-        return db::executeSql(&t, QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
-                                                 "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
-                                                 "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        return db::executeSql(&t,
+                              QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
+                                             "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                                             "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
             .at(0)
             .toLongLong();
     };
