@@ -119,10 +119,16 @@ WHERE M.TIPO IN ('CO', 'DP', 'DF');
 /* Pagamentos feitos (contas pagas)                                    */
 /* ================================================================== */
 
-/* Uma linha por pagamento de parcela de fornecedor. DATA e DATAPGTO sao a
-   data do pagamento, TOTALPAGO o valor desse pagamento. O fornecedor entra
-   por juncao interna para que o filtro por CODFORNECEDOR parta do indice
-   de FORNMOVIMENTO. */
+/* Uma linha por pagamento de parcela. DATA e DATAPGTO sao a data do
+   pagamento, TOTALPAGO o valor desse pagamento. Dois ramos, como em
+   SPCONTASPAGAR, para que o WHERE de fora use os indices:
+   - movimentos com linha em FORNMOVIMENTO: juncao interna, o filtro por
+     CODFORNECEDOR parte do indice de FORNMOVIMENTO;
+   - movimentos sem fornecedor (despesas de funcionario): fornecedor nulo,
+     de uma tabela derivada de RDB$DATABASE, de modo que um filtro por
+     fornecedor descarta o ramo antes de ler qualquer pagamento.
+   Sem o segundo ramo esses pagamentos nunca apareceriam como pagos e nao
+   poderiam ser estornados nem corrigidos. */
 CREATE VIEW VWCONTASPAGAS (
   CODPARCELAPGTO, CODPARCELA, CODFORNECEDOR, FORNECEDOR, DATA, DATAPGTO,
   TOTALPAGO, TIPOPGTO, CODIGOCONTABILPGTO, NRPARCELA, VALORPARCELA,
@@ -139,11 +145,30 @@ FROM PARCELASPGTO PG
   JOIN CONTASPAGARRECEBER CPR ON (CPR.CODCONTA = P.CODCONTA)
   JOIN MOVIMENTOSPRODUTOS M ON (M.CODMOVIMENTO = CPR.CODMOVIMENTO)
   JOIN FORNMOVIMENTO FM ON (FM.CODMOVIMENTO = M.CODMOVIMENTO)
-  JOIN FORNECEDORES F ON (F.CODFORNECEDOR = FM.CODFORNECEDOR)
+  LEFT JOIN FORNECEDORES F ON (F.CODFORNECEDOR = FM.CODFORNECEDOR)
   LEFT JOIN PLANOSDECONTAS PL ON (PL.CODIGOCONTABIL = M.CODIGOCONTABIL)
   LEFT JOIN FILIAIS FI ON (FI.CODFILIAL = M.CODFILIAL)
   LEFT JOIN DOCUMENTOMOV D ON (D.CODMOVIMENTO = M.CODMOVIMENTO)
-WHERE M.TIPO IN ('CO', 'DP', 'DF');
+WHERE M.TIPO IN ('CO', 'DP', 'DF')
+UNION ALL
+SELECT
+  PG.CODPARCELAPGTO, P.CODPARCELA, R.CODFORNECEDOR, R.FORNECEDOR, PG.DATA, PG.DATA,
+  PG.VALOR, PG.TIPO, PG.CODIGOCONTABIL, P.NRPARCELA, P.VALORPARCELA,
+  P.VENCIMENTO, P.PAGO, P.DOCUMENTO, M.CODMOVIMENTO, M.CODIGOCONTABIL, M.TIPO,
+  PL.DESCRICAO, M.CODFILIAL, FI.NOME, D.NRDOCUMENTO
+FROM (SELECT CAST(NULL AS INTEGER) AS CODFORNECEDOR, CAST(NULL AS VARCHAR(70)) AS FORNECEDOR
+        FROM RDB$DATABASE) R
+  /* "CODFORNECEDOR=x" vai para dentro de R: falso na unica linha, nada
+     mais e lido */
+  CROSS JOIN PARCELASPGTO PG
+  JOIN PARCELASCONTAS P ON (P.CODPARCELA = PG.CODPARCELA)
+  JOIN CONTASPAGARRECEBER CPR ON (CPR.CODCONTA = P.CODCONTA)
+  JOIN MOVIMENTOSPRODUTOS M ON (M.CODMOVIMENTO = CPR.CODMOVIMENTO)
+  LEFT JOIN PLANOSDECONTAS PL ON (PL.CODIGOCONTABIL = M.CODIGOCONTABIL)
+  LEFT JOIN FILIAIS FI ON (FI.CODFILIAL = M.CODFILIAL)
+  LEFT JOIN DOCUMENTOMOV D ON (D.CODMOVIMENTO = M.CODMOVIMENTO)
+WHERE NOT EXISTS (SELECT 1 FROM FORNMOVIMENTO FM WHERE FM.CODMOVIMENTO = M.CODMOVIMENTO)
+  AND M.TIPO IN ('CO', 'DP', 'DF');
 
 /* ================================================================== */
 /* Pesquisa de despesas                                                */

@@ -12,24 +12,13 @@
 
 namespace {
 
-// "--criar-banco <arquivo> [--exemplo]": creates a database with the schema (and the sample rows) and ends,
-// without any window.
+// "--criar-banco <arquivo ou servidor:caminho> [--exemplo]": creates a database with the schema (and the
+// sample rows) and ends, without any window.
 int criarBanco(int argc, char** argv) {
     QCoreApplication core(argc, argv);
-    const QStringList args = core.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--criar-banco")));
-    if (at + 1 >= args.size()) {
-        QTextStream(stderr) << "Uso: contas-pagar --criar-banco <arquivo> [--exemplo]" << Qt::endl;
-        return 2;
-    }
-    try {
-        schema::createDatabase(args[at + 1], args.contains(QStringLiteral("--exemplo")));
-        QTextStream(stdout) << "Banco de dados criado: " << args[at + 1] << Qt::endl;
-        return 0;
-    } catch (const std::exception& e) {
-        QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;
-        return 1;
-    }
+    const auto r = schema::criarPelaLinhaDeComando(core.arguments());
+    QTextStream(r.codigo == 0 ? stdout : stderr) << r.texto << Qt::endl;
+    return r.codigo;
 }
 
 // A request to end from the system (logout, kill) closes the program through its event loop, as closing its

@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QRegularExpression>
 
 namespace inicio {
 
@@ -45,15 +44,12 @@ void mostrar(const QString& t) {
         g_splash->texto(t);
 }
 
-// "host:path" goes through a server; a plain path (or a drive letter) is a file of this workstation.
-bool caminhoLocal(const QString& caminho) {
-    static const QRegularExpression servidor(QStringLiteral("^[^/\\\\]{2,}:"));
-    return !servidor.match(caminho).hasMatch();
-}
-
-// A local database that does not exist yet is offered to be created, instead of a bare connection error.
+// A local database that does not exist yet is offered to be created, instead of a bare connection error. Only
+// a full path of this workstation: a name that is neither that nor "host:path" would land in the current
+// folder.
 void oferecerCriacao(const QString& caminho) {
-    if (!caminhoLocal(caminho) || QFileInfo::exists(caminho) || !QFileInfo(caminho).absoluteDir().exists())
+    if (ClassificarCaminho(caminho) != TipoCaminho::Local || QFileInfo::exists(caminho) ||
+        !QFileInfo(caminho).absoluteDir().exists())
         return;
     if (Pergunta(QStringLiteral("O banco de dados \"%1\" não existe.\nDeseja criar um novo banco de dados?").arg(caminho)) !=
         QMessageBox::Yes)
@@ -64,6 +60,20 @@ void oferecerCriacao(const QString& caminho) {
 void aplicar(TDm& dm, const Conexao& c) {
     dm.Database->databaseName = c.caminho;
     dm.Database->params = c.parametros;
+}
+
+void perguntarConfiguracao(TDm& dm) {
+    if (Pergunta(QStringLiteral(
+            "Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
+            "conexão?")) != QMessageBox::Yes)
+        return;
+    TFRegistra registra;
+    registra.PreencherDasConfiguracoes();
+    execModal(&registra);
+    if (ui::terminateRequested())
+        return;
+    aplicar(dm, MontarConexao(LerConexao(), dm.Database->databaseName, mostrar));
+    // No second attempt here: the first dataset that opens connects with these settings.
 }
 
 } // namespace
@@ -94,7 +104,7 @@ void Conectar(TDm& dm) {
         TFRegistra registra;
         execModal(&registra);
     };
-    DadosConexao dados = LerConexao(configurar);
+    const DadosConexao dados = LerConexao(configurar);
     if (ui::terminateRequested())
         return;
     aplicar(dm, MontarConexao(dados, dm.Database->databaseName, mostrar));
@@ -102,17 +112,20 @@ void Conectar(TDm& dm) {
         oferecerCriacao(dm.Database->databaseName);
         dm.Database->open();
     } catch (const std::exception&) {
-        if (Pergunta(QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
-                                    "conexão?")) == QMessageBox::Yes) {
-            TFRegistra registra;
-            registra.PreencherDasConfiguracoes();
-            execModal(&registra);
-            if (ui::terminateRequested())
-                return;
-            dados = LerConexao();
-            aplicar(dm, MontarConexao(dados, dm.Database->databaseName, mostrar));
-            // No second attempt here: the first dataset that opens connects with these settings.
-        }
+        perguntarConfiguracao(dm);
+        return;
+    }
+    AtualizarEsquema(*dm.Database);
+}
+
+void AtualizarEsquema(db::Database& database) {
+    try {
+        schema::upgrade(&database);
+    } catch (const std::exception& e) {
+        // The program still works on the old objects; the next start tries again.
+        Erro(QStringLiteral("Não foi possível atualizar o banco de dados para a versão %1.\n")
+                 .arg(schema::currentVersion()) +
+             schema::textoDoErro(e));
     }
 }
 

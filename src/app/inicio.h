@@ -12,6 +12,9 @@ class TFSplash;
 namespace os {
 class SingleInstance;
 }
+namespace db {
+class Database;
+}
 
 namespace inicio {
 
@@ -37,6 +40,9 @@ int Executar(const QStringList& argumentos);
 // The connection of the main data module at start-up: settings file (or the set-up dialog), composition,
 // connection, and the question when it fails.
 void Conectar(TDm& dm);
+
+// Brings a connected database to this build's schema version; a failure is shown and start-up goes on.
+void AtualizarEsquema(db::Database& database);
 
 // Every screen reached by name (see telas.h).
 void RegistrarTelas();

@@ -1,5 +1,6 @@
 #include "app/tfregistra.h"
 
+#include "common/conexao.h"
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
 #include "platform/ui/application.h"
@@ -58,6 +59,11 @@ TFRegistra::TFRegistra(QWidget* parent)
     CbLinux->setObjectName(QStringLiteral("CbLinux"));
     EdDir = new QLineEdit(kDirWindows, this);
     EdDir->setObjectName(QStringLiteral("EdDir"));
+    EdBanco = new QLineEdit(this);
+    EdBanco->setObjectName(QStringLiteral("EdBanco"));
+    EdBanco->setPlaceholderText(QStringLiteral("vazio: montado pelos campos acima"));
+    EdBanco->setToolTip(QStringLiteral("Arquivo desta estação (/caminho/talimar.fdb) ou servidor:caminho "
+                                       "(192.168.0.10:/var/lib/firebird/3.0/data/talimar.fdb)"));
     BtnGravar = new ui::GradButton(QStringLiteral("Confirmar"), this);
     BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
     BtnGravar->setToolTip(QStringLiteral("F6"));
@@ -84,6 +90,7 @@ TFRegistra::TFRegistra(QWidget* parent)
     form->addRow(QStringLiteral("Senha do Banco de Dados"), EdSenha);
     form->addRow(tipo);
     form->addRow(QStringLiteral("Diretório"), EdDir);
+    form->addRow(QStringLiteral("Banco de Dados"), EdBanco);
     EdIP->setMinimumWidth(240);
 
     auto* botoes = new QHBoxLayout;
@@ -103,7 +110,8 @@ TFRegistra::TFRegistra(QWidget* parent)
     setTabOrder(EdSenha, CbWindows);
     setTabOrder(CbWindows, CbLinux);
     setTabOrder(CbLinux, EdDir);
-    setTabOrder(EdDir, BtnGravar);
+    setTabOrder(EdDir, EdBanco);
+    setTabOrder(EdBanco, BtnGravar);
     setTabOrder(BtnGravar, BtnCancelar);
 
     connect(BtnGravar, &QPushButton::clicked, this, &TFRegistra::BtnGravarClick);
@@ -115,7 +123,8 @@ TFRegistra::TFRegistra(QWidget* parent)
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (ui::within(foco, EdSenha) || ui::within(foco, EdDir) || foco == BtnGravar)
+            if (ui::within(foco, EdSenha) || ui::within(foco, EdDir) || ui::within(foco, EdBanco) ||
+                foco == BtnGravar)
                 BtnGravar->click();
             else if (foco == BtnCancelar)
                 BtnCancelar->click();
@@ -157,6 +166,28 @@ void TFRegistra::PreencherDasConfiguracoes() {
     EdIP->setText(ip);
     EdSenha->setText(Decodificar(LerIni(kSecao, QStringLiteral("SENHA")), ChaveConfiguracao));
     EdDir->setText(LerIni(kSecao, QStringLiteral("DIR")));
+    // The type the file holds: left at "Windows", confirming an unchanged Linux set-up would break its path.
+    const QString tipo = LerIni(kSecao, QStringLiteral("TIPOSERVIDOR"));
+    if (tipo == QLatin1String("L") || tipo == QLatin1String("W")) {
+        const bool ehLinux = tipo == QLatin1String("L");
+        (ehLinux ? CbLinux : CbWindows)->setChecked(true);
+        EdModo->setEnabled(!ehLinux);
+        EdUnidade->setEnabled(!ehLinux);
+    }
+    EdBanco->setText(LerIni(kSecao, QStringLiteral("DATABASE")));
+}
+
+QString TFRegistra::CaminhoDoBanco() const {
+    // The keys as "Confirmar" will write them.
+    DadosConexao d;
+    d.modo = EdModo->currentText();
+    d.ip = EdIP->text().isEmpty() ? QString() : LerIni(kSecao, QStringLiteral("IP"));
+    if (d.modo.compare(QLatin1String("CLIENTE"), Qt::CaseInsensitive) == 0)
+        d.ip = EdIP->text() + QLatin1Char(':');
+    d.unidade = EdUnidade->currentText() + QStringLiteral(":\\");
+    d.tipoServidor = CbLinux->isChecked() ? QStringLiteral("L") : QStringLiteral("W");
+    d.dir = EdDir->text();
+    return MontarConexao(d, EdBanco->text().trimmed(), CaminhoPadraoBanco).caminho;
 }
 
 void TFRegistra::CbLinuxClick() {
@@ -178,6 +209,12 @@ void TFRegistra::BtnGravarClick() {
         EdSenha->setFocus();
         return;
     }
+    const QString caminho = CaminhoDoBanco();
+    if (ClassificarCaminho(caminho) == TipoCaminho::Invalido) {
+        Aviso(MensagemCaminhoInvalido(caminho));
+        EdBanco->setFocus();
+        return;
+    }
     try {
         GravarIni(kSecao, QStringLiteral("MODO"), EdModo->currentText());
         if (EdIP->text().isEmpty())
@@ -189,6 +226,10 @@ void TFRegistra::BtnGravarClick() {
         GravarIni(kSecao, QStringLiteral("TIPOSERVIDOR"),
                   CbLinux->isChecked() ? QStringLiteral("L") : QStringLiteral("W"));
         GravarIni(kSecao, QStringLiteral("DIR"), EdDir->text());
+        // Written only when there is something to set or to clear, so a file without it stays without it.
+        const QString banco = EdBanco->text().trimmed();
+        if (!banco.isEmpty() || !LerIni(kSecao, QStringLiteral("DATABASE")).isEmpty())
+            GravarIni(kSecao, QStringLiteral("DATABASE"), banco);
     } catch (const std::exception& e) {
         Erro(QString::fromUtf8(e.what()));
         return;

@@ -22,11 +22,16 @@ public:
     QRadioButton* CbWindows;
     QRadioButton* CbLinux;
     QLineEdit* EdDir;
+    // The whole database path ("DADOS"/"DATABASE"): a file of this workstation or "host:path". When filled it
+    // takes the place of the path the fields above compose.
+    QLineEdit* EdBanco;
     QPushButton* BtnGravar;
     QPushButton* BtnCancelar;
 
-    // Refills the fields from the settings, after a failed connection; the server type stays "Windows".
+    // Refills the fields from the settings, after a failed connection, the server type included.
     void PreencherDasConfiguracoes();
+    // The path the connection will use with what the dialog shows.
+    QString CaminhoDoBanco() const;
 
     void BtnGravarClick();
     void BtnCancelarClick();

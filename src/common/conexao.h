@@ -37,3 +37,11 @@ Conexao MontarConexao(const DadosConexao& dados, const QString& database, const 
 // The same, reading "DADOS"/"DATABASE" from the settings file.
 Conexao MontarConexao(const DadosConexao& dados, const QString& caminhoAnterior,
                       const std::function<void(const QString&)>& mostrar = {});
+
+// Where a database path leads: a file of this workstation (embedded engine), "host:path" through a server, or
+// neither (a relative name, or a Windows drive on another system), which would only ever open the wrong file.
+enum class TipoCaminho { Local, Servidor, Invalido };
+TipoCaminho ClassificarCaminho(const QString& caminho);
+
+// Why a path is refused, with examples of what is accepted.
+QString MensagemCaminhoInvalido(const QString& caminho);

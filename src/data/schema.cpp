@@ -1,12 +1,17 @@
 #include "data/schema.h"
 
+#include "common/configuracaolocal.h"
+#include "common/utilitarios.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/fbclient.h"
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 namespace schema {
@@ -34,6 +39,32 @@ QList<QPair<int, QString>> upgradeSteps() {
     return steps;
 }
 
+// Drops a half-made database through the engine that made it: a file on a server cannot be deleted from here.
+void descartar(const QString& path, const QString& user, const QString& password) {
+    using namespace Firebird;
+    db::fb::Status st;
+    db::fb::Ref<IXpbBuilder> dpb(db::fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+    dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    db::fb::Ref<IProvider> prov(db::fb::master()->getDispatcher());
+    IAttachment* att =
+        prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    if (!st.failed() && att) {
+        att->dropDatabase(&st);
+        if (st.failed())
+            att->release();
+    }
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+bool temTabelaDeVersao(db::Database* database) {
+    db::Transaction tr(database, QStringLiteral("versao"));
+    return !db::executeSql(
+                &tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAOESQUEMA'"))
+                .empty();
+}
+
 } // namespace
 
 int currentVersion() {
@@ -42,6 +73,8 @@ int currentVersion() {
 }
 
 int databaseVersion(db::Database* database) {
+    if (!temTabelaDeVersao(database))
+        return 0;
     db::Transaction tr(database, QStringLiteral("versao"));
     const auto row = db::executeSql(&tr, QStringLiteral("SELECT MAX(VERSAO) FROM VERSAOESQUEMA"));
     return row.empty() || row[0].isNull() ? 0 : row[0].toInt();
@@ -49,6 +82,8 @@ int databaseVersion(db::Database* database) {
 
 int upgrade(db::Database* database) {
     int version = databaseVersion(database);
+    if (version == 0)
+        return 0;
     for (const auto& [target, file] : upgradeSteps()) {
         if (target <= version)
             continue;
@@ -76,10 +111,55 @@ void createDatabase(const QString& path, bool withSample, const QString& user, c
     } catch (...) {
         // Half a schema is worse than none: the next start would take it for a real database.
         database.close();
-        QFile::remove(path);
+        descartar(path, user, password);
         throw;
     }
     database.close();
+}
+
+Credenciais credenciaisCriacao() {
+    const auto env = QProcessEnvironment::systemEnvironment();
+    Credenciais c{QStringLiteral("SYSDBA"),
+                  Decodificar(LerIni(QStringLiteral("DADOS"), QStringLiteral("SENHA")), ChaveConfiguracao)};
+    if (!env.value(QStringLiteral("ISC_USER")).isEmpty())
+        c.usuario = env.value(QStringLiteral("ISC_USER"));
+    if (!env.value(QStringLiteral("ISC_PASSWORD")).isEmpty())
+        c.senha = env.value(QStringLiteral("ISC_PASSWORD"));
+    if (c.senha.isEmpty())
+        c.senha = QStringLiteral("masterkey");
+    return c;
+}
+
+QString textoDoErro(const std::exception& e) {
+    QString texto = QString::fromUtf8(e.what());
+    const auto* erro = dynamic_cast<const db::DbError*>(&e);
+    if (!erro)
+        return texto;
+    const QString servidor = erro->serverText().trimmed();
+    if (!servidor.isEmpty() && !texto.contains(servidor))
+        texto += QLatin1Char('\n') + servidor;
+    if (db::DbError::classify(erro->codes()) == db::ErrorKind::LoginFailed)
+        texto += QStringLiteral(
+            "\nConfira o usuário e a senha do servidor: as variáveis ISC_USER e ISC_PASSWORD ou "
+            "a senha gravada no TALIMAR.Ini.");
+    return texto;
+}
+
+ResultadoCriacao criarPelaLinhaDeComando(const QStringList& argumentos) {
+    const int at = int(argumentos.indexOf(QStringLiteral("--criar-banco")));
+    if (at < 0 || at + 1 >= argumentos.size() || argumentos[at + 1].startsWith(QLatin1String("--")))
+        return {
+            2, QStringLiteral("Uso: contas-pagar --criar-banco <arquivo ou servidor:caminho> [--exemplo]\n"
+                              "No servidor a senha vem de ISC_PASSWORD (e o usuário de ISC_USER) ou da senha "
+                              "gravada no TALIMAR.Ini.")};
+    const QString caminho = argumentos[at + 1];
+    const Credenciais c = credenciaisCriacao();
+    try {
+        createDatabase(caminho, argumentos.contains(QStringLiteral("--exemplo")), c.usuario, c.senha);
+    } catch (const std::exception& e) {
+        return {1, textoDoErro(e)};
+    }
+    return {0, QStringLiteral("Banco de dados criado: ") + caminho};
 }
 
 } // namespace schema

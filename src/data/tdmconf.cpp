@@ -119,7 +119,8 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
                                          "FUNCIONARIOS F ON (U.CODFUNCIONARIO = F.CODFUNCIONARIO AND F.STATUS='A') WHERE "
                                          "(U.LIXEIRA='N' OR U.LIXEIRA IS NULL) AND U.STATUS ='A' ORDER BY U.LOGIN"));
 
-    QLog = make("QLog", QStringLiteral("select * from LOG"), TsLog);
+    // Only ever appended to: selecting no row keeps a log entry from reading the whole, ever-growing table.
+    QLog = make("QLog", QStringLiteral("select * from LOG WHERE CODLOG IS NULL"), TsLog);
     QLog->setUpdateTable(QStringLiteral("LOG"), QStringLiteral("CODLOG"));
     QLog->setGenerator(QStringLiteral("CODLOG"), QStringLiteral("GEN_LOG"));
     for (const char* f : {"CODLOG", "CODUSUARIO", "DATA"})

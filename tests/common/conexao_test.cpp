@@ -94,4 +94,30 @@ TEST(LerIni, MissingFileIsNotCreatedFirstWriteCreatesIt) {
     EXPECT_EQ(LerIni(QStringLiteral("cp"), QStringLiteral("mostrach")), QStringLiteral("N"));
 }
 
+TEST(ClassificarCaminho, LocalFileServerPathOrNeither) {
+    struct Caso {
+        const char* caminho;
+        TipoCaminho tipo;
+    };
+    const Caso casos[] = {
+        {"/home/maria/talimar.fdb", TipoCaminho::Local},
+        {"/var/lib/firebird/3.0/data/a:b.fdb", TipoCaminho::Local},
+        {"192.168.0.10:/var/lib/firebird/3.0/data/talimar.fdb", TipoCaminho::Servidor},
+        {"serv01:C:\\\\talimar\\Dados\\talimar.gdb", TipoCaminho::Servidor},
+        {"serv02://talimar/dados/talimar.gdb", TipoCaminho::Servidor},
+        {"serv01/3051:/dados/talimar.fdb", TipoCaminho::Servidor},
+        {"[::1]:/dados/talimar.fdb", TipoCaminho::Servidor},
+        {"servidor:talimar", TipoCaminho::Servidor}, // an alias on the server
+        {"C:\\\\talimar\\Dados\\talimar.gdb", TipoCaminho::Invalido},
+        {"H:\\Talimar\\Dados\\Talimar.gdb", TipoCaminho::Invalido},
+        {"://talimar/dados/talimar.gdb", TipoCaminho::Invalido},
+        {"serv01:", TipoCaminho::Invalido},
+        {"talimar.fdb", TipoCaminho::Invalido},
+        {"dados/talimar.fdb", TipoCaminho::Invalido},
+        {"", TipoCaminho::Invalido},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ClassificarCaminho(QString::fromLatin1(c.caminho)), c.tipo) << c.caminho;
+}
+
 } // namespace

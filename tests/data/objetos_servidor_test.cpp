@@ -140,9 +140,10 @@ TEST_F(ObjetosServidorTest, ListasDeChequesEDespesas) {
     EXPECT_EQ(int(todos(QStringLiteral("SELECT NOMEPESSOA, CODPESSOA FROM SPPESQDESPREC D WHERE D.TIPO = 'DP'")).size()),
               despesas);
 
-    const int pagamentos = um(QStringLiteral(
-        "SELECT COUNT(*) FROM PARCELASPGTO G WHERE EXISTS (SELECT 1 FROM SPCONTASPAGAS S WHERE S.CODPARCELA = G.CODPARCELA "
-        "AND S.CODFORNECEDOR IS NOT NULL)")).at(0).toInt();
+    const int pagamentos = um(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO G WHERE EXISTS (SELECT 1 "
+                                             "FROM SPCONTASPAGAS S WHERE S.CODPARCELA = G.CODPARCELA)"))
+                               .at(0)
+                               .toInt();
     const auto pagas = todos(QStringLiteral("SELECT CODPARCELAPGTO, DATAPGTO FROM VWCONTASPAGAS"));
     EXPECT_EQ(int(pagas.size()), pagamentos);
 }

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
+#include "platform/db/script.h"
 #include "platform/db/statement.h"
 
 TEST(FormatosConfiguracao, PorCasasDecimais) {
@@ -77,6 +78,48 @@ TEST_F(TDmconfTest, GravarLogFicaMesmoQueATelaDesfaca) {
     EXPECT_EQ(row[1].toInt(), 100);
     EXPECT_EQ(row[2].toDate(), QDate::currentDate());
     EXPECT_FALSE(modulos->dmconf->QLog->active());
+}
+
+TEST_F(TDmconfTest, GravarLogNaoLeOLogInteiro) {
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    // A few years of entries already there.
+    const int existentes = 20000;
+    db::runScript(
+        modulos->dm->Database,
+        QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                       "INSERT INTO LOG (CODLOG, CODUSUARIO, DATA, HORA, DESCRICAO) VALUES "
+                       "(GEN_ID(GEN_LOG, 1), 1, CURRENT_DATE - MOD(:I, 1000), CURRENT_TIME, "
+                       "'ALTEROU PGTO DE PARCELA DA PARCELA ' || :I); I = I + 1; END END^\nSET TERM ; ^\n")
+            .arg(existentes),
+        QStringLiteral("log"));
+
+    const int total = contar(QStringLiteral("SELECT COUNT(*) FROM LOG"));
+    ASSERT_GE(total, existentes);
+
+    // Rows this connection has read so far, as the server counts them.
+    const auto lidas = [this] {
+        db::Transaction t(modulos->dm->Database);
+        return db::executeSql(&t,
+                              QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
+                                             "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                                             "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .at(0)
+            .toLongLong();
+    };
+    const qint64 antes = lidas();
+    modulos->dmconf->GravarLog(QStringLiteral("ESTORNOU PGTO DE PARCELA DA PARCELA 12 NO VALOR DE 10,00"));
+    EXPECT_LT(lidas() - antes, 100) << "the log entry must not read the table";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = "
+                                    "'ESTORNOU PGTO DE PARCELA DA PARCELA 12 NO VALOR DE 10,00'")),
+              1)
+        << "committed at once, seen by another connection";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LOG")), total + 1);
+
+    // The dataset itself brings no row of the table into memory.
+    db::Dataset* q = modulos->dmconf->QLog;
+    q->open();
+    EXPECT_EQ(q->recordCount(), 0);
+    q->close();
 }
 
 TEST_F(TDmconfTest, UsuariosQuePodemEntrar) {
