@@ -366,10 +366,10 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     CbAlinhamento->addItems({QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
     CbZerar = new QComboBox(this);
     CbZerar->setObjectName(QStringLiteral("CbZerar"));
-    CbZerar->setEditable(true);
-    CbZerar->addItems({QStringLiteral("report"), QStringLiteral("page")});
+    CbZerar->addItem(QStringLiteral("Relatório"), QString());
+    CbZerar->addItem(QStringLiteral("Página"), QStringLiteral("page"));
     for (const Group& g : t_.main.groups)
-        CbZerar->addItem(QStringLiteral("group:") + g.name);
+        CbZerar->addItem(QStringLiteral("Grupo ") + g.name, QStringLiteral("group:") + g.name);
     const auto mm = [this](const char* nome) {
         auto* s = new QDoubleSpinBox(this);
         s->setObjectName(QString::fromLatin1(nome));
@@ -453,7 +453,7 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
         g.header.present = g.footer.present = true;
         g.header.height = g.footer.height = 6;
         t_.main.groups.push_back(g);
-        CbZerar->addItem(QStringLiteral("group:") + g.name);
+        CbZerar->addItem(QStringLiteral("Grupo ") + g.name, QStringLiteral("group:") + g.name);
         Canvas->rebuild();
         marcar();
     });
@@ -493,7 +493,7 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     for (QCheckBox* c : {CkNegrito, CkItalico, CkQuebra, CkEstica})
         connect(c, &QCheckBox::toggled, this, aplicar);
     connect(CbAlinhamento, &QComboBox::currentIndexChanged, this, aplicar);
-    connect(CbZerar, &QComboBox::currentTextChanged, this, aplicar);
+    connect(CbZerar, &QComboBox::currentIndexChanged, this, aplicar);
     for (QDoubleSpinBox* s : {EdX, EdY, EdLargura, EdAltura, EdAlturaBanda})
         connect(s, &QDoubleSpinBox::valueChanged, this, aplicar);
     connect(CbPipelineBanda, &QComboBox::currentTextChanged, this, aplicar);
@@ -580,7 +580,7 @@ void TFDesigner::carregarPropriedades() {
         CkQuebra->setChecked(it->wordWrap);
         CkEstica->setChecked(it->stretch);
         CbAlinhamento->setCurrentIndex(int(it->align));
-        CbZerar->setCurrentText(it->reset.isEmpty() ? QStringLiteral("report") : it->reset);
+        CbZerar->setCurrentIndex(std::max(0, CbZerar->findData(it->reset == QLatin1String("report") ? QString() : it->reset)));
         EdX->setValue(it->rect.x());
         EdY->setValue(it->rect.y());
         EdLargura->setValue(it->rect.width());
@@ -612,7 +612,7 @@ void TFDesigner::aplicarPropriedades() {
         it->wordWrap = CkQuebra->isChecked();
         it->stretch = CkEstica->isChecked();
         it->align = HAlign(std::max(0, CbAlinhamento->currentIndex()));
-        it->reset = CbZerar->currentText() == QLatin1String("report") ? QString() : CbZerar->currentText();
+        it->reset = CbZerar->currentData().toString();
         it->rect = QRectF(EdX->value(), EdY->value(), EdLargura->value(), EdAltura->value());
     }
     Canvas->resize(Canvas->sizeHint());

@@ -427,17 +427,26 @@ int Layout::run(const std::function<void(Page&&)>& sink) {
                 (*it)->close();
         }
     } closer{opened};
-    for (const QString& name : t_.pipelines()) {
+    const QStringList sections = t_.pipelines();
+    QStringList names = sections;
+    Template copy = t_;
+    for (Band* b : copy.allBands())
+        for (const Item& it : b->items)
+            if (!it.pipeline.isEmpty() && !names.contains(it.pipeline, Qt::CaseInsensitive))
+                names << it.pipeline;
+    for (const QString& name : names) {
         Pipeline* p = pipelines_(name);
         if (p && std::find(opened.begin(), opened.end(), p) == opened.end()) {
             p->open();
+            // A pipeline read only by items (company, text lines) shows its first row.
+            if (!sections.contains(name, Qt::CaseInsensitive))
+                p->first();
             opened.push_back(p);
         }
     }
     // Only a template that prints the page count needs the counting pass.
     bool countFirst = false;
     {
-        Template copy = t_;
         for (Band* b : copy.allBands())
             for (const Item& it : b->items)
                 if (it.kind == ItemKind::Expression && Expression::parse(it.text).usesPageCount())
