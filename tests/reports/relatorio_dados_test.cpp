@@ -219,3 +219,30 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
 }
 
 } // namespace
+
+namespace {
+
+// The search report prints a caller's live list: read in place, left open on the row it stood on.
+TEST_F(RelatorioDados, CallersOpenListIsReadInPlaceAndLeftOpen) {
+    db::Dataset lista(Dm()->Transaction);
+    lista.setSql(QStringLiteral("SELECT CODPARCELA, RESTANTE FROM SPCONTASPAGAR ORDER BY CODPARCELA"));
+    lista.open();
+    lista.setRecNo(3);
+    const QVariant naLinha = lista.value(QStringLiteral("CODPARCELA"));
+    report::DatasetPipeline pipe(QStringLiteral("CONTAS_PAGAS"), &lista);
+    pipe.closeAtEnd = false;
+    report::Template t;
+    t.main.pipeline = QStringLiteral("CONTAS_PAGAS");
+    report::Item i;
+    i.kind = report::ItemKind::Field;
+    i.field = QStringLiteral("CODPARCELA");
+    i.rect = QRectF(0, 0, 20, 5);
+    t.main.detail = {true, 5, {i}};
+    report::Layout l(t, [&](const QString&) { return &pipe; });
+    const auto paginas = l.pages();
+    EXPECT_EQ(int(paginas.at(0).items.size()), lista.recordCount());
+    EXPECT_TRUE(lista.active());
+    EXPECT_EQ(lista.value(QStringLiteral("CODPARCELA")), naLinha);
+}
+
+} // namespace
