@@ -358,3 +358,15 @@ TEST_F(RelatorioHost, ReportSqlRunsOnlyAsOneSelectAndReadOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// The printer offset comes from the workstation's settings, per printer.
+TEST_F(RelatorioHost, PrinterOffsetFromTheSettings) {
+    GravarIni(QStringLiteral("DESLOCAMENTO"), QStringLiteral("Epson LX-300"), QStringLiteral("1,5;-2"));
+    ASSERT_TRUE(host->Report->offsetFor);
+    EXPECT_EQ(host->Report->offsetFor(QStringLiteral("Epson LX-300")), QPointF(1.5, -2));
+    EXPECT_EQ(host->Report->offsetFor(QStringLiteral("Outra")), QPointF());
+}
+
+} // namespace

@@ -383,6 +383,21 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     EdLargura = mm("EdLargura");
     EdAltura = mm("EdAltura");
     EdAlturaBanda = mm("EdAlturaBanda");
+    EdLarguraPagina = mm("EdLarguraPagina");
+    EdAlturaPagina = mm("EdAlturaPagina");
+    EdMargemEsquerda = mm("EdMargemEsquerda");
+    EdMargemTopo = mm("EdMargemTopo");
+    EdMargemDireita = mm("EdMargemDireita");
+    EdMargemBase = mm("EdMargemBase");
+    CkPaginaInteira = new QCheckBox(QStringLiteral("Formulário pré-impresso (desde o canto do papel)"), this);
+    CkPaginaInteira->setObjectName(QStringLiteral("CkPaginaInteira"));
+    EdLarguraPagina->setValue(t_.page.width);
+    EdAlturaPagina->setValue(t_.page.height);
+    EdMargemEsquerda->setValue(t_.page.marginLeft);
+    EdMargemTopo->setValue(t_.page.marginTop);
+    EdMargemDireita->setValue(t_.page.marginRight);
+    EdMargemBase->setValue(t_.page.marginBottom);
+    CkPaginaInteira->setChecked(t_.page.fullPage);
     CbPipelineBanda = new QComboBox(this);
     CbPipelineBanda->setObjectName(QStringLiteral("CbPipelineBanda"));
     for (Pipeline* p : report->pipelineList())
@@ -410,6 +425,16 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     fb->addRow(QStringLiteral("Altura"), EdAlturaBanda);
     fb->addRow(QStringLiteral("Tabela do detalhe"), CbPipelineBanda);
 
+    auto* propPagina = new QGroupBox(QStringLiteral("Página"), this);
+    auto* fp = new QFormLayout(propPagina);
+    fp->addRow(QStringLiteral("Largura"), EdLarguraPagina);
+    fp->addRow(QStringLiteral("Altura"), EdAlturaPagina);
+    fp->addRow(QStringLiteral("Margem esquerda"), EdMargemEsquerda);
+    fp->addRow(QStringLiteral("Margem superior"), EdMargemTopo);
+    fp->addRow(QStringLiteral("Margem direita"), EdMargemDireita);
+    fp->addRow(QStringLiteral("Margem inferior"), EdMargemBase);
+    fp->addRow(CkPaginaInteira);
+
     auto* barra = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{BtnTexto, BtnCampo, BtnExpressao, BtnLinha, BtnRetangulo,
                                                        BtnImagem, BtnGrupo, CbBandas, BtnExcluir})
@@ -421,6 +446,7 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     painel->addWidget(LbSelecao);
     painel->addWidget(propItem);
     painel->addWidget(propBanda);
+    painel->addWidget(propPagina);
     painel->addStretch();
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(scroll, 1);
@@ -497,6 +523,10 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     for (QDoubleSpinBox* s : {EdX, EdY, EdLargura, EdAltura, EdAlturaBanda})
         connect(s, &QDoubleSpinBox::valueChanged, this, aplicar);
     connect(CbPipelineBanda, &QComboBox::currentTextChanged, this, aplicar);
+    for (QDoubleSpinBox* sp : {EdLarguraPagina, EdAlturaPagina, EdMargemEsquerda, EdMargemTopo, EdMargemDireita,
+                               EdMargemBase})
+        connect(sp, &QDoubleSpinBox::valueChanged, this, &TFDesigner::aplicarPagina);
+    connect(CkPaginaInteira, &QCheckBox::toggled, this, &TFDesigner::aplicarPagina);
     if (!Canvas->bandList().empty())
         Canvas->select(0, -1);
     carregarPropriedades();
@@ -615,6 +645,31 @@ void TFDesigner::aplicarPropriedades() {
         it->reset = CbZerar->currentData().toString();
         it->rect = QRectF(EdX->value(), EdY->value(), EdLargura->value(), EdAltura->value());
     }
+    Canvas->resize(Canvas->sizeHint());
+    marcar();
+}
+
+void TFDesigner::aplicarPagina() {
+    if (loading_)
+        return;
+    t_.page.width = std::max(20.0, EdLarguraPagina->value());
+    t_.page.height = std::max(20.0, EdAlturaPagina->value());
+    t_.page.landscape = t_.page.width > t_.page.height;
+    t_.page.marginLeft = EdMargemEsquerda->value();
+    t_.page.marginTop = EdMargemTopo->value();
+    t_.page.marginRight = EdMargemDireita->value();
+    t_.page.marginBottom = EdMargemBase->value();
+    t_.page.fullPage = CkPaginaInteira->isChecked();
+    // Margins never eat the page: the template must load again.
+    const auto caber = [](double& a, double& b, double total) {
+        if (a + b > total - 10) {
+            const double k = std::max(0.0, total - 10) / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    caber(t_.page.marginLeft, t_.page.marginRight, t_.page.width);
+    caber(t_.page.marginTop, t_.page.marginBottom, t_.page.height);
     Canvas->resize(Canvas->sizeHint());
     marcar();
 }

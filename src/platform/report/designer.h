@@ -99,6 +99,10 @@ public:
     QComboBox* CbAlinhamento;
     QComboBox* CbZerar;
     QDoubleSpinBox *EdX, *EdY, *EdLargura, *EdAltura;
+    // Page.
+    QDoubleSpinBox *EdLarguraPagina, *EdAlturaPagina, *EdMargemEsquerda, *EdMargemTopo, *EdMargemDireita,
+        *EdMargemBase;
+    QCheckBox* CkPaginaInteira;
     // Band properties.
     QDoubleSpinBox* EdAlturaBanda;
     QComboBox* CbPipelineBanda;
@@ -111,6 +115,7 @@ protected:
 private:
     void carregarPropriedades();
     void aplicarPropriedades();
+    void aplicarPagina();
     void marcar();
     QStringList camposDe(const QString& pipeline) const;
     Report* report_;

@@ -5,6 +5,7 @@
 #include "platform/ui/modalstub.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -137,6 +138,35 @@ TEST_F(RelatorioDesigner, ClosingWithChangesAsks) {
     EXPECT_EQ(stub.texts().value(0), QStringLiteral("O Arquivo foi alterado! Deseja salvar as alterações?"));
     EXPECT_FALSE(QFile::exists(report.templateFileName)) << "No does not save";
     EXPECT_TRUE(report.templ().main.detail.items.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RelatorioDesigner, PageSetUpFromThePanelAndPreviewWithF6) {
+    Template a4;
+    a4.main.detail = {true, 5, {}};
+    report.setTemplate(a4);
+    TFDesigner d(&report);
+    d.show();
+    d.EdLarguraPagina->setValue(175);
+    d.EdAlturaPagina->setValue(80);
+    d.CkPaginaInteira->setChecked(true);
+    d.EdMargemEsquerda->setValue(200); // more than the page: cut down so the template still loads
+    QTest::mouseClick(d.BtnSalvar, Qt::LeftButton);
+    const Template salvo = Template::load(report.templateFileName);
+    EXPECT_EQ(salvo.page.width, 175);
+    EXPECT_EQ(salvo.page.height, 80);
+    EXPECT_TRUE(salvo.page.landscape);
+    EXPECT_TRUE(salvo.page.fullPage);
+    EXPECT_LE(salvo.page.marginLeft + salvo.page.marginRight, 165);
+
+    ui::ModalStub stub;
+    stub.answer(QDialog::Accepted);
+    QTest::keyClick(&d, Qt::Key_F6);
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("report::TFPreview"));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/render.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -346,4 +348,63 @@ TEST(RelatorioPdf, TextLandsWhereTheLayoutPutIt) {
         // Vertically centred in a 5 mm box: the glyphs start a little below the box's top.
         EXPECT_NEAR(it->second.y(), e.y + 1, 1.5) << e.palavra;
     }
+}
+
+TEST(RelatorioLayout, GroupOnANewPageAndImagesFromBlobs) {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    MemoryPipeline p(QStringLiteral("P"), {QStringLiteral("G"), QStringLiteral("LOGO")});
+    p.addRow({QStringLiteral("A"), png});
+    p.addRow({QStringLiteral("A"), png});
+    p.addRow({QStringLiteral("B"), QByteArray()});
+    Template t;
+    t.main.pipeline = QStringLiteral("P");
+    Group g;
+    g.name = g.field = QStringLiteral("G");
+    g.header = banda(5, {campo(0, 0, {}, QStringLiteral("G"))});
+    g.newPage = true;
+    t.main.groups.push_back(g);
+    Item img;
+    img.kind = ItemKind::Image;
+    img.field = QStringLiteral("LOGO");
+    img.rect = QRectF(0, 0, 20, 10);
+    t.main.detail = banda(10, {img});
+    Layout l(t, [&](const QString&) { return &p; });
+    const auto pages = l.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].textDump(), QStringLiteral("10.0 10.0 A\n"));
+    EXPECT_EQ(pages[1].textDump(), QStringLiteral("10.0 10.0 B\n"));
+    ASSERT_EQ(pages[0].items.size(), 3u);
+    EXPECT_EQ(pages[0].items[1].image.size(), QSize(40, 20));
+    EXPECT_TRUE(pages[1].items[1].image.isNull()) << "an empty blob draws nothing";
+    // Painted in proportion inside its box: red where the picture is.
+    const QImage img300 = renderPageImage(pages[0], 254); // 10 dots per mm
+    EXPECT_EQ(img300.pixelColor(100 + 50, 150 + 20), QColor(Qt::red));
+    EXPECT_EQ(img300.pixelColor(350, 170), QColor(Qt::white)); // right of the box
+    EXPECT_EQ(img300.pixelColor(150, 400), QColor(Qt::white)); // below the second row
+}
+
+// A printer's offset moves everything by that many millimetres from the paper's corner.
+TEST(RelatorioPdf, OffsetMovesThePage) {
+    Page page;
+    page.width = 50;
+    page.height = 30;
+    PageItem r;
+    r.kind = ItemKind::Rect;
+    r.rect = QRectF(10, 10, 5, 5);
+    r.fill = true;
+    page.items.push_back(r);
+    QImage img(500, 300, QImage::Format_RGB32);
+    img.setDotsPerMeterX(10000); // 10 dots per mm
+    img.setDotsPerMeterY(10000);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    paintPage(painter, page, QPointF(3, -2));
+    painter.end();
+    EXPECT_EQ(img.pixelColor(145, 105), QColor(Qt::black)); // 13..18 mm across, 8..13 mm down
+    EXPECT_EQ(img.pixelColor(115, 125), QColor(Qt::white));
 }
