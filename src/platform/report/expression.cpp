@@ -299,6 +299,15 @@ int Expression::parsePrimary() {
     return int(nodes_->size()) - 1;
 }
 
+QStringList Expression::pipelines() const {
+    QStringList out;
+    if (nodes_)
+        for (const Node& n : *nodes_)
+            if (n.kind == Node::FieldRef && !n.pipeline.isEmpty() && !out.contains(n.pipeline, Qt::CaseInsensitive))
+                out << n.pipeline;
+    return out;
+}
+
 Value Expression::evaluate(const EvalContext& ctx) const {
     if (root_ < 0)
         return {};

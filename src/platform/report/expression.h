@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -46,6 +47,8 @@ public:
 
     Value evaluate(const EvalContext& ctx) const;
     bool usesPageCount() const { return usesPageCount_; }
+    // Pipelines the expression names (PIPELINE.FIELD).
+    QStringList pipelines() const;
     const std::vector<Aggregate>& aggregates() const { return aggs_; }
     // Adds the current row to aggregate i.
     void accumulate(size_t i, const EvalContext& ctx);

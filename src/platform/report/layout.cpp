@@ -431,9 +431,16 @@ int Layout::run(const std::function<void(Page&&)>& sink) {
     QStringList names = sections;
     Template copy = t_;
     for (Band* b : copy.allBands())
-        for (const Item& it : b->items)
-            if (!it.pipeline.isEmpty() && !names.contains(it.pipeline, Qt::CaseInsensitive))
-                names << it.pipeline;
+        for (const Item& it : b->items) {
+            QStringList used;
+            if (!it.pipeline.isEmpty())
+                used << it.pipeline;
+            if (it.kind == ItemKind::Expression)
+                used << Expression::parse(it.text).pipelines();
+            for (const QString& n : used)
+                if (!names.contains(n, Qt::CaseInsensitive))
+                    names << n;
+        }
     for (const QString& name : names) {
         Pipeline* p = pipelines_(name);
         if (p && std::find(opened.begin(), opened.end(), p) == opened.end()) {

@@ -408,3 +408,21 @@ TEST(RelatorioPdf, OffsetMovesThePage) {
     EXPECT_EQ(img.pixelColor(145, 105), QColor(Qt::black)); // 13..18 mm across, 8..13 mm down
     EXPECT_EQ(img.pixelColor(115, 125), QColor(Qt::white));
 }
+
+// A pipeline named only inside an expression is opened for the report and closed after it.
+TEST(RelatorioLayout, PipelineReadOnlyByAnExpressionIsOpened) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("data.txt"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("5,MAR\xc3\xa7O,2024\r\n");
+    f.close();
+    TextFilePipeline data(QStringLiteral("DataCheque"),
+                          {{QStringLiteral("Dia"), 255}, {QStringLiteral("Mes"), 255}, {QStringLiteral("Ano"), 255}});
+    data.setFileName(arquivo);
+    Template t;
+    t.title = banda(5, {expr(0, 0, "DataCheque.Dia + ' de ' + DataCheque.Mes + ' de ' + DataCheque.Ano")});
+    Layout l(t, [&](const QString& n) -> Pipeline* { return n == QLatin1String("DataCheque") ? &data : nullptr; });
+    EXPECT_EQ(l.pages().at(0).textDump(), QStringLiteral("10.0 10.0 5 de MARçO de 2024\n"));
+    EXPECT_FALSE(data.isOpen());
+}
