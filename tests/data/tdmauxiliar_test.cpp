@@ -1,5 +1,6 @@
 #include "support/modulos.h"
 
+#include "common/tvalorporextenso.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
@@ -280,4 +281,23 @@ TEST_F(TDmAuxiliarTest, CorrecaoEEstornoDeUmPagamento) {
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 17 AND PAGO = 'N' AND "
                      "VALORPARCELA = 3500"),
               1);
+}
+
+// The longest amount in words the receipt's routine writes is saved whole.
+TEST_F(TDmAuxiliarTest, ReciboGuardaOExtensoMaisLongo) {
+    Dataset* q = aux()->QRecibo;
+    q->open();
+    TValorPorExtenso extenso;
+    for (double valor : {1777777.77, 454454454454.54}) {
+        extenso.setValor(valor);
+        q->append();
+        q->field(QStringLiteral("VALOR"))->setValue(valor);
+        q->field(QStringLiteral("ESTENSO"))->setValue(extenso.Texto());
+        q->post();
+        tr()->commitRetaining();
+        const auto linha = db::executeSql(tr(), QStringLiteral("SELECT ESTENSO FROM RECIBO WHERE CODRECIBO = ?"),
+                                          {q->field(QStringLiteral("CODRECIBO"))->asInteger()});
+        EXPECT_EQ(linha.at(0).toString(), extenso.Texto());
+    }
+    EXPECT_EQ(extenso.Texto().size(), TamanhoMaximoExtenso);
 }

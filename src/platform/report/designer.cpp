@@ -1,0 +1,721 @@
+#include "platform/report/designer.h"
+
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double kCaption = 16;   // pixels of a band's caption strip
+constexpr double kHandle = 7;     // pixels of the resize handle
+double snap(double mm) { return std::round(mm); }
+
+QString itemLabel(const Item& it) {
+    switch (it.kind) {
+    case ItemKind::Text:
+        return it.text;
+    case ItemKind::Field:
+        return QStringLiteral("[%1%2]").arg(it.pipeline.isEmpty() ? QString() : it.pipeline + QLatin1Char('.'),
+                                            it.field);
+    case ItemKind::Expression:
+        return QStringLiteral("= ") + it.text;
+    case ItemKind::Image:
+        return QStringLiteral("(imagem)");
+    default:
+        return {};
+    }
+}
+
+void listSection(Section& s, std::vector<BandSlot>& out, int depth) {
+    const QString of = s.pipeline.isEmpty() ? QString() : QStringLiteral(" - ") + s.pipeline;
+    const QString indent = QString(depth * 2, QLatin1Char(' '));
+    out.push_back({&s.columnHeader, indent + QStringLiteral("Cabeçalho de colunas") + of, &s});
+    for (Group& g : s.groups)
+        out.push_back({&g.header, indent + QStringLiteral("Cabeçalho do grupo ") + g.field, &s});
+    out.push_back({&s.detail, indent + QStringLiteral("Detalhe") + of, &s});
+    for (Section& sub : s.subsections)
+        listSection(sub, out, depth + 1);
+    for (auto g = s.groups.rbegin(); g != s.groups.rend(); ++g)
+        out.push_back({&g->footer, indent + QStringLiteral("Rodapé do grupo ") + g->field, &s});
+}
+
+} // namespace
+
+// ---- canvas
+
+DesignCanvas::DesignCanvas(Template* t, QWidget* parent) : QWidget(parent), t_(t) {
+    setObjectName(QStringLiteral("Canvas"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    rebuild();
+}
+
+void DesignCanvas::rebuild() {
+    Band* keep = band_ >= 0 && band_ < int(bands_.size()) ? bands_[size_t(band_)].band : nullptr;
+    bands_.clear();
+    bands_.push_back({&t_->pageHeader, QStringLiteral("Cabeçalho"), nullptr});
+    bands_.push_back({&t_->title, QStringLiteral("Título"), nullptr});
+    std::vector<BandSlot> sec;
+    listSection(t_->main, sec, 0);
+    bands_.insert(bands_.end(), sec.begin(), sec.end());
+    bands_.push_back({&t_->summary, QStringLiteral("Sumário"), nullptr});
+    bands_.push_back({&t_->pageFooter, QStringLiteral("Rodapé"), nullptr});
+    // Only the bands the template has.
+    std::erase_if(bands_, [](const BandSlot& b) { return !b.band->present; });
+    band_ = -1;
+    for (size_t i = 0; i < bands_.size(); ++i)
+        if (bands_[i].band == keep)
+            band_ = int(i);
+    if (band_ < 0)
+        item_ = -1;
+    updateGeometry();
+    resize(sizeHint());
+    update();
+}
+
+void DesignCanvas::setScale(double s) {
+    scale_ = std::clamp(s, 1.0, 10.0);
+    resize(sizeHint());
+    update();
+}
+
+QSize DesignCanvas::sizeHint() const {
+    double h = 0;
+    for (const BandSlot& b : bands_)
+        h += kCaption + b.band->height * scale_;
+    return QSize(int(t_->page.width * scale_) + 2, int(h) + 2);
+}
+
+double DesignCanvas::bandTop(int band) const {
+    double y = 0;
+    for (int i = 0; i < band; ++i)
+        y += kCaption + bands_[size_t(i)].band->height * scale_;
+    return y + kCaption;
+}
+
+QRectF DesignCanvas::bandRect(int band) const {
+    return QRectF(0, bandTop(band), t_->page.width * scale_, bands_[size_t(band)].band->height * scale_);
+}
+
+QRectF DesignCanvas::itemRect(int band, int item) const {
+    const Item& it = bands_[size_t(band)].band->items[size_t(item)];
+    const double left = t_->page.fullPage ? 0 : t_->page.marginLeft;
+    return QRectF((left + it.rect.x()) * scale_, bandTop(band) + it.rect.y() * scale_,
+                  std::max(it.rect.width() * scale_, 2.0), std::max(it.rect.height() * scale_, 2.0));
+}
+
+Item* DesignCanvas::currentItem() {
+    if (band_ < 0 || item_ < 0 || item_ >= int(bands_[size_t(band_)].band->items.size()))
+        return nullptr;
+    return &bands_[size_t(band_)].band->items[size_t(item_)];
+}
+
+Band* DesignCanvas::currentBand() { return band_ < 0 ? nullptr : bands_[size_t(band_)].band; }
+
+void DesignCanvas::select(int band, int item) {
+    band_ = band;
+    item_ = item;
+    update();
+    emit selectionChanged();
+}
+
+void DesignCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xF4, 0xF4, 0xF4));
+    const double left = t_->page.fullPage ? 0 : t_->page.marginLeft;
+    const double right = t_->page.width - (t_->page.fullPage ? 0 : t_->page.marginRight);
+    for (int b = 0; b < int(bands_.size()); ++b) {
+        const QRectF area = bandRect(b);
+        p.fillRect(QRectF(0, area.top() - kCaption, area.width(), kCaption),
+                   b == band_ ? QColor(0x9C, 0xC3, 0xE6) : QColor(0xD8, 0xD8, 0xD8));
+        p.setPen(Qt::black);
+        QFont f = font();
+        f.setPointSizeF(8);
+        p.setFont(f);
+        p.drawText(QRectF(4, area.top() - kCaption, area.width() - 8, kCaption), Qt::AlignVCenter,
+                   QStringLiteral("%1  (%2 mm)").arg(bands_[size_t(b)].caption.trimmed()).arg(bands_[size_t(b)].band->height));
+        p.fillRect(area, Qt::white);
+        // Millimetre grid, a stronger line every centimetre.
+        for (double x = 0; x <= t_->page.width; x += 5) {
+            p.setPen(QPen(std::fmod(x, 10) == 0 ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xF0, 0xF0, 0xF0), 1));
+            p.drawLine(QPointF(x * scale_, area.top()), QPointF(x * scale_, area.bottom()));
+        }
+        p.setPen(QPen(QColor(0x80, 0x80, 0xFF), 1, Qt::DashLine));
+        p.drawLine(QPointF(left * scale_, area.top()), QPointF(left * scale_, area.bottom()));
+        p.drawLine(QPointF(right * scale_, area.top()), QPointF(right * scale_, area.bottom()));
+        const Band& band = *bands_[size_t(b)].band;
+        for (int i = 0; i < int(band.items.size()); ++i) {
+            const Item& it = band.items[size_t(i)];
+            const QRectF r = itemRect(b, i);
+            if (it.kind == ItemKind::Line) {
+                p.setPen(QPen(it.color, std::max(1.0, it.lineWidth * scale_)));
+                p.drawLine(r.topLeft(), QPointF(r.right(), it.rect.height() < 0.5 ? r.top() : r.bottom()));
+            } else if (it.kind == ItemKind::Rect) {
+                p.setPen(QPen(it.color, std::max(1.0, it.lineWidth * scale_)));
+                p.setBrush(it.fill ? QBrush(it.color) : Qt::NoBrush);
+                p.drawRect(r);
+                p.setBrush(Qt::NoBrush);
+            } else {
+                p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
+                p.drawRect(r);
+                QFont itf(it.font.family);
+                itf.setPixelSize(std::max(6, int(it.font.size * 25.4 / 72 * scale_)));
+                itf.setBold(it.font.bold);
+                itf.setItalic(it.font.italic);
+                p.setFont(itf);
+                p.setPen(it.kind == ItemKind::Text ? it.color : QColor(0x00, 0x50, 0xA0));
+                const int al = it.align == HAlign::Right    ? Qt::AlignRight
+                               : it.align == HAlign::Center ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft;
+                p.drawText(r, al | Qt::AlignVCenter | (it.wordWrap ? Qt::TextWordWrap : 0), itemLabel(it));
+            }
+            if (b == band_ && i == item_) {
+                p.setPen(QPen(QColor(0xE0, 0x30, 0x30), 1));
+                p.drawRect(r.adjusted(-1, -1, 1, 1));
+                p.fillRect(QRectF(r.right() - kHandle / 2, r.bottom() - kHandle / 2, kHandle, kHandle),
+                           QColor(0xE0, 0x30, 0x30));
+            }
+        }
+    }
+}
+
+void DesignCanvas::mousePressEvent(QMouseEvent* e) {
+    setFocus();
+    const QPointF pos = e->position();
+    drag_ = Drag::None;
+    for (int b = 0; b < int(bands_.size()); ++b) {
+        const QRectF area = bandRect(b);
+        // The lower edge of a band's area drags its height.
+        if (std::abs(pos.y() - area.bottom()) <= 3) {
+            select(b, -1);
+            drag_ = Drag::BandHeight;
+            dragStart_ = pos;
+            originalHeight_ = bands_[size_t(b)].band->height;
+            return;
+        }
+        if (pos.y() < area.top() - kCaption || pos.y() > area.bottom())
+            continue;
+        const auto& items = bands_[size_t(b)].band->items;
+        for (int i = int(items.size()) - 1; i >= 0; --i) {
+            const QRectF r = itemRect(b, i);
+            const QRectF handle(r.right() - kHandle, r.bottom() - kHandle, 2 * kHandle, 2 * kHandle);
+            if (handle.contains(pos) || r.adjusted(-2, -2, 2, 2).contains(pos)) {
+                select(b, i);
+                drag_ = handle.contains(pos) ? Drag::Resize : Drag::Move;
+                dragStart_ = pos;
+                original_ = items[size_t(i)].rect;
+                return;
+            }
+        }
+        select(b, -1);
+        return;
+    }
+    select(-1, -1);
+}
+
+void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF d = (e->position() - dragStart_) / scale_;
+    if (drag_ == Drag::BandHeight) {
+        bands_[size_t(band_)].band->height = std::max(0.0, snap(originalHeight_ + d.y()));
+        resize(sizeHint());
+        update();
+        emit changed();
+        return;
+    }
+    Item* it = currentItem();
+    if (!it || drag_ == Drag::None || !(e->buttons() & Qt::LeftButton))
+        return;
+    if (drag_ == Drag::Move) {
+        it->rect.moveTo(std::max(-50.0, snap(original_.x() + d.x())), std::max(0.0, snap(original_.y() + d.y())));
+    } else {
+        it->rect.setWidth(std::max(it->kind == ItemKind::Line ? 0.0 : 1.0, snap(original_.width() + d.x())));
+        it->rect.setHeight(std::max(0.0, snap(original_.height() + d.y())));
+    }
+    update();
+    emit changed();
+}
+
+void DesignCanvas::mouseReleaseEvent(QMouseEvent*) {
+    if (drag_ != Drag::None)
+        emit selectionChanged(); // the panel shows the new position
+    drag_ = Drag::None;
+}
+
+void DesignCanvas::keyPressEvent(QKeyEvent* e) {
+    Item* it = currentItem();
+    if (!it) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    double dx = 0, dy = 0;
+    switch (e->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Delete: {
+        auto& items = bands_[size_t(band_)].band->items;
+        items.erase(items.begin() + item_);
+        select(band_, -1);
+        emit changed();
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (e->modifiers() & Qt::ShiftModifier) {
+        it->rect.setWidth(std::max(0.0, it->rect.width() + dx));
+        it->rect.setHeight(std::max(0.0, it->rect.height() + dy));
+    } else {
+        it->rect.moveTo(std::max(-50.0, it->rect.x() + dx), std::max(0.0, it->rect.y() + dy));
+    }
+    update();
+    emit changed();
+    emit selectionChanged();
+}
+
+// ---- designer window
+
+TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), report_(report), t_(report->templ()) {
+    setObjectName(QStringLiteral("Designer"));
+    setWindowTitle(QStringLiteral("Editor de Relatórios"));
+    setWindowState(Qt::WindowMaximized);
+    if (t_.main.pipeline.isEmpty() && report->mainPipeline)
+        t_.main.pipeline = report->mainPipeline->name();
+
+    const auto botao = [this](const char* nome, const QString& texto, const QString& dica = {}) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(dica);
+        b->setAutoDefault(false);
+        return b;
+    };
+    BtnTexto = botao("BtnTexto", QStringLiteral("Texto"), QStringLiteral("Texto fixo na banda selecionada"));
+    BtnCampo = botao("BtnCampo", QStringLiteral("Campo"), QStringLiteral("Campo de uma tabela"));
+    BtnExpressao = botao("BtnExpressao", QStringLiteral("Cálculo"),
+                         QStringLiteral("Expressão: 'texto' + CAMPO, Soma(TABELA.CAMPO), Pagina, TotalPaginas, Hoje"));
+    BtnLinha = botao("BtnLinha", QStringLiteral("Linha"));
+    BtnRetangulo = botao("BtnRetangulo", QStringLiteral("Retângulo"));
+    BtnImagem = botao("BtnImagem", QStringLiteral("Imagem"), QStringLiteral("Figura de arquivo ou de um campo"));
+    BtnGrupo = botao("BtnGrupo", QStringLiteral("Agrupar"), QStringLiteral("Novo grupo por um campo"));
+    BtnExcluir = botao("BtnExcluir", QStringLiteral("Excluir"), QStringLiteral("Excluir o item (Del)"));
+    BtnVisualizar = botao("BtnVisualizar", QStringLiteral("Visualizar"), QStringLiteral("F6"));
+    BtnSalvar = botao("BtnSalvar", QStringLiteral("Salvar"), QStringLiteral("Ctrl+S"));
+    BtnFechar = botao("BtnFechar", QStringLiteral("Fechar"), QStringLiteral("Esc"));
+    CbBandas = new QComboBox(this);
+    CbBandas->setObjectName(QStringLiteral("CbBandas"));
+    CbBandas->addItems({QStringLiteral("Incluir banda..."), QStringLiteral("Cabeçalho"), QStringLiteral("Título"),
+                        QStringLiteral("Cabeçalho de colunas"), QStringLiteral("Detalhe"), QStringLiteral("Sumário"),
+                        QStringLiteral("Rodapé")});
+
+    Canvas = new DesignCanvas(&t_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(Canvas);
+    scroll->setBackgroundRole(QPalette::Dark);
+
+    EdTexto = new QLineEdit(this);
+    EdTexto->setObjectName(QStringLiteral("EdTexto"));
+    CbPipeline = new QComboBox(this);
+    CbPipeline->setObjectName(QStringLiteral("CbPipeline"));
+    CbPipeline->addItem(QString());
+    for (Pipeline* p : report->pipelineList())
+        CbPipeline->addItem(p->name());
+    CbCampo = new QComboBox(this);
+    CbCampo->setObjectName(QStringLiteral("CbCampo"));
+    CbCampo->setEditable(true);
+    CbFormato = new QComboBox(this);
+    CbFormato->setObjectName(QStringLiteral("CbFormato"));
+    CbFormato->setEditable(true);
+    CbFormato->addItems({QString(), QStringLiteral("###,##0.00"), QStringLiteral("#,##0.00"), QStringLiteral("0"),
+                         QStringLiteral("dd/mm/yyyy"), QStringLiteral("dd/mm/yy"), QStringLiteral("hh:nn")});
+    CbFonte = new QFontComboBox(this);
+    CbFonte->setObjectName(QStringLiteral("CbFonte"));
+    EdTamanhoFonte = new QDoubleSpinBox(this);
+    EdTamanhoFonte->setObjectName(QStringLiteral("EdTamanhoFonte"));
+    EdTamanhoFonte->setRange(4, 96);
+    EdTamanhoFonte->setDecimals(1);
+    CkNegrito = new QCheckBox(QStringLiteral("Negrito"), this);
+    CkItalico = new QCheckBox(QStringLiteral("Itálico"), this);
+    CkQuebra = new QCheckBox(QStringLiteral("Quebrar linhas"), this);
+    CkEstica = new QCheckBox(QStringLiteral("Esticar a banda"), this);
+    CbAlinhamento = new QComboBox(this);
+    CbAlinhamento->setObjectName(QStringLiteral("CbAlinhamento"));
+    CbAlinhamento->addItems({QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
+    CbZerar = new QComboBox(this);
+    CbZerar->setObjectName(QStringLiteral("CbZerar"));
+    CbZerar->addItem(QStringLiteral("Relatório"), QString());
+    CbZerar->addItem(QStringLiteral("Página"), QStringLiteral("page"));
+    for (const Group& g : t_.main.groups)
+        CbZerar->addItem(QStringLiteral("Grupo ") + g.name, QStringLiteral("group:") + g.name);
+    const auto mm = [this](const char* nome) {
+        auto* s = new QDoubleSpinBox(this);
+        s->setObjectName(QString::fromLatin1(nome));
+        s->setRange(0, 2000);
+        s->setDecimals(1);
+        s->setSuffix(QStringLiteral(" mm"));
+        return s;
+    };
+    EdX = mm("EdX");
+    EdY = mm("EdY");
+    EdLargura = mm("EdLargura");
+    EdAltura = mm("EdAltura");
+    EdAlturaBanda = mm("EdAlturaBanda");
+    EdLarguraPagina = mm("EdLarguraPagina");
+    EdAlturaPagina = mm("EdAlturaPagina");
+    EdMargemEsquerda = mm("EdMargemEsquerda");
+    EdMargemTopo = mm("EdMargemTopo");
+    EdMargemDireita = mm("EdMargemDireita");
+    EdMargemBase = mm("EdMargemBase");
+    CkPaginaInteira = new QCheckBox(QStringLiteral("Formulário pré-impresso (desde o canto do papel)"), this);
+    CkPaginaInteira->setObjectName(QStringLiteral("CkPaginaInteira"));
+    EdLarguraPagina->setValue(t_.page.width);
+    EdAlturaPagina->setValue(t_.page.height);
+    EdMargemEsquerda->setValue(t_.page.marginLeft);
+    EdMargemTopo->setValue(t_.page.marginTop);
+    EdMargemDireita->setValue(t_.page.marginRight);
+    EdMargemBase->setValue(t_.page.marginBottom);
+    CkPaginaInteira->setChecked(t_.page.fullPage);
+    CbPipelineBanda = new QComboBox(this);
+    CbPipelineBanda->setObjectName(QStringLiteral("CbPipelineBanda"));
+    for (Pipeline* p : report->pipelineList())
+        CbPipelineBanda->addItem(p->name());
+    LbSelecao = new QLabel(this);
+
+    auto* propItem = new QGroupBox(QStringLiteral("Item"), this);
+    auto* f = new QFormLayout(propItem);
+    f->addRow(QStringLiteral("Texto / Cálculo"), EdTexto);
+    f->addRow(QStringLiteral("Tabela"), CbPipeline);
+    f->addRow(QStringLiteral("Campo"), CbCampo);
+    f->addRow(QStringLiteral("Formato"), CbFormato);
+    f->addRow(QStringLiteral("Fonte"), CbFonte);
+    f->addRow(QStringLiteral("Tamanho"), EdTamanhoFonte);
+    f->addRow(CkNegrito, CkItalico);
+    f->addRow(QStringLiteral("Alinhamento"), CbAlinhamento);
+    f->addRow(CkQuebra, CkEstica);
+    f->addRow(QStringLiteral("Totais zeram em"), CbZerar);
+    f->addRow(QStringLiteral("Esquerda"), EdX);
+    f->addRow(QStringLiteral("Topo"), EdY);
+    f->addRow(QStringLiteral("Largura"), EdLargura);
+    f->addRow(QStringLiteral("Altura"), EdAltura);
+    auto* propBanda = new QGroupBox(QStringLiteral("Banda"), this);
+    auto* fb = new QFormLayout(propBanda);
+    fb->addRow(QStringLiteral("Altura"), EdAlturaBanda);
+    fb->addRow(QStringLiteral("Tabela do detalhe"), CbPipelineBanda);
+
+    auto* propPagina = new QGroupBox(QStringLiteral("Página"), this);
+    auto* fp = new QFormLayout(propPagina);
+    fp->addRow(QStringLiteral("Largura"), EdLarguraPagina);
+    fp->addRow(QStringLiteral("Altura"), EdAlturaPagina);
+    fp->addRow(QStringLiteral("Margem esquerda"), EdMargemEsquerda);
+    fp->addRow(QStringLiteral("Margem superior"), EdMargemTopo);
+    fp->addRow(QStringLiteral("Margem direita"), EdMargemDireita);
+    fp->addRow(QStringLiteral("Margem inferior"), EdMargemBase);
+    fp->addRow(CkPaginaInteira);
+
+    auto* barra = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnTexto, BtnCampo, BtnExpressao, BtnLinha, BtnRetangulo,
+                                                       BtnImagem, BtnGrupo, CbBandas, BtnExcluir})
+        barra->addWidget(w);
+    barra->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnVisualizar, BtnSalvar, BtnFechar})
+        barra->addWidget(w);
+    auto* painel = new QVBoxLayout;
+    painel->addWidget(LbSelecao);
+    painel->addWidget(propItem);
+    painel->addWidget(propBanda);
+    painel->addWidget(propPagina);
+    painel->addStretch();
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(scroll, 1);
+    corpo->addLayout(painel);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(barra);
+    v->addLayout(corpo, 1);
+
+    connect(BtnTexto, &QPushButton::clicked, this, [this] { addItem(ItemKind::Text); });
+    connect(BtnCampo, &QPushButton::clicked, this, [this] { addItem(ItemKind::Field); });
+    connect(BtnExpressao, &QPushButton::clicked, this, [this] { addItem(ItemKind::Expression); });
+    connect(BtnLinha, &QPushButton::clicked, this, [this] { addItem(ItemKind::Line); });
+    connect(BtnRetangulo, &QPushButton::clicked, this, [this] { addItem(ItemKind::Rect); });
+    connect(BtnImagem, &QPushButton::clicked, this, [this] { addItem(ItemKind::Image); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(Canvas, &del);
+    });
+    connect(BtnGrupo, &QPushButton::clicked, this, [this] {
+        QInputDialog d(this);
+        d.setWindowTitle(QStringLiteral("Agrupar"));
+        d.setLabelText(QStringLiteral("Campo do grupo"));
+        d.setComboBoxItems(camposDe(t_.main.pipeline));
+        d.setComboBoxEditable(true);
+        if (execModal(&d) != QDialog::Accepted || d.textValue().trimmed().isEmpty())
+            return;
+        Group g;
+        g.field = d.textValue().trimmed();
+        g.name = g.field;
+        g.header.present = g.footer.present = true;
+        g.header.height = g.footer.height = 6;
+        t_.main.groups.push_back(g);
+        CbZerar->addItem(QStringLiteral("Grupo ") + g.name, QStringLiteral("group:") + g.name);
+        Canvas->rebuild();
+        marcar();
+    });
+    connect(CbBandas, &QComboBox::activated, this, [this](int i) {
+        Band* alvo[] = {nullptr, &t_.pageHeader, &t_.title, &t_.main.columnHeader, &t_.main.detail, &t_.summary,
+                        &t_.pageFooter};
+        if (i > 0 && !alvo[i]->present) {
+            alvo[i]->present = true;
+            alvo[i]->height = 10;
+            Canvas->rebuild();
+            marcar();
+        }
+        CbBandas->setCurrentIndex(0);
+    });
+    connect(BtnVisualizar, &QPushButton::clicked, this, &TFDesigner::visualizar);
+    connect(BtnSalvar, &QPushButton::clicked, this, &TFDesigner::salvar);
+    connect(BtnFechar, &QPushButton::clicked, this, &TFDesigner::reject);
+    connect(Canvas, &DesignCanvas::selectionChanged, this, &TFDesigner::carregarPropriedades);
+    connect(Canvas, &DesignCanvas::changed, this, &TFDesigner::marcar);
+    const auto aplicar = [this] { aplicarPropriedades(); };
+    connect(EdTexto, &QLineEdit::textEdited, this, aplicar);
+    connect(CbPipeline, &QComboBox::currentTextChanged, this, [this] {
+        if (loading_)
+            return;
+        const QString campo = CbCampo->currentText();
+        loading_ = true;
+        CbCampo->clear();
+        CbCampo->addItems(camposDe(CbPipeline->currentText()));
+        CbCampo->setCurrentText(campo);
+        loading_ = false;
+        aplicarPropriedades();
+    });
+    connect(CbCampo, &QComboBox::currentTextChanged, this, aplicar);
+    connect(CbFormato, &QComboBox::currentTextChanged, this, aplicar);
+    connect(CbFonte, &QFontComboBox::currentFontChanged, this, aplicar);
+    connect(EdTamanhoFonte, &QDoubleSpinBox::valueChanged, this, aplicar);
+    for (QCheckBox* c : {CkNegrito, CkItalico, CkQuebra, CkEstica})
+        connect(c, &QCheckBox::toggled, this, aplicar);
+    connect(CbAlinhamento, &QComboBox::currentIndexChanged, this, aplicar);
+    connect(CbZerar, &QComboBox::currentIndexChanged, this, aplicar);
+    for (QDoubleSpinBox* s : {EdX, EdY, EdLargura, EdAltura, EdAlturaBanda})
+        connect(s, &QDoubleSpinBox::valueChanged, this, aplicar);
+    connect(CbPipelineBanda, &QComboBox::currentTextChanged, this, aplicar);
+    for (QDoubleSpinBox* sp : {EdLarguraPagina, EdAlturaPagina, EdMargemEsquerda, EdMargemTopo, EdMargemDireita,
+                               EdMargemBase})
+        connect(sp, &QDoubleSpinBox::valueChanged, this, &TFDesigner::aplicarPagina);
+    connect(CkPaginaInteira, &QCheckBox::toggled, this, &TFDesigner::aplicarPagina);
+    if (!Canvas->bandList().empty())
+        Canvas->select(0, -1);
+    carregarPropriedades();
+}
+
+QStringList TFDesigner::camposDe(const QString& pipeline) const {
+    const Pipeline* p = pipeline.isEmpty() ? report_->findPipeline(t_.main.pipeline) : report_->findPipeline(pipeline);
+    return p ? p->fieldNames() : QStringList();
+}
+
+void TFDesigner::marcar() {
+    modified_ = true;
+    setWindowTitle(QStringLiteral("Editor de Relatórios - %1 *").arg(report_->templateFileName));
+    Canvas->update();
+}
+
+void TFDesigner::addItem(ItemKind kind) {
+    Band* b = Canvas->currentBand();
+    int band = Canvas->selectedBand();
+    if (!b) {
+        // Without a selection items go to the detail band, made when missing.
+        if (!t_.main.detail.present) {
+            t_.main.detail.present = true;
+            t_.main.detail.height = 6;
+        }
+        Canvas->rebuild();
+        for (int i = 0; i < int(Canvas->bandList().size()); ++i)
+            if (Canvas->bandList()[size_t(i)].band == &t_.main.detail)
+                band = i;
+        b = &t_.main.detail;
+    }
+    Item it;
+    it.kind = kind;
+    it.rect = QRectF(0, 0, kind == ItemKind::Line ? 50 : 30, kind == ItemKind::Line ? 0 : 5);
+    if (kind == ItemKind::Text)
+        it.text = QStringLiteral("Texto");
+    if (kind == ItemKind::Expression)
+        it.text = QStringLiteral("Pagina");
+    if (kind == ItemKind::Image)
+        it.rect = QRectF(0, 0, 30, 15);
+    // Beside the last item, so a new one never hides another.
+    for (const Item& o : b->items)
+        if (std::abs(o.rect.y()) < 0.5)
+            it.rect.moveLeft(std::max(it.rect.x(), o.rect.right() + 2));
+    if (b->height < it.rect.height())
+        b->height = it.rect.height();
+    b->items.push_back(it);
+    Canvas->rebuild();
+    Canvas->select(band, int(b->items.size()) - 1);
+    marcar();
+}
+
+void TFDesigner::carregarPropriedades() {
+    loading_ = true;
+    Item* it = Canvas->currentItem();
+    Band* b = Canvas->currentBand();
+    const int band = Canvas->selectedBand();
+    LbSelecao->setText(b ? Canvas->bandList()[size_t(band)].caption.trimmed() : QStringLiteral("Nada selecionado"));
+    for (QWidget* w : std::initializer_list<QWidget*>{EdTexto, CbPipeline, CbCampo, CbFormato, CbFonte, EdTamanhoFonte,
+                                                       CkNegrito, CkItalico, CkQuebra, CkEstica, CbAlinhamento, CbZerar,
+                                                       EdX, EdY, EdLargura, EdAltura})
+        w->setEnabled(it != nullptr);
+    EdAlturaBanda->setEnabled(b != nullptr);
+    const Section* sec = b ? Canvas->bandList()[size_t(band)].section : nullptr;
+    CbPipelineBanda->setEnabled(sec && b == &sec->detail);
+    if (b)
+        EdAlturaBanda->setValue(b->height);
+    if (sec)
+        CbPipelineBanda->setCurrentText(sec->pipeline);
+    if (it) {
+        EdTexto->setText(it->text);
+        CbPipeline->setCurrentText(it->pipeline);
+        CbCampo->clear();
+        CbCampo->addItems(camposDe(it->pipeline));
+        CbCampo->setCurrentText(it->field);
+        CbFormato->setCurrentText(it->format);
+        CbFonte->setCurrentFont(QFont(it->font.family));
+        EdTamanhoFonte->setValue(it->font.size);
+        CkNegrito->setChecked(it->font.bold);
+        CkItalico->setChecked(it->font.italic);
+        CkQuebra->setChecked(it->wordWrap);
+        CkEstica->setChecked(it->stretch);
+        CbAlinhamento->setCurrentIndex(int(it->align));
+        CbZerar->setCurrentIndex(std::max(0, CbZerar->findData(it->reset == QLatin1String("report") ? QString() : it->reset)));
+        EdX->setValue(it->rect.x());
+        EdY->setValue(it->rect.y());
+        EdLargura->setValue(it->rect.width());
+        EdAltura->setValue(it->rect.height());
+    }
+    loading_ = false;
+}
+
+void TFDesigner::aplicarPropriedades() {
+    if (loading_)
+        return;
+    if (Band* b = Canvas->currentBand()) {
+        b->height = EdAlturaBanda->value();
+        Section* sec = Canvas->bandList()[size_t(Canvas->selectedBand())].section;
+        if (sec && b == &sec->detail && !CbPipelineBanda->currentText().isEmpty() &&
+            sec->pipeline != CbPipelineBanda->currentText()) {
+            sec->pipeline = CbPipelineBanda->currentText();
+        }
+    }
+    if (Item* it = Canvas->currentItem()) {
+        it->text = EdTexto->text();
+        it->pipeline = CbPipeline->currentText();
+        it->field = CbCampo->currentText();
+        it->format = CbFormato->currentText();
+        it->font.family = CbFonte->currentFont().family();
+        it->font.size = EdTamanhoFonte->value();
+        it->font.bold = CkNegrito->isChecked();
+        it->font.italic = CkItalico->isChecked();
+        it->wordWrap = CkQuebra->isChecked();
+        it->stretch = CkEstica->isChecked();
+        it->align = HAlign(std::max(0, CbAlinhamento->currentIndex()));
+        it->reset = CbZerar->currentData().toString();
+        it->rect = QRectF(EdX->value(), EdY->value(), EdLargura->value(), EdAltura->value());
+    }
+    Canvas->resize(Canvas->sizeHint());
+    marcar();
+}
+
+void TFDesigner::aplicarPagina() {
+    if (loading_)
+        return;
+    t_.page.width = std::max(20.0, EdLarguraPagina->value());
+    t_.page.height = std::max(20.0, EdAlturaPagina->value());
+    t_.page.landscape = t_.page.width > t_.page.height;
+    t_.page.marginLeft = EdMargemEsquerda->value();
+    t_.page.marginTop = EdMargemTopo->value();
+    t_.page.marginRight = EdMargemDireita->value();
+    t_.page.marginBottom = EdMargemBase->value();
+    t_.page.fullPage = CkPaginaInteira->isChecked();
+    // Margins never eat the page: the template must load again.
+    const auto caber = [](double& a, double& b, double total) {
+        if (a + b > total - 10) {
+            const double k = std::max(0.0, total - 10) / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    caber(t_.page.marginLeft, t_.page.marginRight, t_.page.width);
+    caber(t_.page.marginTop, t_.page.marginBottom, t_.page.height);
+    Canvas->resize(Canvas->sizeHint());
+    marcar();
+}
+
+void TFDesigner::salvar() {
+    report_->setTemplate(t_);
+    report_->saveToFile();
+    modified_ = false;
+    setWindowTitle(QStringLiteral("Editor de Relatórios - %1").arg(report_->templateFileName));
+}
+
+void TFDesigner::visualizar() {
+    const Template antes = report_->templ();
+    report_->setTemplate(t_);
+    try {
+        TFPreview preview(report_->layout(), report_->documentName, this);
+        report_->setTemplate(antes);
+        execModal(&preview);
+    } catch (const std::exception& e) {
+        report_->setTemplate(antes);
+        Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFDesigner::reject() {
+    if (modified_) {
+        const auto r = Pergunta(QStringLiteral("O Arquivo foi alterado! Deseja salvar as alterações?"),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (r == QMessageBox::Cancel)
+            return;
+        if (r == QMessageBox::Yes)
+            salvar();
+    }
+    QDialog::reject();
+}
+
+void TFDesigner::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F6) {
+        visualizar();
+        return;
+    }
+    if (e->key() == Qt::Key_S && (e->modifiers() & Qt::ControlModifier)) {
+        salvar();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace report

@@ -1,0 +1,172 @@
+#include "platform/report/designer.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+#include "platform/ui/modalstub.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// A cheque form laid out from nothing with the mouse and the keyboard, saved and printed.
+class RelatorioDesigner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cheque.addRow({QStringLiteral("Papelaria Nova Era"), 1234.56});
+        report.addPipeline(&cheque);
+        report.addPipeline(&dados);
+        report.mainPipeline = &cheque;
+        Template t;
+        t.page = {175, 80, true, 0, 0, 0, 0, true};
+        t.main.pipeline = QStringLiteral("Cheque");
+        t.main.detail = {true, 80, {}};
+        report.setTemplate(t);
+        report.templateFileName = dir.filePath(QStringLiteral("Cheque.rtm"));
+    }
+    // Centre of an item on the canvas, in canvas pixels.
+    static QPoint centro(DesignCanvas* c, int band, int item) { return c->itemRect(band, item).center().toPoint(); }
+    static void arrastar(QWidget* w, QPoint de, QPoint para) {
+        QTest::mousePress(w, Qt::LeftButton, {}, de);
+        QMouseEvent move(QEvent::MouseMove, QPointF(para), w->mapToGlobal(QPointF(para)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, para);
+    }
+
+    MemoryPipeline cheque{QStringLiteral("Cheque"), {QStringLiteral("NOME"), QStringLiteral("VALOR")}};
+    MemoryPipeline dados{QStringLiteral("Dados"), {QStringLiteral("Dados")}, {{QStringLiteral("UM MIL REAIS. X-X-")}}};
+    Report report;
+    QTemporaryDir dir;
+};
+
+TEST_F(RelatorioDesigner, ChequeLaidOutWithMouseAndKeysThenSaved) {
+    TFDesigner d(&report);
+    d.resize(1200, 800);
+    d.show();
+    DesignCanvas* c = d.Canvas;
+    ASSERT_EQ(c->bandList().size(), 1u);
+    const double s = c->scale();
+
+    // The amount: a field of the cheque, formatted, moved 128 mm right and 9 down by dragging.
+    QTest::mouseClick(d.BtnCampo, Qt::LeftButton);
+    ASSERT_NE(c->currentItem(), nullptr);
+    d.CbPipeline->setCurrentText(QStringLiteral("Cheque"));
+    EXPECT_TRUE(d.CbCampo->findText(QStringLiteral("VALOR")) >= 0) << "fields offered from the pipeline";
+    d.CbCampo->setCurrentText(QStringLiteral("VALOR"));
+    d.CbFormato->setCurrentText(QStringLiteral("###,##0.00"));
+    const QPoint de = centro(c, 0, 0);
+    arrastar(c, de, de + QPoint(int(128 * s), int(9 * s)));
+    EXPECT_EQ(c->currentItem()->rect.topLeft(), QPointF(128, 9));
+    // Arrow keys move it by a millimetre, Shift+arrows size it.
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Left);
+    QTest::keyClick(c, Qt::Key_Left);
+    QTest::keyClick(c, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(c, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(c, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(c->currentItem()->rect, QRectF(126, 9, 32, 6));
+    EXPECT_EQ(d.EdX->value(), 126) << "the panel follows";
+    d.CbAlinhamento->setCurrentIndex(2);
+
+    // The words: a field of the text pipeline, typed position and size in the panel.
+    c->select(0, -1);
+    QTest::mouseClick(d.BtnCampo, Qt::LeftButton);
+    d.CbPipeline->setCurrentText(QStringLiteral("Dados"));
+    d.CbCampo->setCurrentText(QStringLiteral("Dados"));
+    d.EdX->setValue(22);
+    d.EdY->setValue(17);
+    d.EdLargura->setValue(140);
+    // The payee, resized with the handle.
+    c->select(0, -1);
+    QTest::mouseClick(d.BtnCampo, Qt::LeftButton);
+    d.CbPipeline->setCurrentText(QStringLiteral("Cheque"));
+    d.CbCampo->setCurrentText(QStringLiteral("NOME"));
+    d.EdX->setValue(10);
+    d.EdY->setValue(30);
+    const QRectF r = c->itemRect(0, 2);
+    arrastar(c, r.bottomRight().toPoint() - QPoint(1, 1), r.bottomRight().toPoint() + QPoint(int(60 * s), 0));
+    EXPECT_NEAR(c->currentItem()->rect.width(), 90, 1);
+    // A static text, then deleted with Del.
+    c->select(0, -1);
+    QTest::mouseClick(d.BtnTexto, Qt::LeftButton);
+    EXPECT_EQ(d.edited().main.detail.items.size(), 4u);
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Delete);
+    EXPECT_EQ(d.edited().main.detail.items.size(), 3u);
+
+    if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        d.grab().save(QDir(pasta).filePath(QStringLiteral("designer.png")));
+    }
+    EXPECT_TRUE(d.isModified());
+    QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.isModified());
+    const Template salvo = Template::load(report.templateFileName);
+    EXPECT_EQ(salvo.main.detail.items, d.edited().main.detail.items);
+
+    const auto paginas = report.layout();
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(paginas[0].textDump(), QStringLiteral("126.0 9.0 1.234,56\n"
+                                                    "22.0 17.0 UM MIL REAIS. X-X-\n"
+                                                    "10.0 30.0 Papelaria Nova Era\n"));
+    if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty())
+        renderPageImage(paginas[0], 150).save(QDir(pasta).filePath(QStringLiteral("designer - cheque.png")));
+}
+
+TEST_F(RelatorioDesigner, ClosingWithChangesAsks) {
+    TFDesigner d(&report);
+    d.show();
+    QTest::mouseClick(d.BtnTexto, Qt::LeftButton);
+    ui::ModalStub stub;
+    stub.answer(QMessageBox::Cancel).answer(QMessageBox::No);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible()) << "Cancel keeps the designer open";
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(stub.texts().value(0), QStringLiteral("O Arquivo foi alterado! Deseja salvar as alterações?"));
+    EXPECT_FALSE(QFile::exists(report.templateFileName)) << "No does not save";
+    EXPECT_TRUE(report.templ().main.detail.items.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RelatorioDesigner, PageSetUpFromThePanelAndPreviewWithF6) {
+    Template a4;
+    a4.main.detail = {true, 5, {}};
+    report.setTemplate(a4);
+    TFDesigner d(&report);
+    d.show();
+    d.EdLarguraPagina->setValue(175);
+    d.EdAlturaPagina->setValue(80);
+    d.CkPaginaInteira->setChecked(true);
+    d.EdMargemEsquerda->setValue(200); // more than the page: cut down so the template still loads
+    QTest::mouseClick(d.BtnSalvar, Qt::LeftButton);
+    const Template salvo = Template::load(report.templateFileName);
+    EXPECT_EQ(salvo.page.width, 175);
+    EXPECT_EQ(salvo.page.height, 80);
+    EXPECT_TRUE(salvo.page.landscape);
+    EXPECT_TRUE(salvo.page.fullPage);
+    EXPECT_LE(salvo.page.marginLeft + salvo.page.marginRight, 165);
+
+    ui::ModalStub stub;
+    stub.answer(QDialog::Accepted);
+    QTest::keyClick(&d, Qt::Key_F6);
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("report::TFPreview"));
+}
+
+} // namespace

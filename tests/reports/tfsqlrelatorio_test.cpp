@@ -1,0 +1,116 @@
+#include "data/tdm.h"
+#include "data/tdmauxiliar.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/statement.h"
+#include "platform/ui/gradeeditavel.h"
+#include "platform/ui/modalstub.h"
+#include "reports/tfbuilder.h"
+#include "reports/tfsqlrelatorio.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A click on a box's square, as a person aims it.
+void clicar(QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); }
+
+class RelatorioSql : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        qputenv("CONTASPAGAR_RELATORIOS", modelos.path().toUtf8());
+        ModulosTest::SetUp();
+        db::executeSql(Dm()->TsCadSimples, QStringLiteral("INSERT INTO RELATORIOS (CODRELATORIO, NOME, TIPO) VALUES "
+                                                          "(70, 'Mensal', 'FRelContasPagar')"));
+        Dm()->TsCadSimples->commit();
+        DmAuxiliar()->AbrirRelatorios(QStringLiteral("FRelContasPagar"));
+        host = std::make_unique<TFBuilder>();
+    }
+    void TearDown() override {
+        host.reset();
+        ModulosTest::TearDown();
+        qunsetenv("CONTASPAGAR_RELATORIOS");
+    }
+    int definicoes(const char* onde = "") {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM SQLRELATORIOS WHERE CODRELATORIO = 70 ") +
+                      QString::fromUtf8(onde));
+    }
+    QTemporaryDir modelos;
+    std::unique_ptr<TFBuilder> host;
+};
+
+TEST_F(RelatorioSql, TickedSlotsBecomeDefinitionsSavedWithTheRowBeingTyped) {
+    TFSqlRelatorio tela(host.get());
+    tela.show();
+    EXPECT_EQ(tela.windowTitle(), QStringLiteral("SQL Para Relatórios"));
+    EXPECT_EQ(tela.Caixas.size(), 20);
+    EXPECT_EQ(tela.Caixas.value(QStringLiteral("QMaster"))->text(), QStringLiteral("Master"));
+    EXPECT_EQ(tela.PickDataSource, host->ListarDataSources());
+    clicar(tela.Caixas.value(QStringLiteral("QMaster")));
+    db::Dataset* d = DmAuxiliar()->QSqlRelatorios;
+    clicar(tela.Caixas.value(QStringLiteral("Q1")));
+
+    ASSERT_EQ(d->recordCount(), 2);
+    EXPECT_EQ(d->field(QStringLiteral("NOMEQUERY"))->asString(), QStringLiteral("Q1"));
+    EXPECT_EQ(d->field(QStringLiteral("DATASOURCE"))->asString(), QStringLiteral("DsMaster"));
+    EXPECT_EQ(d->field(QStringLiteral("CODRELATORIO"))->asInteger(), 70);
+    QTest::keyClicks(tela.MmSql, QStringLiteral("SELECT * FROM PARCELASPGTO WHERE CODPARCELA = :CODPARCELA"));
+    QTest::keyClicks(tela.EdNomeTabela, QStringLiteral("Pagamentos"));
+    QTest::keyClicks(tela.EdOrdem, QStringLiteral("CODPARCELAPGTO"));
+    EXPECT_TRUE(d->editing());
+    QTest::mouseClick(tela.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(definicoes(), 2);
+    EXPECT_EQ(definicoes("AND NOMEQUERY = 'Q1' AND DATASOURCE = 'DsMaster' AND USERNAMEQUERY = 'Pagamentos' AND "
+                         "ORDEM = 'CODPARCELAPGTO' AND SQL STARTING WITH 'SELECT * FROM PARCELASPGTO'"),
+              1);
+    EXPECT_EQ(definicoes("AND NOMEQUERY = 'QMaster' AND (DATASOURCE = '' OR DATASOURCE IS NULL)"), 1);
+}
+
+TEST_F(RelatorioSql, UntickingAsksBeforeDeletingAndCancelUndoes) {
+    {
+        TFSqlRelatorio tela(host.get());
+        tela.show();
+        clicar(tela.Caixas.value(QStringLiteral("Q2")));
+        QTest::mouseClick(tela.BtnGravar, Qt::LeftButton);
+    }
+    ASSERT_EQ(definicoes(), 1);
+    TFSqlRelatorio tela(host.get());
+    tela.show();
+    EXPECT_TRUE(tela.Caixas.value(QStringLiteral("Q2"))->isChecked()) << "ticked on show from the rows";
+    ui::ModalStub stub;
+    stub.answer(QMessageBox::No).answer(QMessageBox::Yes);
+    clicar(tela.Caixas.value(QStringLiteral("Q2"))); // No: kept
+    EXPECT_EQ(DmAuxiliar()->QSqlRelatorios->recordCount(), 1);
+    clicar(tela.Caixas.value(QStringLiteral("Q2"))); // ticked again: nothing added
+    clicar(tela.Caixas.value(QStringLiteral("Q2"))); // Yes: deleted
+    EXPECT_EQ(stub.texts(), (QStringList{QStringLiteral("Apagar Sql da Tabela?"), QStringLiteral("Apagar Sql da Tabela?")}));
+    EXPECT_EQ(DmAuxiliar()->QSqlRelatorios->recordCount(), 0);
+    clicar(tela.Caixas.value(QStringLiteral("QID3")));
+    clicar(tela.Caixas.value(QStringLiteral("QID3"))); // no question: nothing saved
+    EXPECT_EQ(stub.shown().size(), 3u) << "a row applied but not committed is deleted after asking";
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_EQ(tela.result(), QDialog::Rejected);
+    EXPECT_EQ(definicoes(), 1) << "Cancelar undoes the deletion";
+
+    // Copiar: one line per column, a line of eleven "=" and a carriage return.
+    DmAuxiliar()->AbrirRelatorios(QStringLiteral("FRelContasPagar"));
+    TFSqlRelatorio outra(host.get());
+    outra.show();
+    QTest::mouseClick(outra.BtnCopiar, Qt::LeftButton);
+    const QString copiado = QApplication::clipboard()->text();
+    EXPECT_TRUE(copiado.contains(QStringLiteral("NOMEQUERY: Q2\r\n"))) << copiado.toStdString();
+    EXPECT_TRUE(copiado.endsWith(QStringLiteral("===========\r\n\r"))) << copiado.toStdString();
+}
+
+} // namespace
