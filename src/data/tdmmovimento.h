@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 
 // Everything the payables work moves: the expense being entered with its details, the open installments, the
@@ -115,6 +116,24 @@ public:
     // Settles the listed rows of QContasPagar in full, each with a cash payment of what it still owed; left
     // for the caller to commit or roll back. Stops the action (db::AbortError) when one was settled meanwhile.
     void QuitarParcelas(const QList<int>& linhas);
+    // --- the dialog of "Total", after QuitarParcelas: cheques go to the payments that settlement recorded.
+    // Links the own cheque just recorded in QCheques to the settled installments.
+    void EmitirChequeDoTotal();
+    // Links the portfolio cheque current in QPesquisaCheques (passed on as deposited when asked).
+    void ChequeDaCarteiraNoTotal(bool depositar);
+    // A customer's cheque stays in the portfolio until committed: it must not pay twice.
+    bool ChequeNoTotal(int codCheque) const { return chequesDoTotal_.contains(codCheque); }
+    // Takes a cheque of this payment out again (an own cheque is deleted, a customer's goes back to the
+    // portfolio); a cheque of an earlier payment is refused with a message.
+    void RetirarChequeDoTotal(int codCheque);
+    double TotalChequesDoTotal() const; // the cheques of this payment, two places
+    // Books the cash-book rows of the payment once, the shortfall as a discount when there is one, and
+    // commits everything together; on any error nothing of the settlement stays.
+    void ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto);
+    void CancelarTotal();
+    // The chosen account goes into the payments of the settled installments.
+    void GravarPlanoNoTotal(const QVariant& codigoContabil);
+
     // Writes the account into the payment record of each listed installment.
     void GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil);
     // Deposits of several cheques, all committed or none.
@@ -165,4 +184,9 @@ private:
         QVariant depositadoAnterior;
     };
     QHash<int, Repasse> repasses_;
+    // The payment "Total" recorded for each settled installment, the suppliers it paid and the cheques added.
+    QList<int> pagamentosDoTotal_;
+    QStringList fornecedoresDoTotal_;
+    QMap<int, double> chequesDoTotal_;
+    void descontoDaParcela(double desconto);
 };

@@ -228,13 +228,8 @@ bool TDmMovimento::QuitarComDesconto() {
     db::TransactionGuard trabalho{TsMovimento, desconto->transaction()};
     const double pago = TotalPagoParcela();
     const double devido = ValorDevidoParcela();
-    if (devido > pago) {
-        desconto->open();
-        desconto->append();
-        desconto->field(QStringLiteral("VALOR"))->setValue(Arredondar(0, (devido - pago) * 10000) / 10000);
-        desconto->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-        desconto->post();
-    }
+    if (devido > pago)
+        descontoDaParcela(devido - pago);
     const bool quitada = QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString());
     if (quitada) {
         trabalho.commit();
@@ -245,6 +240,10 @@ bool TDmMovimento::QuitarComDesconto() {
 }
 
 void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
+    pagamentosDoTotal_.clear();
+    fornecedoresDoTotal_.clear();
+    chequesDoTotal_.clear();
+    repasses_.clear();
     for (int row : linhas) {
         QContasPagar->setRecNo(row);
         const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
@@ -254,7 +253,105 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
         QPagamento->reopen();
         const int cod = RegistrarPagamento(restante, QStringLiteral("D"));
         GerarMovCaixaPgto(cod);
+        pagamentosDoTotal_ << cod;
+        if (!fornecedoresDoTotal_.contains(fornecedorAtual()))
+            fornecedoresDoTotal_ << fornecedorAtual();
     }
+}
+
+void TDmMovimento::EmitirChequeDoTotal() {
+    const int cod = QCheques->field(QStringLiteral("CODCHEQUE"))->asInteger();
+    for (int pgto : pagamentosDoTotal_)
+        VincularCheque(cod, pgto);
+    chequesDoTotal_.insert(cod, QCheques->field(QStringLiteral("VALOR"))->asFloat());
+    QViewChParcelas->reopen();
+}
+
+void TDmMovimento::ChequeDaCarteiraNoTotal(bool depositar) {
+    const int cod = QPesquisaCheques->field(QStringLiteral("CODCHEQUE"))->asInteger();
+    if (ChequeNoTotal(cod))
+        return;
+    const double valor = QPesquisaCheques->field(QStringLiteral("VALOR"))->asFloat();
+    if (depositar)
+        repassarCheque(cod);
+    for (int pgto : pagamentosDoTotal_)
+        VincularCheque(cod, pgto);
+    chequesDoTotal_.insert(cod, valor);
+    QViewChParcelas->reopen();
+}
+
+void TDmMovimento::RetirarChequeDoTotal(int codCheque) {
+    if (!chequesDoTotal_.contains(codCheque)) {
+        aviso::Mensagem(S("Este cheque é de um pagamento anterior e não pode ser retirado aqui."));
+        return;
+    }
+    QChParcelas->open();
+    for (int pgto : pagamentosDoTotal_)
+        if (QChParcelas->locate(QStringLiteral("CODCHEQUE;CODPARCELAPGTO"), {codCheque, pgto}))
+            QChParcelas->deleteRecord();
+    QCheques->open();
+    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
+        if (QCheques->field(QStringLiteral("TIPO"))->asString() == QLatin1String("R"))
+            desfazerRepasse(codCheque);
+        else
+            QCheques->deleteRecord();
+    }
+    chequesDoTotal_.remove(codCheque);
+    QViewChParcelas->reopen();
+}
+
+double TDmMovimento::TotalChequesDoTotal() const {
+    double s = 0;
+    for (double v : chequesDoTotal_)
+        s += v;
+    return Arredondar(2, s);
+}
+
+void TDmMovimento::descontoDaParcela(double desconto) {
+    Dataset* d = modules_->dmAuxiliar->QSalvaDesconto;
+    d->open();
+    d->append();
+    d->field(QStringLiteral("VALOR"))->setValue(Arredondar(0, desconto * 10000) / 10000);
+    d->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+    d->post();
+}
+
+void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto) {
+    Dataset* descontos = modules_->dmAuxiliar->QSalvaDesconto;
+    db::TransactionGuard trabalho{TsMovimento, descontos->transaction()};
+    const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
+    // Written once, now that the settlement is decided.
+    if (online) {
+        LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("ON LINE"));
+    } else {
+        if (dinheiro > 0)
+            LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, std::min(dinheiro, totalPagar)),
+                               QStringLiteral("DINHEIRO"));
+        if (TotalChequesDoTotal() > 0)
+            LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, TotalChequesDoTotal()),
+                               QStringLiteral("CHEQUE"));
+    }
+    if (desconto > 0)
+        descontoDaParcela(desconto);
+    trabalho.commit();
+    descontos->close();
+    pagamentosDoTotal_.clear();
+    chequesDoTotal_.clear();
+    repasses_.clear();
+}
+
+void TDmMovimento::GravarPlanoNoTotal(const QVariant& codigoContabil) {
+    for (int pgto : pagamentosDoTotal_)
+        db::executeSql(TsMovimento, QStringLiteral("UPDATE PARCELASPGTO SET CODIGOCONTABIL = :C WHERE CODPARCELAPGTO = :P"),
+                       {codigoContabil, pgto});
+    QPagamento->close();
+}
+
+void TDmMovimento::CancelarTotal() {
+    TsMovimento->rollbackRetaining();
+    pagamentosDoTotal_.clear();
+    chequesDoTotal_.clear();
+    repasses_.clear();
 }
 
 void TDmMovimento::GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil) {

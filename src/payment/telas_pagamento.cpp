@@ -2,12 +2,18 @@
 
 #include "dialogs/telas.h"
 #include "payment/tfpagamento.h"
+#include "payment/tfpagamentovarias.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/ui/modal.h"
 
 void registrarTelasPagamento() {
     telas::registrar(QStringLiteral("TFPagamento"), [](QWidget* p, QObject*) {
         TFPagamento f(p);
+        return execModal(&f);
+    });
+    telas::registrar(QStringLiteral("TFPagamentoVarias"), [](QWidget* p, QObject* contexto) {
+        // The main screen hands over the total of the selection as its list showed it.
+        TFPagamentoVarias f(contexto ? contexto->property("EdTotalPagar").toDouble() : 0.0, p);
         return execModal(&f);
     });
     telas::registrar(QStringLiteral("TFPesqCHCarteiraPPgto"), [](QWidget* p, QObject*) {

@@ -1,0 +1,321 @@
+#include "payment/tfpagamentovarias.h"
+
+#include "cheques/tfcheque.h"
+#include "common/utilitarios.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "dialogs/calculadora.h"
+#include "dialogs/telas.h"
+#include "payment/tfpesqchcarteirappgto.h"
+#include "platform/db/statement.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/gradbutton.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/valoredit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+TDmMovimento* mov() { return DmMovimento(); }
+
+ui::ValorEdit* valor(const char* nome, bool somenteLeitura, QWidget* parent) {
+    auto* e = new ui::ValorEdit(parent);
+    e->setObjectName(L(nome));
+    e->setAlignment(Qt::AlignRight);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    if (somenteLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
+    return e;
+}
+
+} // namespace
+
+TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::BorderlessDialog(parent) {
+    setObjectName(QStringLiteral("FPagamentoVarias"));
+    setWindowTitle(QStringLiteral("Pagamento de Parcela"));
+
+    auto* banner = new QLabel(QStringLiteral("Pagamento de Parcelas"), this);
+    QFont fb = banner->font();
+    fb.setBold(true);
+    fb.setPointSizeF(fb.pointSizeF() * 1.3);
+    banner->setFont(fb);
+    banner->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+
+    EdTotalPagar = valor("EdTotalPagar", true, this);
+    EdTotalPagar->setValue(totalPagar);
+    EdDinheiro = valor("EdDinheiro", false, this);
+    EdDinheiro->setValue(0);
+    EdTotalCheques = valor("EdTotalCheques", true, this);
+    CbOnLine = new QCheckBox(QStringLiteral("Pagamento on line"), this);
+    CbOnLine->setObjectName(QStringLiteral("CbOnLine"));
+    EdPlano = new QLineEdit(this);
+    EdPlano->setObjectName(QStringLiteral("EdPlano"));
+    EdPlano->setReadOnly(true);
+    EdPlano->setFocusPolicy(Qt::NoFocus);
+    EdPlano->setMinimumWidth(EdPlano->fontMetrics().averageCharWidth() * 34);
+    BtnEscolhePlano = new QToolButton(this);
+    BtnEscolhePlano->setObjectName(QStringLiteral("BtnEscolhePlano"));
+    BtnEscolhePlano->setText(QStringLiteral("..."));
+    BtnEscolhePlano->setToolTip(QStringLiteral("Escolher o plano de contas"));
+    ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamentoVarias::BtnEscolhePlanoClick);
+
+    GridCheques = new DbGrid(this);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setDataset(mov()->QViewChParcelas, {{QStringLiteral("NRCHEQUE"), {}, 10},
+                                                     {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
+                                                     {QStringLiteral("AGENCIA"), {}, 7},
+                                                     {QStringLiteral("CONTA"), {}, 9},
+                                                     {QStringLiteral("CPFCNPJ"), {}, 15},
+                                                     {QStringLiteral("VALOR"), {}, 12},
+                                                     {QStringLiteral("VENCIMENTO"), {}, 10}});
+    GridCheques->horizontalHeader()->setStretchLastSection(true);
+
+    BtnEmitirCheque = ui::botao("BtnEmitirCheque", "Emitir Cheque  Ins", this);
+    BtnCarteira = ui::botao("BtnCarteira", "Cheques em Carteira", this);
+    BtnConfirmar = ui::botao("BtnConfirmar", "Confirmar  F6", this);
+    BtnCancelar = ui::botao("BtnCancelar", "Cancelar  F7", this);
+    ui::ligar(BtnEmitirCheque, &QPushButton::clicked, this, &TFPagamentoVarias::EmitirCheque1Click);
+    ui::ligar(BtnConfirmar, &QPushButton::clicked, this, &TFPagamentoVarias::BtnConfirmarClick);
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFPagamentoVarias::BtnCancelarClick);
+
+    // The menu shows the keys; the form reads them, so the plain letters work wherever the focus is.
+    PopupCheques = new QMenu(this);
+    EmitirCheque1 = PopupCheques->addAction(L("Emitir Cheque"));
+    EmitirCheque1->setShortcut(Qt::Key_Insert);
+    AlterarCheque1 = PopupCheques->addAction(L("Alterar Cheque"));
+    AlterarCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    ExcluirCheque1 = PopupCheques->addAction(L("Excluir Cheque"));
+    ExcluirCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ui::ligar(EmitirCheque1, &QAction::triggered, this, &TFPagamentoVarias::EmitirCheque1Click);
+    ui::ligar(AlterarCheque1, &QAction::triggered, this, &TFPagamentoVarias::AlterarCheque1Click);
+    ui::ligar(ExcluirCheque1, &QAction::triggered, this, &TFPagamentoVarias::ExcluirCheque1Click);
+    MnPesquisarCarteira = PopupCheques->addMenu(L("Pesquisar Cheques em Carteira"));
+    struct Entrada {
+        const char* texto;
+        Qt::Key tecla;
+        bool (TFPesqCHCarteiraPPgto::*pesquisa)();
+    };
+    static const Entrada entradas[] = {
+        {"Todos", Qt::Key_T, &TFPesqCHCarteiraPPgto::PesquisarTodos},
+        {"Por Nr de Cheque", Qt::Key_N, &TFPesqCHCarteiraPPgto::PesquisarNrCheque},
+        {"Por Data de Vencimento", Qt::Key_V, &TFPesqCHCarteiraPPgto::PesquisarData},
+        {"Por Período de Vencimento", Qt::Key_P, &TFPesqCHCarteiraPPgto::PesquisarPeriodo},
+        {"Por Cliente", Qt::Key_C, &TFPesqCHCarteiraPPgto::PesquisarCliente},
+        {"Por CPF\\CNPJ", Qt::Key_D, &TFPesqCHCarteiraPPgto::PesquisarCpfCnpj},
+    };
+    for (const Entrada& e : entradas) {
+        QAction* a = MnPesquisarCarteira->addAction(L(e.texto));
+        a->setShortcut(e.tecla);
+        const auto pesquisa = e.pesquisa;
+        ui::ligar(a, &QAction::triggered, this, [this, pesquisa] { PesquisarCarteira(pesquisa); });
+    }
+    BtnCarteira->setMenu(MnPesquisarCarteira);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupCheques->popup(mapToGlobal(p)); });
+    GridCheques->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridCheques, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupCheques->popup(GridCheques->viewport()->mapToGlobal(p)); });
+
+    auto* valores = new QGridLayout;
+    valores->setHorizontalSpacing(14);
+    valores->addWidget(new QLabel(QStringLiteral("Total a Pagar"), this), 0, 0);
+    valores->addWidget(new QLabel(QStringLiteral("Em Dinheiro"), this), 0, 1);
+    valores->addWidget(new QLabel(QStringLiteral("Total de Cheques"), this), 0, 2);
+    valores->addWidget(EdTotalPagar, 1, 0);
+    valores->addWidget(EdDinheiro, 1, 1);
+    valores->addWidget(EdTotalCheques, 1, 2);
+    valores->addWidget(CbOnLine, 1, 3);
+    valores->setColumnStretch(4, 1);
+    auto* plano = new QHBoxLayout;
+    plano->setSpacing(2);
+    plano->addWidget(new QLabel(QStringLiteral("Plano de Contas"), this));
+    plano->addWidget(EdPlano, 1);
+    plano->addWidget(BtnEscolhePlano);
+
+    auto* acoes = new QHBoxLayout;
+    acoes->addWidget(BtnEmitirCheque);
+    acoes->addWidget(BtnCarteira);
+    acoes->addStretch();
+    acoes->addWidget(BtnConfirmar);
+    acoes->addWidget(BtnCancelar);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(14, 12, 14, 14);
+    lay->addWidget(banner);
+    lay->addSpacing(4);
+    lay->addLayout(valores);
+    lay->addLayout(plano);
+    lay->addSpacing(4);
+    lay->addWidget(new QLabel(QStringLiteral("Cheques"), this));
+    lay->addWidget(GridCheques, 1);
+    lay->addLayout(acoes);
+    resize(760, 420);
+
+    new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        const auto executar = [](const std::function<void()>& f) {
+            ui::protegido(f);
+            return true;
+        };
+        if (mods == Qt::ControlModifier) {
+            if (k->key() == Qt::Key_Delete)
+                return executar([this] { ExcluirCheque1Click(); });
+            if (k->key() == Qt::Key_A)
+                return executar([this] { AlterarCheque1Click(); });
+            return false;
+        }
+        if (mods != Qt::NoModifier)
+            return false;
+        switch (k->key()) {
+        case Qt::Key_Insert:
+            return executar([this] { EmitirCheque1Click(); });
+        case Qt::Key_F6:
+            return executar([this] { BtnConfirmarClick(); });
+        case Qt::Key_F7:
+        case Qt::Key_Escape:
+            return executar([this] { BtnCancelarClick(); });
+        case Qt::Key_F12:
+            calculadora::Abrir(this);
+            return true;
+        default:
+            break;
+        }
+        // The letters of the portfolio searches (an amount takes no letters).
+        for (QAction* a : MnPesquisarCarteira->actions())
+            if (a->shortcut() == QKeySequence(k->key())) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    });
+}
+
+void TFPagamentoVarias::showEvent(QShowEvent* e) {
+    ui::BorderlessDialog::showEvent(e);
+    mostrarPlano();
+    atualizarCheques();
+    EdDinheiro->setFocus();
+    EdDinheiro->selectAll();
+}
+
+void TFPagamentoVarias::atualizarCheques() { EdTotalCheques->setValue(mov()->TotalChequesDoTotal()); }
+
+void TFPagamentoVarias::mostrarPlano() {
+    db::Dataset* plano = DmLk()->QLocPlano;
+    EdPlano->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
+                                                          : QString());
+    EdPlano->setCursorPosition(0);
+}
+
+void TFPagamentoVarias::EmitirCheque1Click() {
+    TDmMovimento* m = mov();
+    TFCheque dlg(this);
+    m->QCheques->open();
+    m->QCheques->append();
+    m->QCheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+    if (execModal(&dlg) != QDialog::Accepted)
+        return;
+    m->EmitirChequeDoTotal();
+    atualizarCheques();
+}
+
+void TFPagamentoVarias::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
+    TFPesqCHCarteiraPPgto escolha(this);
+    if (!(escolha.*pesquisa)())
+        return;
+    if (execModal(&escolha) != QDialog::Accepted)
+        return;
+    if (mov()->ChequeNoTotal(mov()->QPesquisaCheques->field(QStringLiteral("CODCHEQUE"))->asInteger())) {
+        Mensagem(L("Este cheque já está neste pagamento."));
+        return;
+    }
+    const bool depositar =
+        Pergunta(L("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) == QMessageBox::Yes;
+    mov()->ChequeDaCarteiraNoTotal(depositar);
+    atualizarCheques();
+}
+
+void TFPagamentoVarias::AlterarCheque1Click() {
+    db::Dataset* v = mov()->QViewChParcelas;
+    db::Dataset* q = mov()->QCheques;
+    if (!v->active() || v->isEmpty())
+        return;
+    q->open();
+    if (!q->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE"))))
+        return;
+    TFCheque dlg(this);
+    q->edit();
+    if (execModal(&dlg) == QDialog::Accepted)
+        v->reopen();
+    atualizarCheques();
+}
+
+void TFPagamentoVarias::ExcluirCheque1Click() {
+    db::Dataset* v = mov()->QViewChParcelas;
+    if (!v->active() || v->isEmpty())
+        return;
+    mov()->RetirarChequeDoTotal(v->field(QStringLiteral("CODCHEQUE"))->asInteger());
+    atualizarCheques();
+}
+
+void TFPagamentoVarias::BtnEscolhePlanoClick() {
+    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), this) != QDialog::Accepted)
+        return;
+    mostrarPlano();
+    db::Dataset* plano = DmLk()->QLocPlano;
+    if (plano->active() && !plano->isEmpty())
+        mov()->GravarPlanoNoTotal(plano->value(QStringLiteral("CODIGOCONTABIL")));
+}
+
+void TFPagamentoVarias::BtnConfirmarClick() {
+    atualizarCheques();
+    TDmMovimento* m = mov();
+    const bool online = CbOnLine->isChecked();
+    const double dinheiro = online ? 0.0 : EdDinheiro->value();
+    // On line pays the whole total; otherwise what was handed over now (earlier cheques were paid before).
+    const double pago = online ? Arredondar(2, EdTotalPagar->value()) : Arredondar(2, dinheiro) + m->TotalChequesDoTotal();
+    const double devido = Arredondar(2, EdTotalPagar->value());
+    double desconto = 0;
+    if (devido > pago) {
+        if (!MensagemSimNao(L("O Valor pago é menor que o valor a pagar. Quitar assim mesmo?")))
+            return;
+        desconto = devido - pago;
+    }
+    try {
+        m->ConfirmarTotal(EdTotalPagar->value(), dinheiro, online, desconto);
+    } catch (...) {
+        // Nothing of the settlement is left: the window has nothing more to pay.
+        reject();
+        throw;
+    }
+    confirmado_ = true;
+    telas::abrir(QStringLiteral("TFImprimeReciboPagamento"), this);
+    accept();
+}
+
+void TFPagamentoVarias::BtnCancelarClick() { reject(); }
+
+void TFPagamentoVarias::done(int r) {
+    if (!confirmado_)
+        ui::protegido([] { mov()->CancelarTotal(); });
+    ui::BorderlessDialog::done(r);
+}

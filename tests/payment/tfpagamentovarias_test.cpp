@@ -1,0 +1,214 @@
+#include "cheques/telas_cheques.h"
+#include "cheques/tfcheque.h"
+#include "data/tdmmovimento.h"
+#include "dialogs/telas.h"
+#include "payment/telas_pagamento.h"
+#include "payment/tfpagamentovarias.h"
+#include "platform/db/statement.h"
+#include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
+#include "support/modulos.h"
+#include "support/teclado.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::digitar;
+using testing_support::tecla;
+using ui::ModalRequest;
+using ui::ModalStub;
+
+const QString Menor = QString::fromUtf8("O Valor pago é menor que o valor a pagar. Quitar assim mesmo?");
+
+// Types an own cheque of the given amount into the cheque dialog and saves it.
+ModalStub::Action cheque(const QString& valor) {
+    return [valor](ModalRequest& r) {
+        for (const QString& t : {QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("45678"),
+                                 QStringLiteral("000120"), QStringLiteral("12345678000195"), valor,
+                                 QStringLiteral("10052030")}) {
+            digitar(r, t);
+            tecla(r, Qt::Key_Return);
+        }
+        tecla(r, Qt::Key_F6);
+    };
+}
+
+class PagamentoVariasTela : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toLocal8Bit());
+        ModulosTest::SetUp();
+        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+        telas::limpar();
+        registrarTelasPagamento();
+        registrarTelasCheques();
+        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
+    }
+    void TearDown() override {
+        telas::limpar();
+        ModulosTest::TearDown();
+    }
+
+    // Installments 6, 10 and 15 with the given values, settled as the main screen's "Total" does; returns
+    // "Total a Pagar" as the list showed it.
+    double selecionar(const QList<double>& valores) {
+        const QList<int> parcelas{6, 10, 15};
+        db::Transaction* tr = DmMovimento()->TsMovimento;
+        for (int i = 0; i < valores.size(); ++i)
+            db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = ? WHERE CODPARCELA = ?"),
+                           {valores[i], parcelas[i]});
+        tr->commitRetaining();
+        TDmMovimento* m = DmMovimento();
+        m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"), QStringLiteral("ORDER BY PC.CODPARCELA"));
+        m->QContasPagar->open();
+        QList<int> linhas;
+        double total = 0;
+        for (int i = 0; i < valores.size(); ++i) {
+            linhas << i;
+            m->QContasPagar->setRecNo(i);
+            total += m->QContasPagar->field(QStringLiteral("RESTANTE"))->asFloat();
+        }
+        m->QuitarParcelas(linhas);
+        m->AbrirChequesParcelas(QStringLiteral("'6','10','15'"));
+        return total;
+    }
+    int livro(const QString& forma, double valor) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = '%1' AND ABS(VALOR - %2) < 0.00005")
+                          .arg(forma)
+                          .arg(valor, 0, 'f', 4));
+    }
+    int abertas() { return contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'N'")); }
+
+    QTemporaryDir configuracoes;
+};
+
+TEST_F(PagamentoVariasTela, CashAboveTheTotalBooksTheTotalAndCommits) {
+    const double total = selecionar({100, 50, 25.50});
+    EXPECT_DOUBLE_EQ(total, 175.50);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+        EXPECT_EQ(f->EdTotalPagar->text(), QStringLiteral("175,50"));
+        QApplication::processEvents(); // the initial "0,00" is selected once the box has the focus
+        digitar(r, QStringLiteral("200"));
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_FALSE(stub.texts().contains(Menor));
+    EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 175.50), 1);
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
+}
+
+TEST_F(PagamentoVariasTela, ShortfallAnsweredNoThenYesBooksOnceAndCommitsTheDiscount) {
+    const double total = selecionar({100, 50, 25.50});
+    const int antes = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_Insert);
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            f->EdDinheiro->setFocus();
+            f->EdDinheiro->selectAll();
+            digitar(r, QStringLiteral("50"));
+            tecla(r, Qt::Key_F6); // "No": the dialog stays
+            tecla(r, Qt::Key_F6); // "Yes"
+        })
+        .then(cheque(QStringLiteral("100")))
+        .answer(QDialog::Rejected)
+        .answer(QDialog::Accepted);
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.texts().count(Menor), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), antes + 2);
+    EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 50), 1);
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 100), 1);
+    // Committed with the payment: another workstation sees the discount.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR - 25.5) < 0.00005 AND TIPO = 'P'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON C.CODCHEQUE = CP.CODCHEQUE "
+                                    "WHERE C.NRCHEQUE = '000120'")),
+              3)
+        << "the cheque goes to the payment of each installment";
+    EXPECT_EQ(abertas(), 0);
+}
+
+TEST_F(PagamentoVariasTela, OnLinePaysTheTotalWithoutDiscount) {
+    const double total = selecionar({100, 50});
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        static_cast<TFPagamentoVarias*>(r.dialog)->CbOnLine->setChecked(true);
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_FALSE(stub.texts().contains(Menor));
+    EXPECT_EQ(livro(QStringLiteral("ON LINE"), 150), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE DATA = CURRENT_DATE")), 0);
+}
+
+TEST_F(PagamentoVariasTela, AnEarlierChequeIsNotCountedAgain) {
+    // 40 paid earlier by an own cheque on the installment of 100: 60 remain.
+    db::Transaction* tr = DmMovimento()->TsMovimento;
+    db::executeSql(tr, QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO) VALUES (90, '000040', 40, 'P')"));
+    db::executeSql(tr, QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                                      "VALUES (90, 6, 40, CURRENT_DATE, 'C')"));
+    db::executeSql(tr, QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (90, 90, 90)"));
+    tr->commitRetaining();
+    const double total = selecionar({100});
+    EXPECT_DOUBLE_EQ(total, 60);
+    const int cheques = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = 'CHEQUE'"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+        EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("0,00"));
+        QApplication::processEvents();
+        digitar(r, QStringLiteral("60"));
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_FALSE(stub.texts().contains(Menor));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = 'CHEQUE'")), cheques);
+    EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 60), 1);
+}
+
+TEST_F(PagamentoVariasTela, CancelarUndoesPortfolioChequesPassedOnAndTheSettlement) {
+    const double total = selecionar({100, 50});
+    const auto escolher = [](int cheque) {
+        return [cheque](ModalRequest& r) {
+            ASSERT_TRUE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), cheque));
+            tecla(r, Qt::Key_F6);
+        };
+    };
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            tecla(r, Qt::Key_T); // cheque 11, kept in the portfolio
+            tecla(r, Qt::Key_T); // cheque 11 again: refused
+            tecla(r, Qt::Key_T); // cheque 12, deposited
+            EXPECT_EQ(static_cast<TFPagamentoVarias*>(r.dialog)->EdTotalCheques->text(), QStringLiteral("3.300,00"));
+            tecla(r, Qt::Key_F7);
+        })
+        .then(escolher(11))
+        .answer(QMessageBox::No)
+        .then(escolher(11))
+        .answer(QDialog::Accepted) // the message
+        .then(escolher(12))
+        .answer(QMessageBox::Yes);
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Rejected);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_TRUE(stub.texts().contains(QStringLiteral("Este cheque já está neste pagamento.")));
+    EXPECT_EQ(abertas(), 3);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE IN (11, 12) AND DEPOSITADO IS NULL")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (11, 12)")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10)")), 0);
+    EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
+}
+
+} // namespace
