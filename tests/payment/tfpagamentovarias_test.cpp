@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +210,22 @@ TEST_F(PagamentoVariasTela, CancelarUndoesPortfolioChequesPassedOnAndTheSettleme
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (11, 12)")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10)")), 0);
     EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
+}
+
+TEST_F(PagamentoVariasTela, RenderPagamentoVarias) {
+    const QString pasta = qEnvironmentVariable("CP_RENDER_DIR");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "CP_RENDER_DIR not set";
+    const double total = selecionar({100, 50, 25.50});
+    TDmMovimento* m = DmMovimento();
+    m->FiltrarChequesReceber(QStringLiteral("AND SP.CODCHEQUE = 12"));
+    m->QPesquisaCheques->open();
+    m->ChequeDaCarteiraNoTotal(false);
+    TFPagamentoVarias f(total);
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(QDir(pasta).filePath(QStringLiteral("TFPagamentoVarias.png")));
+    f.reject();
 }
 
 } // namespace
