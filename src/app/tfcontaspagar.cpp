@@ -1,5 +1,7 @@
 #include "app/tfcontaspagar.h"
 
+#include "cheques/tfpesqchpagar.h"
+
 #include "access/tflogin.h"
 #include "dialogs/botaoreticencias.h"
 #include "dialogs/calculadora.h"
@@ -285,6 +287,7 @@ void TFContasPagar::montarGrades() {
     GridChPagar->setDataset(mov->QPesquisaChPagar, ColunasCheques);
     GridChPagar->horizontalHeader()->setStretchLastSection(true);
     GridChPagar->horizontalHeader()->setSectionsMovable(true);
+    coresDeCheques(GridChPagar->modelo());
     chLay->addWidget(GridChPagar, 1);
 
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { ui::protegido([this] { SpeedButton2Click(); }); });
@@ -916,21 +919,7 @@ void TFContasPagar::Image4Click() {
     telas::abrir(QStringLiteral("TFPesqChPagar"), this);
 }
 
-void TFContasPagar::MnChequeAvulsoClick() {
-    db::Dataset* cheques = DmMovimento()->QCheques;
-    for (;;) {
-        if (!cheques->active())
-            cheques->open();
-        cheques->append();
-        cheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-        const int r = telas::abrir(QStringLiteral("TFChPagarID"), this);
-        // The dialog posts or cancels; a cheque it left open is not kept half-made.
-        if (cheques->editing())
-            cheques->cancel();
-        if (r != QDialog::Accepted)
-            break;
-    }
-}
+void TFContasPagar::MnChequeAvulsoClick() { CadastrarChequeAvulso(this); }
 
 void TFContasPagar::MnContasPagasClick() { telas::abrir(QStringLiteral("TFContasPagas"), this); }
 

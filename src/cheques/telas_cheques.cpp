@@ -2,6 +2,9 @@
 
 #include "dialogs/telas.h"
 #include "cheques/tfcheque.h"
+#include "cheques/tfchpagarid.h"
+#include "cheques/tforigemcheque.h"
+#include "cheques/tfpesqchpagar.h"
 #include "cheques/tfchequemov.h"
 #include "cheques/tfdevolvecheque.h"
 #include "cheques/tfdevolvidos.h"
@@ -15,6 +18,16 @@ void registrarTelasCheques() {
         TFCheque f(p);
         return execModal(&f);
     });
+    telas::registrar(QStringLiteral("TFChPagarID"), [](QWidget* p, QObject*) {
+        TFChPagarID f(p);
+        return execModal(&f);
+    });
+    telas::registrar(QStringLiteral("TFPesqChPagar"), [](QWidget* p, QObject*) {
+        TFPesqChPagar f(p);
+        f.AtualizarTotal();
+        return execModal(&f);
+    });
+    registrarJanelasOrigem();
     telas::registrar(QStringLiteral("TFChequeMov"), [](QWidget* p, QObject*) {
         TFChequeMov f(p);
         return execModal(&f);

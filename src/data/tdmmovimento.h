@@ -134,6 +134,16 @@ public:
     // The chosen account goes into the payments of the settled installments.
     void GravarPlanoNoTotal(const QVariant& codigoContabil);
 
+    // --- a cheque to pay written outside any payable (QCheques in insert, type "P")
+    // The next number of a bank and account: one above the highest used, "1" for the first.
+    QString SugerirNrCheque(const QString& banco, const QString& conta);
+    // Every payee named before, for the drop-down list.
+    QStringList Favorecidos();
+    // Saves the cheque and its payee and commits them together; when the server refuses, nothing is kept and
+    // the cheque waits in insert with what was typed.
+    void GravarChequeAvulso(const QString& favorecido);
+    void CancelarChequeAvulso();
+
     // Writes the account into the payment record of each listed installment.
     void GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil);
     // Deposits of several cheques, all committed or none.

@@ -388,3 +388,60 @@ bool TDmMovimento::ConfirmarDevolucao(int codCheque) {
     trabalho.commit();
     return true;
 }
+
+QString TDmMovimento::SugerirNrCheque(const QString& banco, const QString& conta) {
+    const auto r = db::executeSql(TsMovimento, QStringLiteral("SELECT MAX(NRCHEQUE) AS NRCHEQUE FROM SPNRCHEQUE (:BANCO, :CONTA )"),
+                                  {banco, conta});
+    return QString::number(r.empty() || r[0].isNull() ? 1 : r[0].toLongLong() + 1);
+}
+
+QStringList TDmMovimento::Favorecidos() {
+    QStringList nomes;
+    for (const auto& r : db::selectSql(TsMovimento, QStringLiteral("SELECT DISTINCT(N.CLIENTEFORNECEDOR) AS CLIENTEFORNECEDOR "
+                                                                   "FROM CHINDEPENDENTES N WHERE NOT N.CLIENTEFORNECEDOR IS NULL "
+                                                                   "ORDER BY N.CLIENTEFORNECEDOR")))
+        nomes << r.at(0).toString();
+    return nomes;
+}
+
+void TDmMovimento::GravarChequeAvulso(const QString& favorecido) {
+    db::TransactionGuard trabalho(TsMovimento);
+    const bool novo = QCheques->state() == db::DatasetState::Insert;
+    std::vector<QVariant> digitado;
+    for (db::Field* f : QCheques->fields())
+        digitado.push_back(f->value());
+    try {
+        Gravar(QCheques);
+        QChID->open();
+        if (!favorecido.trimmed().isEmpty() || !QChID->isEmpty()) {
+            QChID->editOrAppend();
+            QChID->field(QStringLiteral("CLIENTEFORNECEDOR"))->setValue(favorecido.trimmed());
+            QChID->post();
+        }
+    } catch (...) {
+        if (QCheques->editing())
+            throw; // refused as typed: still in the form
+        // The cheque was written, the payee refused: the rollback takes the cheque too, so the form gets a new
+        // row with what was typed, to correct and save again.
+        QChID->close();
+        if (novo) {
+            QCheques->reopen();
+            QCheques->append();
+            for (size_t i = 0; i < digitado.size(); ++i) {
+                db::Field* f = QCheques->fields()[i];
+                if (f->fieldName() != QLatin1String("CODCHEQUE"))
+                    f->setValue(digitado[i]);
+            }
+        }
+        throw;
+    }
+    trabalho.commit();
+}
+
+void TDmMovimento::CancelarChequeAvulso() {
+    if (QChID->editing())
+        QChID->cancel();
+    if (QCheques->editing())
+        QCheques->cancel();
+    TsMovimento->rollbackRetaining();
+}
