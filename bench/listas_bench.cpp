@@ -313,6 +313,85 @@ int main(int argc, char** argv) {
         },
         1);
 
+    // "Total" on 50 selected installments of the start-up list, paid with cash and two own cheques: the
+    // settlement as the main screen writes it, then the dialog's "Confirmar" and the list read again.
+    const auto cheque = [&](double valor) {
+        mv->QCheques->open();
+        mv->QCheques->append();
+        mv->QCheques->field(S("TIPO"))->setValue(S("P"));
+        mv->QCheques->field(S("VALOR"))->setValue(valor);
+        mv->QCheques->post();
+        mv->EmitirChequeDoTotal();
+    };
+    mv->FiltrarContasPagar(S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"));
+    q->paramByName(S("DATA")).setValue(hoje);
+    q->open();
+    mv->QCheques->open();
+    QList<int> cinquenta;
+    QStringList codigos50;
+    double total50 = 0;
+    for (int r = 0; r < 50; ++r) {
+        cinquenta << r;
+        q->setRecNo(r);
+        codigos50 << QLatin1Char('\'') + q->field(S("CODPARCELA"))->asString() + QLatin1Char('\'');
+        total50 += q->field(S("RESTANTE"))->asFloat();
+    }
+    QElapsedTimer etapa;
+    etapa.start();
+    mv->QuitarParcelas(cinquenta);
+    mv->AbrirChequesParcelas(codigos50.join(QLatin1Char(',')));
+    cheque(1000);
+    cheque(500);
+    const double antesDeConfirmar = etapa.nsecsElapsed() / 1e6;
+    etapa.restart();
+    mv->ConfirmarTotal(total50, total50 - 1500, false, 0);
+    q->close();
+    q->open();
+    const double confirmar = etapa.nsecsElapsed() / 1e6;
+
+    // The same writes by hand for the next 50, in one transaction, and the list read again by hand.
+    std::vector<std::pair<int, double>> outras;
+    for (int r = 0; r < 50; ++r) {
+        q->setRecNo(r);
+        outras.push_back({q->field(S("CODPARCELA"))->asInteger(), q->field(S("RESTANTE"))->asFloat()});
+    }
+    etapa.restart();
+    {
+        db::Transaction t(modulos.dm->Database);
+        int pg = db::executeSql(&t, S("SELECT GEN_ID(GEN_PARCELASPGTO, 50) FROM RDB$DATABASE")).at(0).toInt() - 50;
+        std::vector<int> pagamentos;
+        for (const auto& [cod, restante] : outras) {
+            db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"), {cod});
+            db::executeSql(&t, S("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, HORA, CODFILIAL) "
+                                 "VALUES (?, ?, ?, CURRENT_DATE, 'D', CURRENT_TIME, 1)"),
+                           {++pg, cod, restante});
+            db::executeSql(&t, S("EXECUTE PROCEDURE DELETEMOVCAIXAPGTOPARCELA(?)"), {pg});
+            db::executeSql(&t, S("EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(?, 'PP')"), {pg});
+            pagamentos.push_back(pg);
+        }
+        for (double valor : {1000.0, 500.0}) {
+            const int ch = db::executeSql(&t, S("SELECT GEN_ID(GEN_CHEQUES, 1) FROM RDB$DATABASE")).at(0).toInt();
+            db::executeSql(&t, S("INSERT INTO CHEQUES (CODCHEQUE, VALOR, TIPO, DATAEMISSAO) VALUES (?, ?, 'P', CURRENT_DATE)"),
+                           {ch, valor});
+            for (int p : pagamentos)
+                db::executeSql(&t, S("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) "
+                                     "VALUES (GEN_ID(GEN_CHPARCELAS, 1), ?, ?)"),
+                               {ch, p});
+        }
+        for (const char* forma : {"DINHEIRO", "CHEQUE"})
+            db::executeSql(&t, S("INSERT INTO CAIXAPARCELAS (CODCXPARCELA, DATA, HORA, VALOR, DESCRICAO, TIPOMOV, FORMAPGTO) "
+                                 "VALUES (GEN_ID(GEN_CAIXAPARCELAS, 1), CURRENT_DATE, CURRENT_TIME, 1, 'X', 'PAGAMENTO', ?)"),
+                           {S(forma)});
+        t.commit();
+        db::Transaction leitura(modulos.dm->Database);
+        db::Statement st(modulos.dm->Database, &leitura);
+        st.prepare(QString::fromLatin1(kManual).arg(S("AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO")));
+        st.setParam(0, hoje);
+        st.fetchAll([](std::vector<QVariant>&&) {});
+        leitura.commit();
+    }
+    const double porMao = etapa.nsecsElapsed() / 1e6;
+
     std::printf("\n%-52s %10s %10s %7s %8s %8s %s\n", "list (best of 3)", "object ms", "SELECT ms", "ratio", "rows",
                 "rows SQL", "same rows");
     for (const Linha& l : tabela)
@@ -322,5 +401,9 @@ int main(int argc, char** argv) {
 
     std::printf("%-52s %10.1f ms (%d installments)\n", "GerarParcelas, 12 installments", gerar, geradas);
     std::printf("%-52s %10.1f ms\n", "settle one: payment + cash book + cash movement", quitar);
+    std::printf("%-52s %10.1f ms\n", "Total on 50: settlement and two cheques before Confirmar", antesDeConfirmar);
+    std::printf("%-52s %10.1f ms\n", "Total on 50: Confirmar to the list read again", confirmar);
+    std::printf("%-52s %10.1f ms (ratio %.2f)\n", "same writes and list by hand, one transaction", porMao,
+                (antesDeConfirmar + confirmar) / porMao);
     return 0;
 }
