@@ -33,6 +33,8 @@ QString descricao(const QString& nome) {
         {QStringLiteral("TFPagamentoEmConta"), QStringLiteral("Pagamento em conta")},
         {QStringLiteral("TFConfigGrids"), QStringLiteral("Configurar Grade")},
         {QStringLiteral("TFPesqContasPagarAgrupada"), QStringLiteral("Pesquisa Agrupada")},
+        {QStringLiteral("TFImprimeReciboPagamento"), QStringLiteral("Recibo do pagamento")},
+        {QStringLiteral("TFImprimeCheque"), QStringLiteral("Impressão de cheque")},
     };
     return nomes.value(nome, nome);
 }

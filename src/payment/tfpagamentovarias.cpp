@@ -165,7 +165,7 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     lay->addLayout(valores);
     lay->addLayout(plano);
     lay->addSpacing(4);
-    lay->addWidget(new QLabel(QStringLiteral("Cheques"), this));
+    lay->addWidget(new QLabel(L("Cheques das parcelas (os de pagamentos anteriores já estão abatidos do Total a Pagar)"), this));
     lay->addWidget(GridCheques, 1);
     lay->addLayout(acoes);
     resize(760, 420);
