@@ -108,6 +108,7 @@ public:
     void ExcluirPagamento();
     double TotalPagoParcela() const;   // two places
     double ValorDevidoParcela() const; // two places
+    double TotalChequesParcela() const; // the cheques that paid it, two places
     // Commits the payments of the installment, settling it first when asked. False when the settlement was
     // refused: then nothing of this payment is kept.
     bool ConfirmarPagamento(bool quitar);

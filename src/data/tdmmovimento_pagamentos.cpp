@@ -209,6 +209,8 @@ void TDmMovimento::ExcluirPagamento() {
 
 double TDmMovimento::TotalPagoParcela() const { return Arredondar(2, soma(QPagamento)); }
 
+double TDmMovimento::TotalChequesParcela() const { return Arredondar(2, soma(QViewChParcelas)); }
+
 double TDmMovimento::ValorDevidoParcela() const {
     return Arredondar(2, QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
 }

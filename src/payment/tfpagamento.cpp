@@ -4,12 +4,12 @@
 #include "common/utilitarios.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfvalor.h"
-#include "cheques/tfcheque.h"
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
+#include "payment/chequesdopagamento.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/db/database.h"
 #include "platform/ui/acaoprotegida.h"
@@ -48,16 +48,6 @@ ui::ValorEdit* total(const char* nome, QWidget* parent) {
     e->setFont(f);
     e->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     return e;
-}
-
-double soma(db::Dataset* d) {
-    if (!d->active())
-        return 0;
-    const int v = d->field(QStringLiteral("VALOR"))->index();
-    double s = 0;
-    for (int r = 0; r < d->recordCount(); ++r)
-        s += d->rowValue(r, v).toDouble();
-    return s;
 }
 
 int larguraDasColunas(DbGrid* g) {
@@ -116,13 +106,7 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     GridPagamentos->horizontalHeader()->setStretchLastSection(true);
     GridCheques = new DbGrid(this);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
-    GridCheques->setDataset(m->QViewChParcelas, {{QStringLiteral("NRCHEQUE"), {}, 10},
-                                                 {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
-                                                 {QStringLiteral("AGENCIA"), {}, 7},
-                                                 {QStringLiteral("CONTA"), {}, 9},
-                                                 {QStringLiteral("CPFCNPJ"), {}, 15},
-                                                 {QStringLiteral("VALOR"), {}, 12},
-                                                 {QStringLiteral("VENCIMENTO"), {}, 10}});
+    GridCheques->setDataset(m->QViewChParcelas, chequespagamento::colunas());
     GridCheques->horizontalHeader()->setStretchLastSection(true);
     GridPagamentos->setMinimumWidth(larguraDasColunas(GridPagamentos) + 24);
     GridCheques->setMinimumWidth(larguraDasColunas(GridCheques) + 24);
@@ -299,18 +283,13 @@ void TFPagamento::showEvent(QShowEvent* e) {
 
 QString TFPagamento::fornecedor() const { return mov()->QContasPagar->field(QStringLiteral("FORNECEDOR"))->asString(); }
 
-void TFPagamento::mostrarPlano() {
-    db::Dataset* plano = DmLk()->QLocPlano;
-    EdPlano->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
-                                                          : QString());
-    EdPlano->setCursorPosition(0);
-}
+void TFPagamento::mostrarPlano() { chequespagamento::mostrarPlano(EdPlano); }
 
 void TFPagamento::AtualizarTotais() {
     db::Dataset* cp = mov()->QContasPagar;
     EdValorParcela->setValue(cp->active() && !cp->isEmpty() ? cp->field(QStringLiteral("VALORPARCELA"))->asFloat() : 0.0);
-    EdTotalPago->setValue(Arredondar(2, soma(mov()->QPagamento)));
-    EdTotalCheques->setValue(Arredondar(2, soma(mov()->QViewChParcelas)));
+    EdTotalPago->setValue(mov()->TotalPagoParcela());
+    EdTotalCheques->setValue(mov()->TotalChequesParcela());
 }
 
 void TFPagamento::BtnDinheiroClick() {
@@ -326,26 +305,16 @@ void TFPagamento::BtnDinheiroClick() {
 }
 
 void TFPagamento::EmitirCheque1Click() {
-    TDmMovimento* m = mov();
-    TFCheque dlg(this);
-    m->QCheques->open();
-    m->QCheques->append();
-    m->QCheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-    if (execModal(&dlg) != QDialog::Accepted)
+    if (!chequespagamento::emitir(this))
         return;
-    m->PagarComChequeProprio();
+    mov()->PagarComChequeProprio();
     AtualizarTotais();
 }
 
 void TFPagamento::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
-    TFPesqCHCarteiraPPgto escolha(this);
-    if (!(escolha.*pesquisa)())
+    if (!chequespagamento::escolherNaCarteira(this, pesquisa))
         return;
-    if (execModal(&escolha) != QDialog::Accepted)
-        return;
-    const bool depositar =
-        Pergunta(L("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) == QMessageBox::Yes;
-    mov()->PagarComChequeCarteira(depositar);
+    mov()->PagarComChequeCarteira(chequespagamento::perguntarDeposito());
     AtualizarTotais();
 }
 
@@ -353,19 +322,12 @@ bool TFPagamento::localizarChequeDaGrade() {
     db::Dataset* v = mov()->QViewChParcelas;
     if (!v->active() || v->isEmpty())
         return false;
-    db::Dataset* q = mov()->QCheques;
-    if (!q->active())
-        q->open();
-    return q->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE")));
+    mov()->QCheques->open();
+    return mov()->QCheques->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE")));
 }
 
 void TFPagamento::AlterarCheque1Click() {
-    if (!localizarChequeDaGrade())
-        return;
-    TFCheque dlg(this);
-    mov()->QCheques->edit();
-    if (execModal(&dlg) == QDialog::Accepted)
-        mov()->QViewChParcelas->reopen();
+    chequespagamento::alterarDaLista(this);
     AtualizarTotais();
 }
 

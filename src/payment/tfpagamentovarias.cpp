@@ -1,11 +1,11 @@
 #include "payment/tfpagamentovarias.h"
 
-#include "cheques/tfcheque.h"
 #include "common/utilitarios.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/calculadora.h"
 #include "dialogs/telas.h"
+#include "payment/chequesdopagamento.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/db/statement.h"
 #include "platform/ui/acaoprotegida.h"
@@ -79,13 +79,7 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
 
     GridCheques = new DbGrid(this);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
-    GridCheques->setDataset(mov()->QViewChParcelas, {{QStringLiteral("NRCHEQUE"), {}, 10},
-                                                     {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
-                                                     {QStringLiteral("AGENCIA"), {}, 7},
-                                                     {QStringLiteral("CONTA"), {}, 9},
-                                                     {QStringLiteral("CPFCNPJ"), {}, 15},
-                                                     {QStringLiteral("VALOR"), {}, 12},
-                                                     {QStringLiteral("VENCIMENTO"), {}, 10}});
+    GridCheques->setDataset(mov()->QViewChParcelas, chequespagamento::colunas());
     GridCheques->horizontalHeader()->setStretchLastSection(true);
 
     BtnEmitirCheque = ui::botao("BtnEmitirCheque", "Emitir Cheque  Ins", this);
@@ -219,53 +213,28 @@ void TFPagamentoVarias::showEvent(QShowEvent* e) {
 
 void TFPagamentoVarias::atualizarCheques() { EdTotalCheques->setValue(mov()->TotalChequesDoTotal()); }
 
-void TFPagamentoVarias::mostrarPlano() {
-    db::Dataset* plano = DmLk()->QLocPlano;
-    EdPlano->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
-                                                          : QString());
-    EdPlano->setCursorPosition(0);
-}
+void TFPagamentoVarias::mostrarPlano() { chequespagamento::mostrarPlano(EdPlano); }
 
 void TFPagamentoVarias::EmitirCheque1Click() {
-    TDmMovimento* m = mov();
-    TFCheque dlg(this);
-    m->QCheques->open();
-    m->QCheques->append();
-    m->QCheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-    if (execModal(&dlg) != QDialog::Accepted)
+    if (!chequespagamento::emitir(this))
         return;
-    m->EmitirChequeDoTotal();
+    mov()->EmitirChequeDoTotal();
     atualizarCheques();
 }
 
 void TFPagamentoVarias::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
-    TFPesqCHCarteiraPPgto escolha(this);
-    if (!(escolha.*pesquisa)())
-        return;
-    if (execModal(&escolha) != QDialog::Accepted)
+    if (!chequespagamento::escolherNaCarteira(this, pesquisa))
         return;
     if (mov()->ChequeNoTotal(mov()->QPesquisaCheques->field(QStringLiteral("CODCHEQUE"))->asInteger())) {
         Mensagem(L("Este cheque já está neste pagamento."));
         return;
     }
-    const bool depositar =
-        Pergunta(L("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) == QMessageBox::Yes;
-    mov()->ChequeDaCarteiraNoTotal(depositar);
+    mov()->ChequeDaCarteiraNoTotal(chequespagamento::perguntarDeposito());
     atualizarCheques();
 }
 
 void TFPagamentoVarias::AlterarCheque1Click() {
-    db::Dataset* v = mov()->QViewChParcelas;
-    db::Dataset* q = mov()->QCheques;
-    if (!v->active() || v->isEmpty())
-        return;
-    q->open();
-    if (!q->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE"))))
-        return;
-    TFCheque dlg(this);
-    q->edit();
-    if (execModal(&dlg) == QDialog::Accepted)
-        v->reopen();
+    chequespagamento::alterarDaLista(this);
     atualizarCheques();
 }
 

@@ -1,0 +1,64 @@
+#include "payment/chequesdopagamento.h"
+
+#include "cheques/tfcheque.h"
+#include "data/tdmlk.h"
+#include "data/tdmmovimento.h"
+#include "payment/tfpesqchcarteirappgto.h"
+#include "platform/ui/modal.h"
+
+#include <QLineEdit>
+
+namespace chequespagamento {
+
+const QList<ColunaGrade>& colunas() {
+    static const QList<ColunaGrade> c{{QStringLiteral("NRCHEQUE"), {}, 10},
+                                      {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
+                                      {QStringLiteral("AGENCIA"), {}, 7},
+                                      {QStringLiteral("CONTA"), {}, 9},
+                                      {QStringLiteral("CPFCNPJ"), {}, 15},
+                                      {QStringLiteral("VALOR"), {}, 12},
+                                      {QStringLiteral("VENCIMENTO"), {}, 10}};
+    return c;
+}
+
+void mostrarPlano(QLineEdit* campo) {
+    db::Dataset* plano = DmLk()->QLocPlano;
+    campo->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
+                                                        : QString());
+    campo->setCursorPosition(0);
+}
+
+bool emitir(QWidget* parent) {
+    db::Dataset* q = DmMovimento()->QCheques;
+    TFCheque dlg(parent);
+    q->open();
+    q->append();
+    q->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
+    return execModal(&dlg) == QDialog::Accepted;
+}
+
+bool escolherNaCarteira(QWidget* parent, bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
+    TFPesqCHCarteiraPPgto escolha(parent);
+    return (escolha.*pesquisa)() && execModal(&escolha) == QDialog::Accepted;
+}
+
+bool perguntarDeposito() {
+    return Pergunta(QString::fromUtf8("Deseja confirmar depóstito do Cheque e excluí-lo de \"Cheques a Receber\"?")) ==
+           QMessageBox::Yes;
+}
+
+void alterarDaLista(QWidget* parent) {
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* v = m->QViewChParcelas;
+    if (!v->active() || v->isEmpty())
+        return;
+    m->QCheques->open();
+    if (!m->QCheques->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE"))))
+        return;
+    TFCheque dlg(parent);
+    m->QCheques->edit();
+    if (execModal(&dlg) == QDialog::Accepted)
+        v->reopen();
+}
+
+} // namespace chequespagamento
