@@ -28,6 +28,7 @@
 #include "platform/ui/tfmenssinnao.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -126,6 +127,16 @@ void AtualizarEsquema(db::Database& database) {
         Erro(QStringLiteral("Não foi possível atualizar o banco de dados para a versão %1.\n")
                  .arg(schema::currentVersion()) +
              schema::textoDoErro(e));
+    }
+    // Once a day per workstation: the lists stay on their indexes as the tables grow.
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    if (LerIni(QStringLiteral("ESTATISTICAS"), QStringLiteral("DATA")) == hoje)
+        return;
+    try {
+        schema::refreshStatistics(&database);
+        GravarIni(QStringLiteral("ESTATISTICAS"), QStringLiteral("DATA"), hoje);
+    } catch (const std::exception&) {
+        // Only a matter of speed; the next start tries again.
     }
 }
 

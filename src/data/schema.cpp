@@ -80,6 +80,15 @@ int databaseVersion(db::Database* database) {
     return row.empty() || row[0].isNull() ? 0 : row[0].toInt();
 }
 
+void refreshStatistics(db::Database* database) {
+    db::Transaction tr(database, QStringLiteral("estatisticas"));
+    const auto indices = db::selectSql(
+        &tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    for (const auto& i : indices)
+        db::executeSql(&tr, QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(i.at(0).toString()));
+    tr.commit();
+}
+
 int upgrade(db::Database* database) {
     int version = databaseVersion(database);
     if (version == 0)

@@ -27,6 +27,10 @@ int upgrade(db::Database* db);
 // Version recorded in the database (0 when it has none).
 int databaseVersion(db::Database* db);
 
+// Recomputes the selectivity of every index of ours. The server keeps it from when an index was built, so a
+// database that filled up after creation would have its lists planned as if its tables were empty.
+void refreshStatistics(db::Database* db);
+
 // Who creates a database: ISC_USER / ISC_PASSWORD when set, as Firebird's own tools take them, otherwise
 // SYSDBA with the password of the settings file (the one the program connects with), otherwise "masterkey".
 struct Credenciais {
