@@ -75,7 +75,8 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     Grid = new DbGrid(this);
     Grid->setObjectName(S("Grid"));
     Grid->setDataset(lista(), colunas());
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    // The supplier's name takes what the window has to spare.
+    Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Grid->setContextMenuPolicy(Qt::DefaultContextMenu);
     lay->addWidget(Grid, 1);
     auto* reticencias = new BotaoReticencias(Grid, Grid);

@@ -79,6 +79,8 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     layOrdem->addWidget(RbCodigo);
     layOrdem->addWidget(RbDoc);
 
+    for (QPushButton* b : {BtnPesquisa, BtnDocumento})
+        b->setMaximumWidth(56);
     auto* topo = new QGridLayout;
     topo->addWidget(new QLabel(S("Código"), this), 0, 0);
     topo->addWidget(new QLabel(S("Nr. Documento"), this), 0, 2);
@@ -96,9 +98,9 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
                                {S("NRDOCUMENTO"), {}, 11},
                                {S("DATA"), S("Data"), 10},
                                {S("CODIGOCONTABIL"), {}, 9},
-                               {S("PLANODECONTAS"), {}, 20},
+                               {S("PLANODECONTAS"), {}, 18},
                                {S("CODPESSOA"), S("Cod. Forn"), 6},
-                               {S("NOMEPESSOA"), S("Fornecedor"), 26},
+                               {S("NOMEPESSOA"), S("Fornecedor"), 22},
                                {S("SITUACAO"), {}, 3},
                                {S("VALOR"), S("Valor"), 11}});
     Grid->horizontalHeader()->setStretchLastSection(true);
@@ -133,7 +135,7 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     botoes->addWidget(BtnConfirmar);
     botoes->addWidget(BtnVoltar);
     lay->addLayout(botoes);
-    resize(980, 520);
+    resize(1040, 540);
 
     ui::ligar(BtnPesquisa, &QPushButton::clicked, this, &TFLocDespRec::EdPesquisaEnter);
     ui::ligar(BtnDocumento, &QPushButton::clicked, this, &TFLocDespRec::EdDocumentoEnter);
