@@ -109,7 +109,7 @@ const char* kManualFornecedor =
 
 struct Linha {
     const char* nome;
-    double tela = 0, telaManual = 0, lista = 0, manual = 0;
+    double telaManual = 0, lista = 0, manual = 0, visao = 0;
     int linhas = 0, linhasManual = 0;
     bool iguais = true;
 };
@@ -162,20 +162,24 @@ int main(int argc, char** argv) {
     const auto caso = [&](const char* nome, const QString& filtro, const QString& ordem, const QString& filtroManual,
                           const QString& ordemManual, const QVariantList& valores, const char* base = kManual) {
         Linha l{nome};
-        // As the screen does it: rewrite, set the parameters, open; then the rows it paints.
-        const auto abrir = [&](int linhasLidas) {
+        // As the screen does it: rewrite, set the parameters, open (the dataset reads every row before the grid
+        // shows any), add up the footer's total and paint the first screen of rows.
+        l.lista = medir([&] {
             aux->FiltrarContasPagas(filtro, ordem);
             const QStringList nomes = q->paramNames();
             for (int i = 0; i < nomes.size(); ++i)
                 q->paramByName(nomes[i]).setValue(valores.value(i));
             q->open();
-            const int n = std::min(linhasLidas, q->recordCount());
+            double total = 0;
+            const int it = q->field(S("TOTALPAGO"))->index();
+            for (int r = 0; r < q->recordCount(); ++r)
+                total += q->rowValue(r, it).toDouble();
+            const int n = std::min(kTela, q->recordCount());
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c < int(q->fields().size()); ++c)
                     (void)q->rowDisplayText(r, c);
-        };
-        l.tela = medir([&] { abrir(kTela); });
-        l.lista = medir([&] { abrir(1 << 30); });
+            (void)total;
+        });
         l.linhas = q->recordCount();
         std::vector<int> daLista;
         const int ic = q->field(S("CODPARCELAPGTO"))->index();
@@ -190,17 +194,35 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < st.paramCount(); ++i)
                     st.setParam(i, valores.value(i));
                 doManual.clear();
+                double soma = 0;
                 try {
                     st.fetchAll([&](std::vector<QVariant>&& r) {
                         doManual.push_back(r[0].toInt());
+                        soma += r[5].toDouble();
                         if (int(doManual.size()) >= limite)
                             throw Bastam{};
                     });
                 } catch (const Bastam&) {
                 }
+                (void)soma;
             }
             t.commit();
         };
+        // The list's own statement through the bare Statement: what the server costs, without the dataset.
+        l.visao = medir([&] {
+            db::Transaction t(modulos.dm->Database);
+            {
+                db::Statement st(modulos.dm->Database, &t);
+                QString sql = q->sqlText();
+                for (const QString& nome : q->paramNames())
+                    sql.replace(QLatin1Char(':') + nome, QStringLiteral("?"));
+                st.prepare(sql);
+                for (int i = 0; i < st.paramCount(); ++i)
+                    st.setParam(i, valores.value(i));
+                st.fetchAll([](std::vector<QVariant>&&) {});
+            }
+            t.commit();
+        });
         l.telaManual = medir([&] { manual(kTela); });
         l.manual = medir([&] { manual(1 << 30); });
         l.linhasManual = int(doManual.size());
@@ -226,11 +248,15 @@ int main(int argc, char** argv) {
          S("ORDER BY DATAPGTO"), S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"),
          S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje}, kManualFornecedor);
 
-    std::printf("\n%-40s %9s %9s %6s %9s %9s %6s %8s %s\n", "search (best of 3)", "screen ms", "SELECT", "ratio",
-                "whole ms", "SELECT", "ratio", "rows", "same rows");
+    std::printf("\n%-38s %9s %12s %12s %7s %7s %10s %7s %s\n", "search (best of 3)", "list ms", "SELECT 30 ms",
+                "SELECT all ms", "ratio30", "ratio", "view bare", "rows", "same rows");
     for (const Linha& l : tabela)
-        std::printf("%-40s %9.1f %9.1f %6.2f %9.1f %9.1f %6.2f %8d %s\n", l.nome, l.tela, l.telaManual,
-                    l.tela / l.telaManual, l.lista, l.manual, l.lista / l.manual, l.linhas,
+        std::printf("%-38s %9.1f %12.1f %12.1f %7.1f %7.2f %10.1f %7d %s\n", l.nome, l.lista, l.telaManual, l.manual,
+                    l.lista / l.telaManual, l.lista / l.manual, l.visao, l.linhas,
                     l.iguais && l.linhas == l.linhasManual ? "yes" : "NO");
+    std::printf("list ms: open + footer total + first %d rows painted (the whole list is in memory by then);\n"
+                "ratio30: against the hand-written SELECT's first %d rows; ratio: against all its rows;\n"
+                "view bare: the list's own statement through the bare Statement.\n",
+                kTela, kTela);
     return 0;
 }
