@@ -1,8 +1,8 @@
-// The paid-accounts list on a large database: 300,000 paid installments over 30,000 movements, 200,000 of their
-// payments made in the last year and 100,000 before. Each search of the screen, through the list's dataset, is
-// compared with a hand-written indexed SELECT on the base tables reading the same rows through our Statement:
-// the first screen of rows (the screen shows 30) and the whole list.
-// Usage: contaspagas_bench            (prints a table; the seeding takes a minute or two)
+// The paid-accounts list on a large database: 300,000 paid installments over 30,000 movements, 200,000 of
+// their payments made in the last year and 100,000 before. Each search of the screen, through the list's
+// dataset, is compared with a hand-written indexed SELECT on the base tables reading the same rows through
+// our Statement: the first screen of rows (the screen shows 30) and the whole list. Usage: contaspagas_bench
+// (prints a table; the seeding takes a minute or two)
 
 #include "data/datamodules.h"
 #include "data/schema.h"
@@ -25,7 +25,9 @@
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 const int kTela = 30;
 
@@ -144,7 +146,8 @@ int main(int argc, char** argv) {
         seed.open();
         db::runScript(&seed, S(kSeed), S("seed"));
         db::Transaction t(&seed);
-        for (const auto& r : db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
+        for (const auto& r :
+             db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
             db::executeSql(&t, S("SET STATISTICS INDEX %1").arg(r[0].toString()));
         t.commit();
     }
@@ -159,11 +162,12 @@ int main(int argc, char** argv) {
     const QDate hoje = QDate::currentDate();
 
     std::vector<Linha> tabela;
-    const auto caso = [&](const char* nome, const QString& filtro, const QString& ordem, const QString& filtroManual,
-                          const QString& ordemManual, const QVariantList& valores, const char* base = kManual) {
+    const auto caso = [&](const char* nome, const QString& filtro, const QString& ordem,
+                          const QString& filtroManual, const QString& ordemManual,
+                          const QVariantList& valores, const char* base = kManual) {
         Linha l{nome};
-        // As the screen does it: rewrite, set the parameters, open (the dataset reads every row before the grid
-        // shows any), add up the footer's total and paint the first screen of rows.
+        // As the screen does it: rewrite, set the parameters, open (the dataset reads every row before the
+        // grid shows any), add up the footer's total and paint the first screen of rows.
         l.lista = medir([&] {
             aux->FiltrarContasPagas(filtro, ordem);
             const QStringList nomes = q->paramNames();
@@ -234,29 +238,33 @@ int main(int argc, char** argv) {
 
     caso("opening: today's payments", S("WHERE DATAPGTO=:DATA"), S("ORDER BY DATAPGTO"), S("AND PG.DATA = ?"),
          S("ORDER BY PG.DATA"), {hoje});
-    caso("one day, sorted by value", S("WHERE DATAPGTO=:DATA"), S("ORDER BY VALORPARCELA"), S("AND PG.DATA = ?"),
-         S("ORDER BY P.VALORPARCELA"), {hoje.addDays(-100)});
+    caso("one day, sorted by value", S("WHERE DATAPGTO=:DATA"), S("ORDER BY VALORPARCELA"),
+         S("AND PG.DATA = ?"), S("ORDER BY P.VALORPARCELA"), {hoje.addDays(-100)});
     caso("period of a month", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"),
          S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje});
     caso("period of a year (200,000 payments)", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
-         S("ORDER BY DATAPGTO"), S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"), {hoje.addDays(-364), hoje});
-    caso("year, sorted by supplier", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY FORNECEDOR"),
-         S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY F.NOME"), {hoje.addDays(-364), hoje});
+         S("ORDER BY DATAPGTO"), S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"),
+         {hoje.addDays(-364), hoje});
+    caso("year, sorted by supplier", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
+         S("ORDER BY FORNECEDOR"), S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY F.NOME"),
+         {hoje.addDays(-364), hoje});
     caso("one supplier (quoted code)", S("WHERE CODFORNECEDOR='417'"), S("ORDER BY DATAPGTO"),
          S("AND FM.CODFORNECEDOR = 417"), S("ORDER BY PG.DATA"), {}, kManualFornecedor);
-    caso("grouped: supplier and a month", S("WHERE CODFORNECEDOR='417' AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
-         S("ORDER BY DATAPGTO"), S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"),
-         S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje}, kManualFornecedor);
+    caso("grouped: supplier and a month",
+         S("WHERE CODFORNECEDOR='417' AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"),
+         S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"),
+         {hoje.addDays(-30), hoje}, kManualFornecedor);
 
-    std::printf("\n%-38s %9s %12s %12s %7s %7s %10s %7s %s\n", "search (best of 3)", "list ms", "SELECT 30 ms",
-                "SELECT all ms", "ratio30", "ratio", "view bare", "rows", "same rows");
+    std::printf("\n%-38s %9s %12s %12s %7s %7s %10s %7s %s\n", "search (best of 3)", "list ms",
+                "SELECT 30 ms", "SELECT all ms", "ratio30", "ratio", "view bare", "rows", "same rows");
     for (const Linha& l : tabela)
-        std::printf("%-38s %9.1f %12.1f %12.1f %7.1f %7.2f %10.1f %7d %s\n", l.nome, l.lista, l.telaManual, l.manual,
-                    l.lista / l.telaManual, l.lista / l.manual, l.visao, l.linhas,
+        std::printf("%-38s %9.1f %12.1f %12.1f %7.1f %7.2f %10.1f %7d %s\n", l.nome, l.lista, l.telaManual,
+                    l.manual, l.lista / l.telaManual, l.lista / l.manual, l.visao, l.linhas,
                     l.iguais && l.linhas == l.linhasManual ? "yes" : "NO");
-    std::printf("list ms: open + footer total + first %d rows painted (the whole list is in memory by then);\n"
-                "ratio30: against the hand-written SELECT's first %d rows; ratio: against all its rows;\n"
-                "view bare: the list's own statement through the bare Statement.\n",
-                kTela, kTela);
+    std::printf(
+        "list ms: open + footer total + first %d rows painted (the whole list is in memory by then);\n"
+        "ratio30: against the hand-written SELECT's first %d rows; ratio: against all its rows;\n"
+        "view bare: the list's own statement through the bare Statement.\n",
+        kTela, kTela);
     return 0;
 }

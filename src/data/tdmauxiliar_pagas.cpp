@@ -12,14 +12,17 @@
 
 namespace {
 
-QString valorTexto(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Arredondar(2, v), 'f', 2); }
+QString valorTexto(double v) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Arredondar(2, v), 'f', 2);
+}
 
 } // namespace
 
 bool TDmAuxiliar::ParcelaDoPagamentoQuitada() {
     QAlteraParcela->close();
     QAlteraParcela->open();
-    return !QAlteraParcela->isEmpty() && QAlteraParcela->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S");
+    return !QAlteraParcela->isEmpty() &&
+           QAlteraParcela->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S");
 }
 
 void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
@@ -46,11 +49,14 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
                 }
             }
             // The discount given with this payment goes with it (its link follows by cascade).
-            db::executeSql(tr,
-                           QStringLiteral("DELETE FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA IN (SELECT "
-                                          "L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L WHERE L.CODPARCELAPGTO = :C)"),
+            db::executeSql(
+                tr,
+                QStringLiteral(
+                    "DELETE FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA IN (SELECT "
+                    "L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L WHERE L.CODPARCELAPGTO = :C)"),
+                {cod});
+            db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :C"),
                            {cod});
-            db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :C"), {cod});
             // The cheques stay registered; only their use for this payment goes.
             db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO = :C"), {cod});
             mov->ExcluirCaixaDoPagamento(tr, cod, livro);
@@ -97,11 +103,14 @@ bool TDmAuxiliar::CorrigirPagamento() {
         pg->post();
         escrito = true;
         {
-            db::executeSql(tr, QStringLiteral("UPDATE MOVCAIXA SET VALOR = :V, DATA = :D WHERE CODPARCELAPGTO = :C"),
-                           {Arredondar(4, valor), data, cod});
+            db::executeSql(
+                tr, QStringLiteral("UPDATE MOVCAIXA SET VALOR = :V, DATA = :D WHERE CODPARCELAPGTO = :C"),
+                {Arredondar(4, valor), data, cod});
             if (!livro.isNull())
-                db::executeSql(tr, QStringLiteral("UPDATE CAIXAPARCELAS SET VALOR = :V, DATA = :D WHERE CODCXPARCELA = :L"),
-                               {Arredondar(4, valor), data, livro});
+                db::executeSql(
+                    tr,
+                    QStringLiteral("UPDATE CAIXAPARCELAS SET VALOR = :V, DATA = :D WHERE CODCXPARCELA = :L"),
+                    {Arredondar(4, valor), data, livro});
             trabalho.commit();
         }
     } catch (...) {

@@ -32,20 +32,25 @@ namespace {
 
 using Parametros = QList<QPair<QString, QVariant>>;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // The column the list is sorted by.
 const QColor kCorOrdem(0xFF, 0xF1, 0xC8);
 
 const QList<ColunaGrade>& colunas() {
-    static const QList<ColunaGrade> c{{S("CODFORNECEDOR"), S("Cód Forn."), 7},  {S("FORNECEDOR"), S("Fornecedor"), 28},
-                                      {S("CODMOVIMENTO"), S("Cód.Mov"), 8},     {S("NRPARCELA"), S("Nr. Parc."), 6},
-                                      {S("VENCIMENTO"), S("Vencimento"), 10},   {S("VALORPARCELA"), S("Vlr. Parcela"), 11},
-                                      {S("DATAPGTO"), S("Dt.pgto"), 10},        {S("TOTALPAGO"), S("Valor Pago"), 11}};
+    static const QList<ColunaGrade> c{
+        {S("CODFORNECEDOR"), S("Cód Forn."), 7}, {S("FORNECEDOR"), S("Fornecedor"), 28},
+        {S("CODMOVIMENTO"), S("Cód.Mov"), 8},    {S("NRPARCELA"), S("Nr. Parc."), 6},
+        {S("VENCIMENTO"), S("Vencimento"), 10},  {S("VALORPARCELA"), S("Vlr. Parcela"), 11},
+        {S("DATAPGTO"), S("Dt.pgto"), 10},       {S("TOTALPAGO"), S("Valor Pago"), 11}};
     return c;
 }
 
-db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
+db::Dataset* lista() {
+    return DmAuxiliar()->QContasPagas;
+}
 
 } // namespace
 
@@ -102,11 +107,12 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     lay->addLayout(rodape);
 
     Menu = new QMenu(this);
-    MnPesquisaAgrupada = acao(S("Pesquisa Agrupada"), QKeySequence(Qt::CTRL | Qt::Key_G), &TFContasPagas::MnPesquisaAgrupadaClick);
+    MnPesquisaAgrupada = acao(S("Pesquisa Agrupada"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                              &TFContasPagas::MnPesquisaAgrupadaClick);
     MnEstornar = acao(S("Estornar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TFContasPagas::MnEstornarClick);
     MnAlterar = acao(S("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_A), &TFContasPagas::MnAlterarClick);
-    MnMostraDadosMov =
-        acao(S("Mostra Dados da Movimentação"), QKeySequence(Qt::CTRL | Qt::Key_D), &TFContasPagas::MnMostraDadosMovClick);
+    MnMostraDadosMov = acao(S("Mostra Dados da Movimentação"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                            &TFContasPagas::MnMostraDadosMovClick);
     Menu->addSeparator();
     MnImprimir = acao(S("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P), &TFContasPagas::MnImprimirClick);
 
@@ -148,7 +154,8 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     Grid->setFocus();
 }
 
-QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla, void (TFContasPagas::*handler)()) {
+QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla,
+                             void (TFContasPagas::*handler)()) {
     QAction* a = Menu->addAction(texto);
     a->setShortcut(tecla);
     a->setShortcutContext(Qt::WindowShortcut);
@@ -157,9 +164,13 @@ QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla, vo
     return a;
 }
 
-void TFContasPagas::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }
+void TFContasPagas::contextMenuEvent(QContextMenuEvent* e) {
+    Menu->popup(e->globalPos());
+}
 
-bool TFContasPagas::temLinha() const { return lista()->active() && !lista()->isEmpty(); }
+bool TFContasPagas::temLinha() const {
+    return lista()->active() && !lista()->isEmpty();
+}
 
 void TFContasPagas::abrirLista(const Parametros& parametros) {
     ui::BusyCursorGuard ocupado;
@@ -233,7 +244,8 @@ void TFContasPagas::MnPesquisaAgrupadaClick() {
         return;
     const QVariant rbData = escolha.property("RbData");
     const bool porData = !rbData.isValid() || rbData.toBool();
-    QString filtro = S("WHERE CODFORNECEDOR=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
+    QString filtro = S("WHERE CODFORNECEDOR=") +
+                     sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
     Parametros parametros;
     // The dates are converted first: a wrong one leaves the list as it was.
     if (porData) {
@@ -316,7 +328,9 @@ void TFContasPagas::MnMostraDadosMovClick() {
 }
 
 // Printing the grid comes with the printouts.
-void TFContasPagas::MnImprimirClick() { EmProximaVersao(S("Imprimir")); }
+void TFContasPagas::MnImprimirClick() {
+    EmProximaVersao(S("Imprimir"));
+}
 
 void registrarContasPagas() {
     telas::registrar(S("TFContasPagas"), [](QWidget* p, QObject*) {

@@ -9,8 +9,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
-// What was paid against installments: searched by payment date, period or supplier, sorted by any column title;
-// a payment can be reversed or corrected from here.
+// What was paid against installments: searched by payment date, period or supplier, sorted by any column
+// title; a payment can be reversed or corrected from here.
 class TFContasPagas : public QDialog {
     Q_OBJECT
 public:

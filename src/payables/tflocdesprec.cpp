@@ -36,7 +36,9 @@ namespace {
 
 using Parametros = QList<QPair<QString, QVariant>>;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // Expense movements only.
 const QString kBase = QStringLiteral("WHERE SP.TIPO IN ('DP')");
@@ -44,7 +46,9 @@ const QString kBase = QStringLiteral("WHERE SP.TIPO IN ('DP')");
 const QString kSecaoOrdem = QStringLiteral("CHECK");
 const QString kChave = QStringLiteral("FLocDespRec");
 
-db::Dataset* lista() { return DmMovimento()->QLocDESPREC; }
+db::Dataset* lista() {
+    return DmMovimento()->QLocDESPREC;
+}
 
 QPushButton* botaoComDica(const char* nome, const char* texto, const char* dica, QWidget* parent) {
     QPushButton* b = ui::botao(nome, texto, parent);
@@ -68,7 +72,8 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     EdDocumento = new QLineEdit(this);
     EdDocumento->setObjectName(S("EdDocumento"));
     EdDocumento->setPlaceholderText(S("Nr. de Documento (NF)"));
-    BtnDocumento = botaoComDica("BtnDocumento", "F5", "Pesquisar Movimentação por nr de Documento (NF)", this);
+    BtnDocumento =
+        botaoComDica("BtnDocumento", "F5", "Pesquisar Movimentação por nr de Documento (NF)", this);
     RbCodigo = new QRadioButton(S("Código"), this);
     RbCodigo->setObjectName(S("RbCodigo"));
     RbCodigo->setChecked(true);
@@ -105,7 +110,9 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
                                {S("VALOR"), S("Valor"), 11}});
     Grid->horizontalHeader()->setStretchLastSection(true);
     // Odd record numbers (the first, third, ...) on a light background; the situation colours the text.
-    Grid->modelo()->corFundo = [](int row) { return row % 2 == 0 ? QColor(0xED, 0xF4, 0xFC) : QColor(Qt::white); };
+    Grid->modelo()->corFundo = [](int row) {
+        return row % 2 == 0 ? QColor(0xED, 0xF4, 0xFC) : QColor(Qt::white);
+    };
     Grid->modelo()->corTexto = [](int row) -> QColor {
         db::Dataset* d = lista();
         db::Field* f = d->findField(S("SITUACAO"));
@@ -121,7 +128,8 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     lay->addWidget(Grid, 1);
     layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
 
-    BtnColunas = botaoComDica("BtnColunas", "Colunas", "Configurar Colunas que devem aparecer na grade", this);
+    BtnColunas =
+        botaoComDica("BtnColunas", "Colunas", "Configurar Colunas que devem aparecer na grade", this);
     BtnFornecedor = ui::botao("BtnFornecedor", "Fornecedor F8", this);
     BtnData = ui::botao("BtnData", "Data F11", this);
     BtnPeriodo = ui::botao("BtnPeriodo", "Período F12", this);
@@ -146,11 +154,11 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     ui::ligar(BtnConfirmar, &QPushButton::clicked, this, &TFLocDespRec::BtnConfirmarClick);
     ui::ligar(BtnColunas, &QPushButton::clicked, this, &TFLocDespRec::BtnColunasClick);
     connect(BtnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Grid, &DbGrid::linhaAtivada, this, [this](int) { ui::protegido([this] { BtnConfirmarClick(); }); });
+    connect(Grid, &DbGrid::linhaAtivada, this,
+            [this](int) { ui::protegido([this] { BtnConfirmarClick(); }); });
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return tecla(foco, k); });
     // F12 is this dialog's period search, not the calculator's: seen before the program-wide shortcut.
     qApp->installEventFilter(this);
-
 }
 
 TFLocDespRec::~TFLocDespRec() {
@@ -295,7 +303,9 @@ void TFLocDespRec::BtnConfirmarClick() {
     accept();
 }
 
-void TFLocDespRec::BtnColunasClick() { telas::abrir(S("TFConfigGrids"), this, Grid); }
+void TFLocDespRec::BtnColunasClick() {
+    telas::abrir(S("TFConfigGrids"), this, Grid);
+}
 
 void TFLocDespRec::done(int r) {
     layoutgrade::Salvar(Grid, layoutgrade::Arquivo(this, Grid));

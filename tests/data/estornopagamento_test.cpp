@@ -8,27 +8,31 @@
 #include "platform/db/statement.h"
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // The sample payments: each with what was written when it was made.
 struct Caso {
     const char* nome;
     int pagamento;
     int parcela;
-    bool quitada;      // installment settled before the reversal
-    bool voltar;       // answer to "put it back on the open list?"
+    bool quitada; // installment settled before the reversal
+    bool voltar;  // answer to "put it back on the open list?"
     const char* pagoDepois;
-    int livro;         // its cash-book row, 0 when none
-    int cheque;        // the cheque linked to it, 0 when none
-    int desconto;      // the discount linked to it, 0 when none
+    int livro;    // its cash-book row, 0 when none
+    int cheque;   // the cheque linked to it, 0 when none
+    int desconto; // the discount linked to it, 0 when none
     const char* log;
 };
 
 const Caso kCasos[] = {
-    {"DinheiroParcial", 2, 4, false, false, "N", 4, 0, 0, "ESTORNOU PGTO DE PARCELA DA PARCELA 4 NO VALOR DE 500,00"},
+    {"DinheiroParcial", 2, 4, false, false, "N", 4, 0, 0,
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 4 NO VALOR DE 500,00"},
     {"ChequeProprioVoltaParaAPagar", 3, 8, true, true, "N", 2, 1, 0,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 8 NO VALOR DE 1.050,00"},
-    {"ComDescontoFicaQuitada", 5, 13, true, false, "S", 5, 0, 1, "ESTORNOU PGTO DE PARCELA DA PARCELA 13 NO VALOR DE 95,00"},
+    {"ComDescontoFicaQuitada", 5, 13, true, false, "S", 5, 0, 1,
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 13 NO VALOR DE 95,00"},
     {"ChequeDeClienteSemLivro", 4, 9, false, false, "N", 0, 14, 0,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 9 NO VALOR DE 300,00"},
 };
@@ -55,7 +59,8 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = ") + cod), 0);
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = ") + cod), 0);
     if (c.livro) {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = ") + QString::number(c.livro)), 0);
+        EXPECT_EQ(
+            um(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = ") + QString::number(c.livro)), 0);
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros - 1) << "only its own row";
     } else {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros);
@@ -65,7 +70,9 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
             << "the cheque stays registered";
     }
     if (c.desconto) {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") + QString::number(c.desconto)), 0);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") +
+                     QString::number(c.desconto)),
+                  0);
     }
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = ") + QString::number(c.parcela) +
                  S(" AND PAGO = '") + S(c.pagoDepois) + S("'")),
@@ -98,7 +105,9 @@ TEST_F(CorrecaoPagamentoTest, EstornoRecusadoNaoMexeEmNadaNemGravaLog) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 4 %'")), 0);
+    EXPECT_EQ(
+        contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 4 %'")),
+        0);
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->isEmpty()) << "the payment is shown as the server kept it";
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->transaction()->dirty());
 }
@@ -112,12 +121,24 @@ TEST_F(CorrecaoPagamentoTest, CorrecaoAcompanhaCaixaELivroENaoMexeNaQuitacao) {
     pg->field(S("DATA"))->setValue(QDate::currentDate().addDays(-30));
     ASSERT_TRUE(aux()->CorrigirPagamento());
     const QString hoje30 = S("CURRENT_DATE - 30");
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") + hoje30), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") + hoje30), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2 AND VALOR = 1000.125 AND DATA = ") + hoje30), 1);
+    EXPECT_EQ(
+        contar(
+            S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") +
+            hoje30),
+        1);
+    EXPECT_EQ(
+        contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") +
+               hoje30),
+        1);
+    EXPECT_EQ(
+        contar(
+            S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2 AND VALOR = 1000.125 AND DATA = ") +
+            hoje30),
+        1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 1050")), 0);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = 'S'")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 8'")), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 8'")),
+              1);
 }
 
 TEST_F(CorrecaoPagamentoTest, ValorZeroOuNegativoRecusado) {
@@ -145,10 +166,11 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
     for (const auto& [conta, apagado] : {std::pair{2, false}, std::pair{9, true}}) {
         SCOPED_TRACE(conta);
         tela->caixas.clear();
-        const int movimento = db::executeSql(mv->TsMovimento, S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"),
-                                             {conta})
-                                  .at(0)
-                                  .toInt();
+        const int movimento =
+            db::executeSql(mv->TsMovimento,
+                           S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"), {conta})
+                .at(0)
+                .toInt();
         mv->FiltrarMovimentos(S("AND CODMOVIMENTO=") + QString::number(movimento));
         mv->QMovimentos->open();
         mv->QMovimentos->edit();
@@ -159,7 +181,8 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
         EXPECT_EQ(tela->caixas.size(), apagado ? 0 : 1);
         mv->QMovimentos->post();
         mv->TsMovimento->commitRetaining();
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(conta)),
-                  apagado ? 0 : 1);
+        EXPECT_EQ(
+            contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(conta)),
+            apagado ? 0 : 1);
     }
 }

@@ -22,8 +22,12 @@
 #include <QTest>
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-QString dias(int n) { return QDate::currentDate().addDays(n).toString(S("dd/MM/yyyy")); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString dias(int n) {
+    return QDate::currentDate().addDays(n).toString(S("dd/MM/yyyy"));
+}
 } // namespace
 
 class ContasPagasTelaTest : public testing_support::ModulosTest {
@@ -43,11 +47,13 @@ protected:
     }
     // The period search of the last 90 days, typed into the period dialog.
     static void periodo(ui::ModalStub& stub, const QString& de = dias(-90), const QString& ate = dias(0)) {
-        stub.then([de, ate](ui::ModalRequest& r) {
-            auto* p = static_cast<TFPeriodo*>(r.dialog);
-            p->EdDataI->setText(de);
-            p->EdDataF->setText(ate);
-        }, QDialog::Accepted);
+        stub.then(
+            [de, ate](ui::ModalRequest& r) {
+                auto* p = static_cast<TFPeriodo*>(r.dialog);
+                p->EdDataI->setText(de);
+                p->EdDataF->setText(ate);
+            },
+            QDialog::Accepted);
     }
     void naLinha(TFContasPagas& f, int pagamento, int coluna = 0) {
         ASSERT_TRUE(lista()->locate(S("CODPARCELAPGTO"), pagamento));
@@ -134,8 +140,8 @@ TEST_F(ContasPagasTelaTest, EstornarComCadaResposta) {
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 3")), c.pagamentos);
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2")), c.pagamentos);
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3")), c.pagamentos);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '") + S(c.pago) +
-                             S("'")),
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '") +
+                             S(c.pago) + S("'")),
                       1);
             EXPECT_EQ(lista()->recordCount(), 5 + c.pagamentos) << "the list was reopened";
         }
@@ -162,7 +168,8 @@ TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
         QTest::keyClicks(a->EdValor, S("450.5"));
         QTest::keyClick(a->EdValor, Qt::Key_F6);
     });
-    const QString log = S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'");
+    const QString log =
+        S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'");
     const int registros = contar(log);
     tecla(&f, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(tela->caixas, QStringList{S("O valor do pagamento deve ser maior que zero.")});
@@ -198,7 +205,8 @@ TEST_F(ContasPagasTelaTest, DadosDaMovimentacaoSoNaColunaDoMovimento) {
     int aberturas = 0;
     telas::registrar(S("TFMostraDadosMov"), [&aberturas](QWidget*, QObject* c) {
         ++aberturas;
-        EXPECT_EQ(c->property("CODMOVIMENTO").toInt(), DmAuxiliar()->QContasPagas->field(S("CODMOVIMENTO"))->asInteger());
+        EXPECT_EQ(c->property("CODMOVIMENTO").toInt(),
+                  DmAuxiliar()->QContasPagas->field(S("CODMOVIMENTO"))->asInteger());
         return 0;
     });
     tecla(&f, Qt::Key_D, Qt::ControlModifier);

@@ -17,7 +17,9 @@
 #include <QTest>
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 class LocDespRecTest : public testing_support::ModulosTest {
@@ -47,7 +49,8 @@ TEST_F(LocDespRecTest, AbreComAsDeHojeEPesquisaPorCodigo) {
     {
         auto outra = testing_support::connect(caminho);
         db::Transaction t(outra.get());
-        db::executeSql(&t, S("UPDATE MOVIMENTOSPRODUTOS SET DATA = CURRENT_DATE WHERE CODMOVIMENTO IN (1, 2)"));
+        db::executeSql(&t,
+                       S("UPDATE MOVIMENTOSPRODUTOS SET DATA = CURRENT_DATE WHERE CODMOVIMENTO IN (1, 2)"));
         t.commit();
     }
     ui::ModalStub stub;
@@ -84,7 +87,8 @@ TEST_F(LocDespRecTest, AbreComAsDeHojeEPesquisaPorCodigo) {
     EXPECT_EQ(stub.texts().count(S("Digite um Número Válido")), 2);
 }
 
-// Quotes and accents in the document and account searches: no statement error, the accent matches either case.
+// Quotes and accents in the document and account searches: no statement error, the accent matches either
+// case.
 TEST_F(LocDespRecTest, DocumentoEPlanoDeContasComAspaEAcento) {
     ui::ModalStub stub;
     stub.then([this, &stub](ui::ModalRequest& r) {
@@ -96,13 +100,17 @@ TEST_F(LocDespRecTest, DocumentoEPlanoDeContasComAspaEAcento) {
 
         for (const char* texto : {"energia elé", "ENERGIA ELÉ", "D'Água"}) {
             SCOPED_TRACE(texto);
-            stub.then([texto](ui::ModalRequest& p) {
-                auto* q = static_cast<TFPerguntaTexto*>(p.dialog);
-                q->EdTexto->setText(S(texto));
-            }, QDialog::Accepted);
+            stub.then(
+                [texto](ui::ModalRequest& p) {
+                    auto* q = static_cast<TFPerguntaTexto*>(p.dialog);
+                    q->EdTexto->setText(S(texto));
+                },
+                QDialog::Accepted);
             QTest::keyClick(f->focusWidget(), Qt::Key_F4);
             ASSERT_TRUE(lista()->active());
-            const int esperadas = QString::fromUtf8(texto).contains(QLatin1Char('\'')) ? 0 : despesas(S("AND SP.CODIGOCONTABIL = '4.01.002'"));
+            const int esperadas = QString::fromUtf8(texto).contains(QLatin1Char('\''))
+                                      ? 0
+                                      : despesas(S("AND SP.CODIGOCONTABIL = '4.01.002'"));
             EXPECT_EQ(lista()->recordCount(), esperadas);
             EXPECT_GE(esperadas == 0 ? 1 : esperadas, 1);
         }
@@ -115,8 +123,9 @@ TEST_F(LocDespRecTest, DocumentoEPlanoDeContasComAspaEAcento) {
 }
 
 TEST_F(LocDespRecTest, OrdemLembradaEConfirmarSoComLinhas) {
+    // Nothing remembered yet: "Código"; the choice of "Nr. de Doc." is written on close.
+    GravarIni(S("CHECK"), S("FLocDespRec"), QString());
     ui::ModalStub stub;
-    // First time: "Código"; the choice of "Nr. de Doc." is written on close.
     stub.then([this](ui::ModalRequest& r) {
         auto* f = static_cast<TFLocDespRec*>(r.dialog);
         EXPECT_TRUE(f->RbCodigo->isChecked());
@@ -159,7 +168,8 @@ TEST_F(LocDespRecTest, ExcluirFaturamento) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.conta);
         const int movimento =
-            db::executeSql(mv->TsMovimento, S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"), {c.conta})
+            db::executeSql(mv->TsMovimento,
+                           S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"), {c.conta})
                 .at(0)
                 .toInt();
         mv->FiltrarMovimentos(S("AND CODMOVIMENTO=") + QString::number(movimento));
@@ -171,7 +181,8 @@ TEST_F(LocDespRecTest, ExcluirFaturamento) {
         ASSERT_TRUE(mv->QContasPagarReceber->locate(S("CODCONTA"), c.conta));
         ui::ModalStub stub;
         stub.then([](ui::ModalRequest& r) {
-            QTest::keyClick(r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog, Qt::Key_Delete, Qt::ControlModifier);
+            QTest::keyClick(r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog, Qt::Key_Delete,
+                            Qt::ControlModifier);
             QTest::keyClick(r.dialog->focusWidget() ? r.dialog->focusWidget() : r.dialog, Qt::Key_Escape);
         });
         stub.answer(QMessageBox::Yes);
@@ -185,8 +196,9 @@ TEST_F(LocDespRecTest, ExcluirFaturamento) {
         if (c.editar)
             mv->QMovimentos->post();
         mv->TsMovimento->commitRetaining();
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(c.conta)),
-                  c.apagada ? 0 : 1);
+        EXPECT_EQ(
+            contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(c.conta)),
+            c.apagada ? 0 : 1);
         mv->QMovimentos->close();
     }
 }
