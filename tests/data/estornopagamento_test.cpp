@@ -2,6 +2,7 @@
 // seen from another workstation.
 #include "support/modulos.h"
 
+#include "common/utilitarios.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
@@ -185,4 +186,32 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
             contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(conta)),
             apagado ? 0 : 1);
     }
+}
+
+// Two partial payments of the same amount on the same day: reversing one leaves the other with its cash rows,
+// and the installment open with more owed.
+TEST_F(CorrecaoPagamentoTest, EstornoDeUmDeDoisPagamentosParciais) {
+    TDmMovimento* mv = modulos->dmMovimento;
+    mv->FiltrarContasPagar(S("AND PC.CODPARCELA = 6"), {});
+    mv->QContasPagar->open();
+    ASSERT_EQ(mv->QContasPagar->recordCount(), 1);
+    mv->QPagamento->reopen();
+    const int primeiro = mv->PagarEmDinheiro(120);
+    const int segundo = mv->PagarEmDinheiro(120);
+    ASSERT_TRUE(mv->ConfirmarPagamento(false));
+    ASSERT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120")), 2);
+
+    aux()->AbrirPagamento(primeiro);
+    EXPECT_FALSE(aux()->ParcelaDoPagamentoQuitada());
+    aux()->EstornarPagamento(false);
+    const QString outro = QString::number(segundo);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6")), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + outro), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + outro), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + QString::number(primeiro)), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120")), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 6 AND PAGO = 'N'")), 1);
+    // What is owed, as the open list shows it.
+    mv->QContasPagar->reopen();
+    EXPECT_DOUBLE_EQ(Arredondar(2, mv->QContasPagar->field(S("RESTANTE"))->asFloat()), 120);
 }
