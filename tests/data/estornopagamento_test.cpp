@@ -208,7 +208,8 @@ TEST_F(CorrecaoPagamentoTest, EstornoDeUmDeDoisPagamentosParciais) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + outro), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + outro), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + QString::number(primeiro)), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + QString::number(primeiro)),
+              0);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 6 AND PAGO = 'N'")), 1);
     // What is owed, as the open list shows it.
