@@ -29,6 +29,16 @@ public:
     // Opens one payment with its discount link and discount; its installment follows when the caller opens
     // it.
     void AbrirPagamento(int codParcelaPgto);
+    // --- reversal and correction of the payment opened by AbrirPagamento. Each is one step of the main
+    // transaction, committed whole or not at all; the log entry is written after it succeeded.
+    // Is the payment's installment settled? (opens QAlteraParcela)
+    bool ParcelaDoPagamentoQuitada();
+    // Deletes the payment with its cash movement, cash-book row, cheque links and the discount linked to it;
+    // puts its installment back on the open list when asked.
+    void EstornarPagamento(bool voltarParaAPagar);
+    // Saves the new value and date being edited in QAlterarPagamentoParcela, its cash movement and cash-book
+    // row following. A value of zero or less is refused with a message (false), the row left in edit.
+    bool CorrigirPagamento();
     // Looks the date's day and month up in the holidays of any year; the caller tests
     // QVerificaFeriado->isEmpty().
     void VerificaFeriado(const QDate& data);

@@ -106,6 +106,14 @@ public:
     void ExcluirChequeDoPagamento(int codCheque);
     // Deletes the current payment of QPagamento with its cash movement and cash-book row.
     void ExcluirPagamento();
+    // A payment recorded earlier, reached by its code in the given transaction (the paid-accounts screens
+    // work in another one): its cash-book row (null when none, as for a portfolio cheque passed on), and the
+    // removal of its cash movement and that row.
+    QVariant LinhaDoLivroDoPagamento(db::Transaction* tr, int codParcelaPgto);
+    void ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPgto, const QVariant& linhaDoLivro);
+    // Deletes the current payment form of the movement being entered; refused with a message (false) when one
+    // of its installments has payments.
+    bool ExcluirFaturamento();
     double TotalPagoParcela() const;   // two places
     double ValorDevidoParcela() const; // two places
     double TotalChequesParcela() const; // the cheques that paid it, two places

@@ -157,30 +157,31 @@ void TDmMovimento::ExcluirChequeDoPagamento(int codCheque) {
     QViewChParcelas->reopen();
 }
 
+namespace {
+
 // The cash-book row that LancarCaixaParcela wrote for a payment recorded on an earlier occasion (the book keeps
 // no reference to the payment): same supplier, amount, form and day, the nearest in time. A portfolio cheque
 // passed on wrote none.
-QVariant TDmMovimento::linhaDoLivro(int codParcelaPgto) {
-    if (caixaDoPagamento_.contains(codParcelaPgto))
-        return caixaDoPagamento_.value(codParcelaPgto);
+QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString& fornecedor,
+                         const QString& tipo, const QVariant& data, double valor, const QTime& hora) {
     QString forma = QStringLiteral("DINHEIRO");
-    if (QPagamento->field(QStringLiteral("TIPO"))->asString() == QLatin1String("C")) {
-        const auto recebido = db::executeSql(TsMovimento,
-                                             QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON "
-                                                            "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P "
-                                                            "AND C.TIPO = 'R'"),
-                                             {codParcelaPgto});
+    if (tipo == QLatin1String("C")) {
+        const auto recebido =
+            db::executeSql(tr,
+                           QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON "
+                                          "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P "
+                                          "AND C.TIPO = 'R'"),
+                           {codParcelaPgto});
         if (!recebido.empty() && recebido[0].toInt() > 0)
             return {};
         forma = QStringLiteral("CHEQUE");
     }
-    const auto linhas = db::selectSql(TsMovimento,
-                                      QStringLiteral("SELECT CODCXPARCELA, HORA FROM CAIXAPARCELAS WHERE DESCRICAO = :D "
-                                                     "AND TIPOMOV = 'PAGAMENTO' AND FORMAPGTO = :F AND DATA = :DT "
-                                                     "AND ABS(VALOR - :V) < 0.00005"),
-                                      {fornecedorAtual(), forma, QPagamento->value(QStringLiteral("DATA")),
-                                       Arredondar(4, QPagamento->field(QStringLiteral("VALOR"))->asFloat())});
-    const QTime hora = QPagamento->value(QStringLiteral("HORA")).toTime();
+    const auto linhas =
+        db::selectSql(tr,
+                      QStringLiteral("SELECT CODCXPARCELA, HORA FROM CAIXAPARCELAS WHERE DESCRICAO = :D "
+                                     "AND TIPOMOV = 'PAGAMENTO' AND FORMAPGTO = :F AND DATA = :DT "
+                                     "AND ABS(VALOR - :V) < 0.00005"),
+                      {fornecedor, forma, data, Arredondar(4, valor)});
     QVariant melhor;
     int distancia = std::numeric_limits<int>::max();
     for (const auto& l : linhas) {
@@ -194,6 +195,48 @@ QVariant TDmMovimento::linhaDoLivro(int codParcelaPgto) {
     return melhor;
 }
 
+} // namespace
+
+QVariant TDmMovimento::linhaDoLivro(int codParcelaPgto) {
+    if (caixaDoPagamento_.contains(codParcelaPgto))
+        return caixaDoPagamento_.value(codParcelaPgto);
+    return procurarNoLivro(
+        TsMovimento, codParcelaPgto, fornecedorAtual(), QPagamento->field(QStringLiteral("TIPO"))->asString(),
+        QPagamento->value(QStringLiteral("DATA")), QPagamento->field(QStringLiteral("VALOR"))->asFloat(),
+        QPagamento->value(QStringLiteral("HORA")).toTime());
+}
+
+QVariant TDmMovimento::LinhaDoLivroDoPagamento(db::Transaction* tr, int codParcelaPgto) {
+    if (caixaDoPagamento_.contains(codParcelaPgto))
+        return caixaDoPagamento_.value(codParcelaPgto);
+    const auto pg = db::selectSql(
+        tr, QStringLiteral("SELECT TIPO, DATA, VALOR, HORA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :C"),
+        {codParcelaPgto});
+    if (pg.empty())
+        return {};
+    const auto forn =
+        db::selectSql(tr, QStringLiteral("SELECT FORNECEDOR FROM VWCONTASPAGAS WHERE CODPARCELAPGTO = :C"),
+                      {codParcelaPgto});
+    // LancarCaixaParcela writes the supplier's name as the main list shows it; none is an empty text.
+    QString fornecedor = forn.empty() ? QString() : forn[0][0].toString();
+    if (fornecedor.isNull())
+        fornecedor = QLatin1String("");
+    return procurarNoLivro(tr, codParcelaPgto, fornecedor, pg[0][0].toString(), pg[0][1], pg[0][2].toDouble(),
+                           pg[0][3].toTime());
+}
+
+void TDmMovimento::ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPgto,
+                                           const QVariant& linhaDoLivro) {
+    QString sql = QDeletePgtoCx->sqlText().trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    db::executeSql(tr, sql, {codParcelaPgto});
+    if (!linhaDoLivro.isNull())
+        db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"),
+                       {linhaDoLivro});
+    caixaDoPagamento_.remove(codParcelaPgto);
+}
+
 void TDmMovimento::ExcluirPagamento() {
     if (!QPagamento->active() || QPagamento->isEmpty())
         return;
@@ -201,10 +244,19 @@ void TDmMovimento::ExcluirPagamento() {
     const QVariant livro = linhaDoLivro(cod);
     QPagamento->deleteRecord();
     // The cash rows follow the payment they came from.
-    executar(QDeletePgtoCx, {cod});
-    if (!livro.isNull())
-        db::executeSql(TsMovimento, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"), {livro});
-    caixaDoPagamento_.remove(cod);
+    ExcluirCaixaDoPagamento(TsMovimento, cod, livro);
+}
+
+bool TDmMovimento::ExcluirFaturamento() {
+    if (!QContasPagarReceber->active() || QContasPagarReceber->isEmpty())
+        return false;
+    // The server would refuse it (the installments' payments hold them); say why before trying.
+    if (parcelaComPagamento(
+            QStringLiteral("Este faturamento tem parcela com pagamento lançado e não pode ser "
+                           "excluído! Estorne os pagamentos antes.")))
+        return false;
+    QContasPagarReceber->deleteRecord();
+    return true;
 }
 
 double TDmMovimento::TotalPagoParcela() const { return Arredondar(2, soma(QPagamento)); }

@@ -2,6 +2,8 @@
 
 #include "dialogs/telas.h"
 #include "payables/abrirdespesas.h"
+#include "payables/tfcontaspagas.h"
+#include "payables/tflocdesprec.h"
 #include "payables/tfmostradadosmov.h"
 #include "payables/tfpesqcontaspagaragrupada.h"
 #include "platform/db/dataset.h"
@@ -23,4 +25,6 @@ void registrarTelasDespesas() {
         return execModal(&f);
     });
     registrarPesquisaAgrupada();
+    registrarContasPagas();
+    registrarPesquisasDespesas();
 }

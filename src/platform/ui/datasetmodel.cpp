@@ -95,6 +95,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::BackgroundRole:
+        if (!destacado_.isEmpty() && campoDaColuna(index.column()) == destacado_)
+            return corDestaque_;
         if (corFundo) {
             const QColor c = corFundo(index.row());
             if (c.isValid())
@@ -107,7 +109,20 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void DatasetModel::destacarCampo(const QString& campo, const QColor& cor) {
+    destacado_ = campo;
+    corDestaque_ = cor;
+    if (columnCount() == 0)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::BackgroundRole && !destacado_.isEmpty() &&
+        campoDaColuna(section) == destacado_)
+        return corDestaque_;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (!colunas_.isEmpty() && section < colunas_.size() && !colunas_[section].titulo.isEmpty())

@@ -33,6 +33,9 @@ public:
     // Colours per row (text, background); invalid colours keep the default.
     std::function<QColor(int row)> corTexto;
     std::function<QColor(int row)> corFundo;
+    // Shades one field's column, cells and title (the column a list is sorted by); an empty name shades none.
+    void destacarCampo(const QString& campo, const QColor& cor);
+    QString campoDestacado() const { return destacado_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,6 +48,8 @@ private:
 
     QPointer<db::Dataset> dataset_;
     QList<ColunaGrade> colunas_;
+    QString destacado_;
+    QColor corDestaque_;
 };
 
 // The data-aware grid: follows the dataset's current row both ways, multi-row selection, title clicks,

@@ -1,0 +1,342 @@
+#include "payables/tfcontaspagas.h"
+
+#include "common/utilitarios.h"
+#include "data/sqltexto.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmlk.h"
+#include "dialogs/botaoreticencias.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
+#include "dialogs/tfdata.h"
+#include "dialogs/tfperiodo.h"
+#include "payables/tfalterapagamento.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/atalhos.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/gradbutton.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+using Parametros = QList<QPair<QString, QVariant>>;
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The column the list is sorted by.
+const QColor kCorOrdem(0xFF, 0xF1, 0xC8);
+
+const QList<ColunaGrade>& colunas() {
+    static const QList<ColunaGrade> c{
+        {S("CODFORNECEDOR"), S("Cód Forn."), 7}, {S("FORNECEDOR"), S("Fornecedor"), 28},
+        {S("CODMOVIMENTO"), S("Cód.Mov"), 8},    {S("NRPARCELA"), S("Nr. Parc."), 6},
+        {S("VENCIMENTO"), S("Vencimento"), 10},  {S("VALORPARCELA"), S("Vlr. Parcela"), 11},
+        {S("DATAPGTO"), S("Dt.pgto"), 10},       {S("TOTALPAGO"), S("Valor Pago"), 11}};
+    return c;
+}
+
+db::Dataset* lista() {
+    return DmAuxiliar()->QContasPagas;
+}
+
+} // namespace
+
+TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
+    setObjectName(S("FContasPagas"));
+    setWindowTitle(S("Contas Pagas"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->addWidget(dialogos::titulo(S("Contas Pagas"), this));
+
+    BtnFornecedor = ui::botao("BtnFornecedor", "Fornecedor  F3", this);
+    BtnData = ui::botao("BtnData", "Data  F4", this);
+    BtnPeriodo = ui::botao("BtnPeriodo", "Período  F6", this);
+    BtnAgrupada = ui::botao("BtnAgrupada", "Agrupada", this);
+    BtnImprimir = ui::botao("BtnImprimir", "Imprimir", this);
+    BtnSair = ui::botao("BtnSair", "Sair  Esc", this);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {BtnFornecedor, BtnData, BtnPeriodo, BtnAgrupada})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(BtnSair);
+    lay->addLayout(botoes);
+
+    Grid = new DbGrid(this);
+    Grid->setObjectName(S("Grid"));
+    Grid->setDataset(lista(), colunas());
+    // The supplier's name takes what the window has to spare.
+    Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Grid->setContextMenuPolicy(Qt::DefaultContextMenu);
+    lay->addWidget(Grid, 1);
+    auto* reticencias = new BotaoReticencias(Grid, Grid);
+    Grid->setItemDelegateForColumn(2, reticencias);
+    connect(reticencias, &BotaoReticencias::clicado, this, [this](int) {
+        ui::protegido([this] {
+            Grid->setCurrentIndex(Grid->model()->index(Grid->currentIndex().row(), 2));
+            MnMostraDadosMovClick();
+        });
+    });
+    connect(Grid, &DbGrid::tituloClicado, this,
+            [this](const QString& campo, int) { ui::protegido([this, campo] { GridTitleClick(campo); }); });
+
+    LbTotal = new QLabel(this);
+    LbTotal->setObjectName(S("LbTotal"));
+    LbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(S("Botão direito na grade: Estornar (Ctrl+E), Alterar (Ctrl+A), "
+                                   "Dados da Movimentação (Ctrl+D)"),
+                                 this),
+                      1);
+    rodape->addWidget(LbTotal);
+    lay->addLayout(rodape);
+
+    Menu = new QMenu(this);
+    MnPesquisaAgrupada = acao(S("Pesquisa Agrupada"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                              &TFContasPagas::MnPesquisaAgrupadaClick);
+    MnEstornar = acao(S("Estornar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TFContasPagas::MnEstornarClick);
+    MnAlterar = acao(S("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_A), &TFContasPagas::MnAlterarClick);
+    MnMostraDadosMov = acao(S("Mostra Dados da Movimentação"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                            &TFContasPagas::MnMostraDadosMovClick);
+    Menu->addSeparator();
+    MnImprimir = acao(S("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P), &TFContasPagas::MnImprimirClick);
+
+    ui::ligar(BtnFornecedor, &QPushButton::clicked, this, &TFContasPagas::BtnFornecedorClick);
+    ui::ligar(BtnData, &QPushButton::clicked, this, &TFContasPagas::BtnDataClick);
+    ui::ligar(BtnPeriodo, &QPushButton::clicked, this, &TFContasPagas::BtnPeriodoClick);
+    ui::ligar(BtnAgrupada, &QPushButton::clicked, this, &TFContasPagas::MnPesquisaAgrupadaClick);
+    ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFContasPagas::MnImprimirClick);
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+
+    new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
+        if (k->modifiers() & Qt::ControlModifier)
+            return ui::dispararAtalho(this, k);
+        switch (k->key()) {
+        case Qt::Key_F3:
+            BtnFornecedor->click();
+            return true;
+        case Qt::Key_F4:
+            BtnData->click();
+            return true;
+        case Qt::Key_F6:
+            BtnPeriodo->click();
+            return true;
+        case Qt::Key_Escape:
+            BtnSair->click();
+            return true;
+        default:
+            return false;
+        }
+    });
+    resize(960, 520);
+
+    // Today's payments to start with.
+    Filtro = S("WHERE DATAPGTO=:DATA");
+    Ordem = S("ORDER BY DATAPGTO");
+    CampoOrdem = S("DATAPGTO");
+    Grid->modelo()->destacarCampo(CampoOrdem, kCorOrdem);
+    abrirLista({{S("DATA"), QDate::currentDate()}});
+    Grid->setFocus();
+}
+
+QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla,
+                             void (TFContasPagas::*handler)()) {
+    QAction* a = Menu->addAction(texto);
+    a->setShortcut(tecla);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    ui::ligar(a, &QAction::triggered, this, handler);
+    return a;
+}
+
+void TFContasPagas::contextMenuEvent(QContextMenuEvent* e) {
+    Menu->popup(e->globalPos());
+}
+
+bool TFContasPagas::temLinha() const {
+    return lista()->active() && !lista()->isEmpty();
+}
+
+void TFContasPagas::abrirLista(const Parametros& parametros) {
+    ui::BusyCursorGuard ocupado;
+    TDmAuxiliar* aux = DmAuxiliar();
+    aux->FiltrarContasPagas(Filtro, Ordem);
+    for (const auto& [nome, valor] : parametros)
+        lista()->paramByName(nome).setValue(valor);
+    lista()->open();
+    mostrarTotal();
+}
+
+void TFContasPagas::pesquisar(const QString& filtro, const Parametros& parametros) {
+    Filtro = filtro;
+    abrirLista(parametros);
+}
+
+void TFContasPagas::mostrarTotal() {
+    db::Dataset* d = lista();
+    double total = 0;
+    if (d->active()) {
+        const int c = d->field(S("TOTALPAGO"))->index();
+        for (int r = 0; r < d->recordCount(); ++r)
+            total += d->rowValue(r, c).toDouble();
+    }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    LbTotal->setText(S("%1 pagamento(s)    Total Pago: <b>%2</b>")
+                         .arg(d->active() ? d->recordCount() : 0)
+                         .arg(br.toString(Arredondar(2, total), 'f', 2)));
+}
+
+void TFContasPagas::BtnDataClick() {
+    QDate data;
+    {
+        TFData d(this);
+        if (execModal(&d) != QDialog::Accepted)
+            return;
+        // Converted before the list is touched: a wrong date leaves the list as it was.
+        data = ConverterData(d.EdData->text());
+    }
+    pesquisar(S("WHERE DATAPGTO=:DATA"), {{S("DATA"), data}});
+}
+
+void TFContasPagas::BtnPeriodoClick() {
+    QDate inicio, fim;
+    {
+        TFPeriodo p(this);
+        if (execModal(&p) != QDialog::Accepted)
+            return;
+        inicio = ConverterData(p.EdDataI->text());
+        fim = ConverterData(p.EdDataF->text());
+    }
+    pesquisar(S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), {{S("DATAI"), inicio}, {S("DATAF"), fim}});
+}
+
+void TFContasPagas::BtnFornecedorClick() {
+    if (telas::abrir(S("TFLocForn"), this) != QDialog::Accepted)
+        return;
+    db::Dataset* forn = DmLk()->QLocFornecedores;
+    if (!forn->active() || forn->isEmpty())
+        return;
+    pesquisar(S("WHERE CODFORNECEDOR=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()), {});
+}
+
+void TFContasPagas::MnPesquisaAgrupadaClick() {
+    QObject escolha;
+    escolha.setObjectName(S("PesquisaAgrupada"));
+    if (telas::abrir(S("TFPesqContasPagarAgrupada"), this, &escolha) != QDialog::Accepted)
+        return;
+    db::Dataset* forn = DmLk()->QLocFornecedores;
+    if (!forn->active() || forn->isEmpty())
+        return;
+    const QVariant rbData = escolha.property("RbData");
+    const bool porData = !rbData.isValid() || rbData.toBool();
+    QString filtro = S("WHERE CODFORNECEDOR=") +
+                     sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
+    Parametros parametros;
+    // The dates are converted first: a wrong one leaves the list as it was.
+    if (porData) {
+        parametros = {{S("DATA"), ConverterData(escolha.property("EdData").toString())}};
+        filtro += S("AND DATAPGTO=:DATA");
+    } else {
+        parametros = {{S("DATAI"), ConverterData(escolha.property("EdDataI").toString())},
+                      {S("DATAF"), ConverterData(escolha.property("EdDataF").toString())}};
+        filtro += S("AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF");
+    }
+    pesquisar(filtro, parametros);
+}
+
+void TFContasPagas::GridTitleClick(const QString& campo) {
+    if (campo.isEmpty())
+        return;
+    db::Dataset* d = lista();
+    // The search stays as it was; only the order changes.
+    Parametros valores;
+    for (const QString& nome : d->paramNames())
+        valores << qMakePair(nome, d->paramByName(nome).value);
+    Ordem = S("ORDER BY ") + campo;
+    CampoOrdem = campo;
+    Grid->modelo()->destacarCampo(CampoOrdem, kCorOrdem);
+    abrirLista(valores);
+}
+
+void TFContasPagas::MnEstornarClick() {
+    if (!temLinha())
+        return;
+    if (!MensagemSimNao(S("Estornar Recebimento de Parcela?")))
+        return;
+    TDmAuxiliar* aux = DmAuxiliar();
+    if (!aux->VerificaAcesso(S("Contas Pagas"), S("Estornar"), true))
+        return;
+    const int row = lista()->recNo();
+    aux->AbrirPagamento(lista()->field(S("CODPARCELAPGTO"))->asInteger());
+    if (aux->QAlterarPagamentoParcela->isEmpty()) {
+        Mensagem(S("Este pagamento já foi estornado em outra estação."));
+    } else {
+        const bool voltar =
+            aux->ParcelaDoPagamentoQuitada() &&
+            MensagemSimNao(S("A Parcela consta como paga. Deseja Volta-la pra lista de parcelas a pagar?"));
+        aux->EstornarPagamento(voltar);
+    }
+    lista()->reopen();
+    mostrarTotal();
+    if (temLinha())
+        lista()->setRecNo(std::min(row, lista()->recordCount() - 1));
+}
+
+void TFContasPagas::MnAlterarClick() {
+    if (!temLinha())
+        return;
+    TDmAuxiliar* aux = DmAuxiliar();
+    if (!aux->VerificaAcesso(S("Contas Pagas"), S("Alterar"), true))
+        return;
+    const QVariant cod = lista()->field(S("CODPARCELAPGTO"))->value();
+    aux->AbrirPagamento(cod.toInt());
+    if (aux->QAlterarPagamentoParcela->isEmpty()) {
+        Mensagem(S("Este pagamento foi estornado em outra estação."));
+    } else {
+        aux->QAlterarPagamentoParcela->edit();
+        TFAlteraPagamento f(this);
+        execModal(&f);
+        if (aux->QAlterarPagamentoParcela->editing())
+            aux->QAlterarPagamentoParcela->cancel();
+    }
+    lista()->reopen();
+    mostrarTotal();
+    lista()->locate(S("CODPARCELAPGTO"), cod);
+}
+
+void TFContasPagas::MnMostraDadosMovClick() {
+    if (!temLinha() || Grid->modelo()->campoDaColuna(Grid->currentIndex().column()) != S("CODMOVIMENTO"))
+        return;
+    QObject contexto;
+    contexto.setProperty("CODMOVIMENTO", lista()->field(S("CODMOVIMENTO"))->asInteger());
+    telas::abrir(S("TFMostraDadosMov"), this, &contexto);
+}
+
+// Printing the grid comes with the printouts.
+void TFContasPagas::MnImprimirClick() {
+    EmProximaVersao(S("Imprimir"));
+}
+
+void registrarContasPagas() {
+    telas::registrar(S("TFContasPagas"), [](QWidget* p, QObject*) {
+        TFContasPagas f(p);
+        const int r = execModal(&f);
+        DmAuxiliar()->QContasPagas->close();
+        return r;
+    });
+}

@@ -1,0 +1,259 @@
+// The paid-accounts screen and its correction dialog, driven by keys, the database checked from another
+// workstation.
+#include "app/inicio.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmmovimento.h"
+#include "dialogs/telas.h"
+#include "dialogs/tfdata.h"
+#include "dialogs/tfperiodo.h"
+#include "payables/tfalterapagamento.h"
+#include "payables/tfcontaspagas.h"
+#include "payables/tfloccpr.h"
+#include "payables/tflocdesprec.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
+#include "support/modulos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString dias(int n) {
+    return QDate::currentDate().addDays(n).toString(S("dd/MM/yyyy"));
+}
+} // namespace
+
+class ContasPagasTelaTest : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        ModulosTest::SetUp();
+        ASSERT_TRUE(logar(S("ADMIN")));
+        inicio::RegistrarTelas();
+    }
+    void TearDown() override {
+        telas::limpar();
+        ModulosTest::TearDown();
+    }
+    db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
+    static void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k), m);
+    }
+    // The period search of the last 90 days, typed into the period dialog.
+    static void periodo(ui::ModalStub& stub, const QString& de = dias(-90), const QString& ate = dias(0)) {
+        stub.then(
+            [de, ate](ui::ModalRequest& r) {
+                auto* p = static_cast<TFPeriodo*>(r.dialog);
+                p->EdDataI->setText(de);
+                p->EdDataF->setText(ate);
+            },
+            QDialog::Accepted);
+    }
+    void naLinha(TFContasPagas& f, int pagamento, int coluna = 0) {
+        ASSERT_TRUE(lista()->locate(S("CODPARCELAPGTO"), pagamento));
+        f.Grid->setCurrentIndex(f.Grid->model()->index(lista()->recNo(), coluna));
+    }
+};
+
+TEST_F(ContasPagasTelaTest, AbreNoDiaSemPagamentosEPeriodoOrdenadoPorTitulo) {
+    TFContasPagas f;
+    f.show();
+    ASSERT_TRUE(lista()->active());
+    EXPECT_TRUE(lista()->isEmpty()) << "no payment was made today";
+    EXPECT_EQ(f.Grid->modelo()->campoDestacado(), S("DATAPGTO"));
+
+    ui::ModalStub stub;
+    periodo(stub);
+    tecla(&f, Qt::Key_F6);
+    ASSERT_EQ(lista()->recordCount(), 6);
+
+    // Sorting by "Vlr. Parcela" keeps the two dates.
+    const int coluna = 5;
+    ASSERT_EQ(f.Grid->modelo()->campoDaColuna(coluna), S("VALORPARCELA"));
+    QTest::mouseClick(f.Grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(f.Grid->horizontalHeader()->sectionViewportPosition(coluna) + 5, 5));
+    ASSERT_EQ(lista()->recordCount(), 6);
+    EXPECT_EQ(f.Ordem, S("ORDER BY VALORPARCELA"));
+    EXPECT_EQ(lista()->paramByName(S("DATAI")).value.toDate(), QDate::currentDate().addDays(-90));
+    double anterior = -1;
+    for (lista()->first(); !lista()->eof(); lista()->next()) {
+        EXPECT_GE(lista()->field(S("VALORPARCELA"))->asFloat(), anterior);
+        anterior = lista()->field(S("VALORPARCELA"))->asFloat();
+    }
+    // The shading follows the click: that column's cells and title, no other.
+    EXPECT_EQ(f.Grid->modelo()->campoDestacado(), S("VALORPARCELA"));
+    EXPECT_TRUE(f.Grid->model()->headerData(coluna, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(f.Grid->model()->headerData(coluna + 1, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_EQ(f.Grid->model()->index(0, coluna).data(Qt::BackgroundRole),
+              f.Grid->model()->headerData(coluna, Qt::Horizontal, Qt::BackgroundRole));
+}
+
+TEST_F(ContasPagasTelaTest, DataInvalidaDeixaAListaComoEstava) {
+    TFContasPagas f;
+    f.show();
+    ui::ModalStub stub;
+    periodo(stub);
+    tecla(&f, Qt::Key_F6);
+    ASSERT_EQ(lista()->recordCount(), 6);
+    stub.then([](ui::ModalRequest& r) { static_cast<TFData*>(r.dialog)->EdData->setText(S("31/02/2025")); },
+              QDialog::Accepted);
+    tecla(&f, Qt::Key_F4);
+    EXPECT_EQ(lista()->recordCount(), 6);
+    EXPECT_TRUE(lista()->active());
+    EXPECT_TRUE(f.Filtro.contains(S("DATAI")));
+}
+
+// Ctrl+E on a settled installment's only payment, with each answer to the two questions.
+TEST_F(ContasPagasTelaTest, EstornarComCadaResposta) {
+    struct Caso {
+        bool estornar, voltar;
+        int pagamentos;
+        const char* pago;
+    };
+    const Caso casos[] = {{true, true, 0, "N"}, {true, false, 0, "S"}, {false, false, 1, "S"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estornar << c.voltar);
+        if (&c != casos) {
+            // A fresh database for each answer.
+            TearDown();
+            SetUp();
+        }
+        {
+            TFContasPagas f;
+            f.show();
+            ui::ModalStub stub;
+            periodo(stub);
+            tecla(&f, Qt::Key_F6);
+            naLinha(f, 3);
+            stub.answer(c.estornar ? QDialog::Accepted : QDialog::Rejected);
+            if (c.estornar)
+                stub.answer(c.voltar ? QDialog::Accepted : QDialog::Rejected);
+            tecla(&f, Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(stub.pending(), 0u);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3")), c.pagamentos);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 3")), c.pagamentos);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2")), c.pagamentos);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3")), c.pagamentos);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '") +
+                             S(c.pago) + S("'")),
+                      1);
+            EXPECT_EQ(lista()->recordCount(), 5 + c.pagamentos) << "the list was reopened";
+        }
+    }
+}
+
+TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
+    TFContasPagas f;
+    f.show();
+    ui::ModalStub stub;
+    periodo(stub);
+    tecla(&f, Qt::Key_F6);
+    naLinha(f, 2); // 500,00 in cash
+    stub.then([](ui::ModalRequest& r) {
+        auto* a = static_cast<TFAlteraPagamento*>(r.dialog);
+        EXPECT_EQ(a->EdValor->text(), S("500,00"));
+        a->EdValor->setFocus();
+        a->EdValor->selectAll();
+        QTest::keyClicks(a->EdValor, S("0"));
+        QTest::keyClick(a->EdValor, Qt::Key_F6);
+        EXPECT_TRUE(a->isVisible()) << "zero is refused and the dialog stays";
+        a->EdValor->setFocus();
+        a->EdValor->selectAll();
+        QTest::keyClicks(a->EdValor, S("450.5"));
+        QTest::keyClick(a->EdValor, Qt::Key_F6);
+    });
+    const QString log =
+        S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'");
+    const int registros = contar(log);
+    tecla(&f, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(tela->caixas, QStringList{S("O valor do pagamento deve ser maior que zero.")});
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4 AND VALOR = 450.5")), 1);
+    EXPECT_EQ(contar(log), registros + 1) << "written once, after the saved correction";
+    EXPECT_TRUE(lista()->locate(S("CODPARCELAPGTO"), 2));
+    EXPECT_DOUBLE_EQ(lista()->field(S("TOTALPAGO"))->asFloat(), 450.5);
+
+    // Esc: nothing written, no log entry.
+    stub.then([](ui::ModalRequest& r) {
+        auto* a = static_cast<TFAlteraPagamento*>(r.dialog);
+        a->EdValor->setFocus();
+        a->EdValor->selectAll();
+        QTest::keyClicks(a->EdValor, S("1"));
+        QTest::keyClick(a->EdValor, Qt::Key_Escape);
+    });
+    naLinha(f, 2);
+    tecla(&f, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
+    EXPECT_EQ(contar(log), registros + 1);
+    EXPECT_FALSE(DmAuxiliar()->QAlterarPagamentoParcela->editing());
+}
+
+TEST_F(ContasPagasTelaTest, DadosDaMovimentacaoSoNaColunaDoMovimento) {
+    TFContasPagas f;
+    f.show();
+    ui::ModalStub stub;
+    periodo(stub);
+    tecla(&f, Qt::Key_F6);
+    naLinha(f, 2, 1);
+    int aberturas = 0;
+    telas::registrar(S("TFMostraDadosMov"), [&aberturas](QWidget*, QObject* c) {
+        ++aberturas;
+        EXPECT_EQ(c->property("CODMOVIMENTO").toInt(),
+                  DmAuxiliar()->QContasPagas->field(S("CODMOVIMENTO"))->asInteger());
+        return 0;
+    });
+    tecla(&f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(aberturas, 0);
+    naLinha(f, 2, 2);
+    tecla(&f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(aberturas, 1);
+}
+
+TEST_F(ContasPagasTelaTest, RenderContasPagasEPesquisas) {
+    const QString pasta = qEnvironmentVariable("CP_RENDER_DIR");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "CP_RENDER_DIR not set";
+    QDir().mkpath(pasta);
+    const auto salvar = [&pasta](QWidget* w, const char* nome) {
+        w->show();
+        QApplication::processEvents();
+        w->grab().save(QDir(pasta).filePath(S(nome) + S(".png")));
+    };
+    ui::ModalStub stub;
+    {
+        TFContasPagas f;
+        f.show();
+        periodo(stub);
+        tecla(&f, Qt::Key_F6);
+        f.GridTitleClick(S("VALORPARCELA"));
+        naLinha(f, 3, 2);
+        salvar(&f, "TFContasPagas");
+        DmAuxiliar()->AbrirPagamento(3);
+        DmAuxiliar()->QAlterarPagamentoParcela->edit();
+        TFAlteraPagamento a(&f);
+        salvar(&a, "TFAlteraPagamento");
+        DmAuxiliar()->QAlterarPagamentoParcela->cancel();
+    }
+    stub.then([&salvar](ui::ModalRequest& r) {
+        auto* f = static_cast<TFLocDespRec*>(r.dialog);
+        f->EdPesquisa->setFocus();
+        QTest::keyClick(f->EdPesquisa, Qt::Key_Return);
+        salvar(f, "TFLocDespRec");
+        QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
+    });
+    telas::abrir(S("TFLocDespRec"));
+    TDmMovimento* mv = DmMovimento();
+    mv->FiltrarMovimentos(S("AND CODMOVIMENTO=1"));
+    mv->QMovimentos->open();
+    mv->QContasPagarReceber->close();
+    mv->QContasPagarReceber->open();
+    TFLocCPR cpr;
+    salvar(&cpr, "TFLocCPR");
+}
