@@ -52,7 +52,8 @@ void novasFiliais(TFEmpresa& e, const QStringList& nomes) {
     QApplication::processEvents();
     for (const QString& n : nomes) {
         QTest::keyClick(g, Qt::Key_Insert);
-        const int linha = Dmconf()->QFiliais->recNo();
+        const int linha = g->model()->rowCount() - 1;
+        g->setCurrentIndex(g->model()->index(linha, 0));
         g->model()->setData(g->model()->index(linha, 0), n);
         Dmconf()->QFiliais->post();
     }
@@ -144,8 +145,11 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
     ModalStub stub;
     stub.then([arquivo](ModalRequest& r) {
         auto* d = static_cast<QFileDialog*>(r.dialog);
-        d->selectFile(arquivo);
-        QMetaObject::invokeMethod(d, "accept");
+        // Typed in the file-name box, as a person may.
+        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(nome);
+        nome->setText(arquivo);
+        QTest::keyClick(nome, Qt::Key_Return);
     });
     {
         TFEmpresa e;
@@ -177,6 +181,7 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
     stub.then([](ModalRequest& r) {
         auto* f = static_cast<TFFuncionario*>(r.dialog);
         digitar(f->EdNome, QStringLiteral("Zé D'Ávila"));
+        ASSERT_EQ(f->EdNome->text(), QStringLiteral("Zé D'Ávila"));
         QTest::keyClick(f->EdNome, Qt::Key_F6);
     });
     db::Dataset* func = Dm()->QFuncionarios;
@@ -188,6 +193,7 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME = 'Zé D''Ávila' AND TIPO = 'FU' AND "
                                         "STATUS = 'A'")),
                   1);
+        lista.EdPesquisa->setFocus();
         digitar(lista.EdPesquisa, QStringLiteral("zé d'"));
         QTest::keyClick(lista.EdPesquisa, Qt::Key_Return);
         EXPECT_EQ(func->recordCount(), 1);
@@ -212,9 +218,11 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
     lista.show();
     QApplication::processEvents();
     const int antes = func->recordCount();
+    tela->caixas.clear();
     QTest::keyClick(lista.EdPesquisa, Qt::Key_F2);
-    ASSERT_EQ(recusa.shown().size(), 1u);
-    EXPECT_EQ(recusa.shown()[0].text, QStringLiteral("Usuário não autorizado a  (Cadastrar)  (Funcionarios)"));
+    EXPECT_TRUE(recusa.shown().empty());
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_EQ(tela->caixas[0], QStringLiteral("Usuário não autorizado a  (Cadastrar)  (Funcionarios)"));
     EXPECT_FALSE(func->editing());
     EXPECT_EQ(func->recordCount(), antes);
 }
@@ -245,10 +253,10 @@ TEST_F(Empresa, SettingsMenuRefusedPagesKeepTheCurrentOne) {
     QWidget* geral = m.paginaAtual();
     ASSERT_EQ(geral, m.configuracoes()->PnGeral);
     for (QPushButton* b : {m.BtnEmpresa, m.BtnUsuarios}) {
-        const auto antes = stub.shown().size();
+        tela->caixas.clear();
         b->click();
-        ASSERT_EQ(stub.shown().size(), antes + 1) << b->objectName().toStdString();
-        EXPECT_TRUE(stub.shown().back().text.startsWith(QStringLiteral("Usuário não autorizado a  (Acessar)")));
+        ASSERT_EQ(tela->caixas.size(), 1) << b->objectName().toStdString();
+        EXPECT_TRUE(tela->caixas[0].startsWith(QStringLiteral("Usuário não autorizado a  (Acessar)")));
         EXPECT_EQ(m.paginaAtual(), geral);
         EXPECT_TRUE(geral->isVisible());
     }

@@ -13,6 +13,7 @@
 #include "registers/telas_cadastros.h"
 #include "registers/tfcfop.h"
 #include "registers/tfcidades.h"
+#include "registers/tflocforn.h"
 #include "registers/tfpesqcfop.h"
 #include "registers/tfpesqcidades.h"
 #include "registers/tfpesqpgto.h"
@@ -261,19 +262,34 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
                                     "D.CODPLANOPGTO WHERE P.DESCRICAO = 'Trimestral' AND P.STATUS = 'A'")),
               3);
 
-    // The expense entry offers it at once.
+    // The expense entry offers it at once: value, description, supplier, the new plan, installments.
     QTest::keyClick(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F2);
     ASSERT_TRUE(DmMovimento()->QMovimentos->editing());
     tela.EdValor->setFocus();
     tela.EdValor->selectAll();
     digitar(tela.EdValor, QStringLiteral("300"));
     QTest::keyClick(tela.EdValor, Qt::Key_Return);
+    digitar(tela.EdDescricao, QStringLiteral("Aluguel"));
+    stub.then([](ModalRequest& r) {
+        auto* p = static_cast<TFLocForn*>(r.dialog);
+        digitar(p->EdNome, QStringLiteral("Imobiliária Central"));
+        QTest::keyClick(p->EdNome, Qt::Key_Return);
+        QTest::keyClick(p->Grid, Qt::Key_Return);
+    });
+    QTest::keyClick(tela.focusWidget(), Qt::Key_F3);
     const int i = tela.CbFormaPgto->findText(QStringLiteral("Trimestral"));
     ASSERT_GE(i, 0);
+    tela.CbFormaPgto->setFocus();
     tela.CbFormaPgto->setCurrentIndex(i);
     emit tela.CbFormaPgto->activated(i);
-    DmMovimento()->GerarParcelas();
-    EXPECT_EQ(DmMovimento()->QParcelasContas->recordCount(), 3);
+    int parcelas = -1;
+    stub.then([&parcelas](ModalRequest& r) {
+        auto* p = static_cast<TFParcelasMov*>(r.dialog);
+        parcelas = p->Grid->model()->rowCount();
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    QTest::keyClick(tela.focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(parcelas, 3);
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
     tela.BtnCancelar->click();
 }
