@@ -353,7 +353,9 @@ TEST_F(Grade, AHiddenColumnStaysHiddenAfterARestart) {
         });
         w.SpeedButton1Click();
         EXPECT_TRUE(w.Grid->horizontalHeader()->isSectionHidden(c));
+        stub.answer(QMessageBox::Yes); // "Fechar Contas a Pagar?"
         w.close();
+        EXPECT_FALSE(w.isVisible());
     }
     TFContasPagar w(false);
     w.show();
