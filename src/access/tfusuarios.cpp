@@ -167,9 +167,13 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     auto* form = new QGridLayout(dados);
     form->addWidget(new QLabel(s("Código"), dados), 0, 0);
     form->addWidget(EdCodigo, 0, 1);
-    form->addWidget(new QLabel(s("&Nome\\Login"), dados), 1, 0);
+    auto* lbLogin = new QLabel(s("&Nome\\Login"), dados);
+    lbLogin->setBuddy(EdLogin);
+    form->addWidget(lbLogin, 1, 0);
     form->addWidget(EdLogin, 1, 1);
-    form->addWidget(new QLabel(s("&Funcionário"), dados), 2, 0);
+    auto* lbFunc = new QLabel(s("&Funcionário"), dados);
+    lbFunc->setBuddy(CbFuncionario);
+    form->addWidget(lbFunc, 2, 0);
     auto* func = new QHBoxLayout;
     func->addWidget(CbFuncionario, 1);
     func->addWidget(BtnFuncionario);
@@ -185,10 +189,14 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
 
     auto* direitos = new QHBoxLayout;
     auto* colTabelas = new QVBoxLayout;
-    colTabelas->addWidget(new QLabel(s("&Tabelas"), Panel1));
+    auto* lbTabelas = new QLabel(s("&Tabelas"), Panel1);
+    lbTabelas->setBuddy(GridTabelas);
+    colTabelas->addWidget(lbTabelas);
     colTabelas->addWidget(GridTabelas, 1);
     auto* colAcoes = new QVBoxLayout;
-    colAcoes->addWidget(new QLabel(s("&Ação"), Panel1));
+    auto* lbAcoes = new QLabel(s("&Ação"), Panel1);
+    lbAcoes->setBuddy(GridAcoes);
+    colAcoes->addWidget(lbAcoes);
     colAcoes->addWidget(GridAcoes, 1);
     direitos->addLayout(colTabelas, 1);
     direitos->addLayout(colAcoes, 1);

@@ -49,6 +49,8 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
         col->addWidget(b);
     col->addStretch(1);
     col->addWidget(BtnSair);
+    BtnSair->setStyleSheet(QStringLiteral("QPushButton { background: ") + kColuna +
+                           QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
     mostrar(nullptr, nullptr);
 
     auto* titulo = new QLabel(s("CONFIGURAÇÕES DO SISTEMA"), this);
