@@ -174,6 +174,33 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(Empresa, DeletingABranchInUseSaysWhyAndTheCompanyStillSaves) {
+    ASSERT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FILIAIS F ON F.CODFILIAL = M.CODFILIAL WHERE "
+                                    "F.NOME = 'Matriz Campinas'")),
+              0);
+    ModalStub stub;
+    TFEmpresa e;
+    e.show();
+    QApplication::processEvents();
+    db::Dataset* f = Dmconf()->QFiliais;
+    ASSERT_TRUE(f->locate(QStringLiteral("NOME"), QStringLiteral("Matriz Campinas")));
+    QTest::keyClick(e.focusWidget(), Qt::Key_F9);
+    ASSERT_EQ(e.focusWidget(), e.GrFiliais);
+    stub.answer(QMessageBox::Yes);
+    QTest::keyClick(e.GrFiliais, Qt::Key_Delete);
+    const QString t = stub.texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(t.contains(QStringLiteral("Excluir filial?"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("em uso"))) << t.toStdString();
+    EXPECT_EQ(f->recordCount(), 2);
+    e.EdFantasia->setFocus();
+    e.EdFantasia->selectAll();
+    digitar(e.EdFantasia, QStringLiteral("Boa Vista"));
+    QTest::keyClick(e.EdFantasia, Qt::Key_F6);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE NOMEFANTASIA = 'Boa Vista'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FILIAIS")), 2);
+}
+
 TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
     db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = NULL WHERE CODFUNCIONARIO = 2"));
     Dm()->Transaction->commitRetaining();
