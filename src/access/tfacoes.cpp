@@ -36,7 +36,8 @@ void TFAcoes::showEvent(QShowEvent* e) {
     QWidget* principal = usuarios_ ? usuarios_->window() : nullptr;
     if (principal && principal->parentWidget())
         principal = principal->parentWidget()->window();
-    const int largura = principal ? principal->width() : (screen() ? screen()->availableGeometry().width() : 800);
+    const int largura =
+        principal ? principal->width() : (screen() ? screen()->availableGeometry().width() : 800);
     move(largura - width() - 20, 20);
 }
 

@@ -40,12 +40,17 @@
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 
-db::Dataset* usuarios() { return Dmconf()->QUsuarios; }
+db::Dataset* usuarios() {
+    return Dmconf()->QUsuarios;
+}
 
 // A check box standing for a one-letter column: ticked is the first letter, clear the second.
-void ligarMarca(QCheckBox* caixa, db::Dataset* d, const QString& campo, const QString& sim, const QString& nao) {
+void ligarMarca(QCheckBox* caixa, db::Dataset* d, const QString& campo, const QString& sim,
+                const QString& nao) {
     auto mostrar = [=] {
         QSignalBlocker b(caixa);
         caixa->setChecked(d->active() && !d->isEmpty() && d->field(campo)->asString().trimmed() == sim);
@@ -85,8 +90,8 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     // Opening: users read again, employees restricted, the rights lists open.
     u->close();
     u->open();
-    db::AbrirTabela(Dm()->QFuncionarios, QStringLiteral("FUNCIONARIOS"), QStringLiteral("WHERE (TIPO='FU'OR TIPO IS NULL)"),
-                    QStringLiteral("NOME"));
+    db::AbrirTabela(Dm()->QFuncionarios, QStringLiteral("FUNCIONARIOS"),
+                    QStringLiteral("WHERE (TIPO='FU'OR TIPO IS NULL)"), QStringLiteral("NOME"));
     for (db::Dataset* d : {conf->QTabelas, conf->QAcoes, conf->QTabelasFunc, conf->QAcaoTabela})
         if (!d->active())
             d->open();
@@ -125,8 +130,9 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
 
     new ui::CampoVinculado(EdCodigo, u, QStringLiteral("CODUSUARIO"), false);
     new ui::CampoVinculado(EdLogin, u, QStringLiteral("LOGIN"), false);
-    funcionario_ = new ui::ComboVinculado(CbFuncionario, u, QStringLiteral("CODFUNCIONARIO"), Dm()->QFuncionarios,
-                                          QStringLiteral("CODFUNCIONARIO"), QStringLiteral("NOME"), false);
+    funcionario_ =
+        new ui::ComboVinculado(CbFuncionario, u, QStringLiteral("CODFUNCIONARIO"), Dm()->QFuncionarios,
+                               QStringLiteral("CODFUNCIONARIO"), QStringLiteral("NOME"), false);
     ligarMarca(CkAtivo, u, QStringLiteral("STATUS"), QStringLiteral("A"), QStringLiteral("I"));
     ligarMarca(CkAdministrador, u, QStringLiteral("ACESSOTOTAL"), QStringLiteral("S"), QStringLiteral("N"));
 
@@ -211,8 +217,9 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(dados);
     esquerda->addLayout(direitos, 1);
-    auto* ajuda = new QLabel(s("F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"),
-                             Panel1);
+    auto* ajuda = new QLabel(
+        s("F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"),
+        Panel1);
     ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
     esquerda->addWidget(ajuda);
     auto* painel = new QHBoxLayout(Panel1);
@@ -310,12 +317,20 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     Habilitar();
 }
 
-TFUsuarios::~TFUsuarios() { fecharListas(); }
+TFUsuarios::~TFUsuarios() {
+    fecharListas();
+}
 
-TFTabelas* TFUsuarios::tabelas() const { return tabelas_; }
-TFAcoes* TFUsuarios::acoes() const { return acoes_; }
+TFTabelas* TFUsuarios::tabelas() const {
+    return tabelas_;
+}
+TFAcoes* TFUsuarios::acoes() const {
+    return acoes_;
+}
 
-bool TFUsuarios::editando() const { return usuarios()->editing(); }
+bool TFUsuarios::editando() const {
+    return usuarios()->editing();
+}
 
 void TFUsuarios::Habilitar() {
     const bool e = editando();
@@ -355,9 +370,9 @@ bool TFUsuarios::loginRepetido() {
     if (login.isEmpty())
         return false;
     const int cod = u->field(QStringLiteral("CODUSUARIO"))->asInteger();
-    return DmAuxiliar()->ExisteIgual(QStringLiteral("USUARIOS"), QStringLiteral("WHERE UPPER(LOGIN)=") +
-                                                                   sqltexto::Aspas(login) +
-                                                                   QStringLiteral(" AND CODUSUARIO<>") + QString::number(cod));
+    return DmAuxiliar()->ExisteIgual(QStringLiteral("USUARIOS"),
+                                     QStringLiteral("WHERE UPPER(LOGIN)=") + sqltexto::Aspas(login) +
+                                         QStringLiteral(" AND CODUSUARIO<>") + QString::number(cod));
 }
 
 void TFUsuarios::BtnGravarClick() {
@@ -410,7 +425,8 @@ void TFUsuarios::BtnSenhaClick() {
         Mensagem(s("A senha não pode ficar em branco!"));
         return;
     }
-    u->field(QStringLiteral("SENHA"))->setValue(Codificar(texto, u->field(QStringLiteral("CODUSUARIO"))->asInteger()).left(10));
+    u->field(QStringLiteral("SENHA"))
+        ->setValue(Codificar(texto, u->field(QStringLiteral("CODUSUARIO"))->asInteger()).left(10));
 }
 
 void TFUsuarios::gravarNovoAntes() {

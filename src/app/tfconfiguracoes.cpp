@@ -27,8 +27,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-db::Dataset* conf() { return Dmconf()->QConf; }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
+db::Dataset* conf() {
+    return Dmconf()->QConf;
+}
 } // namespace
 
 QStringList TFConfiguracoes::TiposProducao() {
@@ -88,20 +92,22 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     new ui::ComboVinculado(CbMoeda, q, QStringLiteral("CODMOEDA"), Dm()->QMoeda, QStringLiteral("CODMOEDA"),
                            QStringLiteral("DESCRICAO"));
     new ui::CampoVinculado(EdCasasCompra, q, QStringLiteral("CASASDECIMAISCOMPRA"));
-    new ui::ComboVinculado(CbFilial, q, QStringLiteral("FILIALPADRAO"), c->QFiliais, QStringLiteral("CODFILIAL"),
-                           QStringLiteral("NOME"));
+    new ui::ComboVinculado(CbFilial, q, QStringLiteral("FILIALPADRAO"), c->QFiliais,
+                           QStringLiteral("CODFILIAL"), QStringLiteral("NOME"));
     new ui::ComboVinculado(CbTipoEmpresa, q, QStringLiteral("TIPOPRODUCAO"), TiposProducao());
     new ui::ComboVinculado(CbContaCompra, q, QStringLiteral("CONTACOMPRA"), DmMovimento()->QPlanosDeContas,
                            QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"));
-    new ui::ComboVinculado(CbCFOPCompra, q, QStringLiteral("CFOPCOMPRA"), DmMovimento()->QCFOP, QStringLiteral("CODCFOP"),
-                           QStringLiteral("DESCRICAO"));
+    new ui::ComboVinculado(CbCFOPCompra, q, QStringLiteral("CFOPCOMPRA"), DmMovimento()->QCFOP,
+                           QStringLiteral("CODCFOP"), QStringLiteral("DESCRICAO"));
     new ui::ComboVinculado(CbContaDespesa, q, QStringLiteral("CONTADESPESA"), DmMovimento()->QPlanosDeContas,
                            QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"));
     connect(CkValidarCnpj, &QCheckBox::toggled, this, [this](bool on) {
         ui::protegido([on] {
             if (!conf()->editing())
                 conf()->edit();
-            conf()->field(QStringLiteral("VALIDARCNPJ"))->setValue(on ? QStringLiteral("S") : QStringLiteral("N"));
+            conf()
+                ->field(QStringLiteral("VALIDARCNPJ"))
+                ->setValue(on ? QStringLiteral("S") : QStringLiteral("N"));
         });
     });
 
@@ -115,8 +121,10 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     form->addRow(s("Plano de Contas p/ Despesas"), CbContaDespesa);
     form->addRow(QString(), CkValidarCnpj);
 
-    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
+    BtnGravar =
+        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
+    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
+                                  QStringLiteral("Esc"), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Geral"), this));
     lay->addWidget(PnGeral, 1);
@@ -137,7 +145,8 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
             return false;
         }
     });
-    CkValidarCnpj->setChecked(q->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() == QLatin1String("S"));
+    CkValidarCnpj->setChecked(q->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() ==
+                              QLatin1String("S"));
 }
 
 TFConfiguracoes::~TFConfiguracoes() {
@@ -150,7 +159,8 @@ TFConfiguracoes::~TFConfiguracoes() {
 void TFConfiguracoes::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     QSignalBlocker b(CkValidarCnpj);
-    CkValidarCnpj->setChecked(conf()->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() == QLatin1String("S"));
+    CkValidarCnpj->setChecked(conf()->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() ==
+                              QLatin1String("S"));
 }
 
 bool TFConfiguracoes::alterado() const {

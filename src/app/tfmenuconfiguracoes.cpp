@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 const QString kColuna = QStringLiteral("#1f4e79");
 
 QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
@@ -49,8 +51,9 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
         col->addWidget(b);
     col->addStretch(1);
     col->addWidget(BtnSair);
-    BtnSair->setStyleSheet(QStringLiteral("QPushButton { background: ") + kColuna +
-                           QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
+    BtnSair->setStyleSheet(
+        QStringLiteral("QPushButton { background: ") + kColuna +
+        QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
     mostrar(nullptr, nullptr);
 
     auto* titulo = new QLabel(s("CONFIGURAÇÕES DO SISTEMA"), this);
@@ -87,17 +90,26 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
 
 TFMenuConfiguracoes::~TFMenuConfiguracoes() = default;
 
-TFConfiguracoes* TFMenuConfiguracoes::configuracoes() const { return configuracoes_; }
-TFEmpresa* TFMenuConfiguracoes::empresa() const { return empresa_; }
-TFUsuarios* TFMenuConfiguracoes::usuarios() const { return usuarios_; }
+TFConfiguracoes* TFMenuConfiguracoes::configuracoes() const {
+    return configuracoes_;
+}
+TFEmpresa* TFMenuConfiguracoes::empresa() const {
+    return empresa_;
+}
+TFUsuarios* TFMenuConfiguracoes::usuarios() const {
+    return usuarios_;
+}
 
 void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
     for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa}) {
         const bool esta = b == escolhida;
-        b->setStyleSheet(esta ? QStringLiteral("QPushButton { background: white; color: ") + kColuna +
-                                    QStringLiteral("; font-weight: bold; text-align: left; padding-left: 18px; border: none; }")
-                              : QStringLiteral("QPushButton { background: ") + kColuna +
-                                    QStringLiteral("; color: white; text-align: left; padding-left: 18px; border: none; }"));
+        b->setStyleSheet(
+            esta ? QStringLiteral("QPushButton { background: white; color: ") + kColuna +
+                       QStringLiteral(
+                           "; font-weight: bold; text-align: left; padding-left: 18px; border: none; }")
+                 : QStringLiteral("QPushButton { background: ") + kColuna +
+                       QStringLiteral(
+                           "; color: white; text-align: left; padding-left: 18px; border: none; }"));
     }
     if (!pagina)
         return;
@@ -111,7 +123,9 @@ void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
     atual_ = pagina;
 }
 
-void TFMenuConfiguracoes::GeralClick() { mostrar(configuracoes_->PnGeral, BtnGeral); }
+void TFMenuConfiguracoes::GeralClick() {
+    mostrar(configuracoes_->PnGeral, BtnGeral);
+}
 
 void TFMenuConfiguracoes::EmpresaClick() {
     // The same right the main screen asks before the company screen.
@@ -129,7 +143,9 @@ void TFMenuConfiguracoes::UsuariosClick() {
     usuarios_->Habilitar();
 }
 
-void TFMenuConfiguracoes::reject() { close(); }
+void TFMenuConfiguracoes::reject() {
+    close();
+}
 
 void TFMenuConfiguracoes::closeEvent(QCloseEvent* e) {
     // The users page first (its lists, then its own question), then the company, whose answer may roll back

@@ -29,8 +29,12 @@ void statusAtivo(Dataset& d) {
 // The mark the rights grids show: allowed, refused, or nothing said yet.
 void marcarPermitido(Dataset& d) {
     const QString p = d.field(QStringLiteral("PERMITIDO"))->asString().trimmed();
-    d.field(QStringLiteral("MARCA"))
-        ->setValue(p == QLatin1String("S") ? QStringLiteral("\u2714") : p == QLatin1String("N") ? QStringLiteral("\u2718") : QString());
+    QString marca;
+    if (p == QLatin1String("S"))
+        marca = QStringLiteral("\u2714");
+    else if (p == QLatin1String("N"))
+        marca = QStringLiteral("\u2718");
+    d.field(QStringLiteral("MARCA"))->setValue(marca);
 }
 
 } // namespace

@@ -15,9 +15,10 @@ class Dataset;
 class Transaction;
 } // namespace db
 
-// The register lists: a search box (F3, Enter), "Novo" (F2), "Alterar" (F4, Enter or double click in the grid),
-// "Ativar\Inativar" (F5), "Sair" (Esc), odd rows tinted and inactive rows red. Each register declares what
-// differs; the list restores its dataset's whole statement when it closes, so other screens find every row.
+// The register lists: a search box (F3, Enter), "Novo" (F2), "Alterar" (F4, Enter or double click in the
+// grid), "Ativar\Inativar" (F5), "Sair" (Esc), odd rows tinted and inactive rows red. Each register declares
+// what differs; the list restores its dataset's whole statement when it closes, so other screens find every
+// row.
 class PesquisaCadastro : public QDialog {
     Q_OBJECT
 public:
@@ -26,12 +27,12 @@ public:
         QString titulo;
         db::Dataset* dataset = nullptr;
         QString tabela;
-        QString campo;           // searched and ordered by
-        QString filtroFixo;      // a "WHERE ..." line kept in every statement (employees only)
+        QString campo;      // searched and ordered by
+        QString filtroFixo; // a "WHERE ..." line kept in every statement (employees only)
         QList<ColunaGrade> colunas;
         bool comPesquisa = true; // search box and F3
         bool pesquisaAoDigitar = false;
-        bool ativar = true;      // F5 switches STATUS and commits the dataset's transaction
+        bool ativar = true; // F5 switches STATUS and commits the dataset's transaction
         bool inativosEmVermelho = true;
         bool buscaNaGrade = false; // typing in the grid finds the first row beginning with the typed text
         bool excluir = false;      // pop-up "Excluir" (Ctrl+Del)

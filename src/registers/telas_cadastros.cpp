@@ -4,12 +4,12 @@
 #include "platform/ui/modal.h"
 #include "registers/tfempresa.h"
 #include "registers/tfescolhaplano.h"
-#include "registers/tfpesqfuncionario.h"
+#include "registers/tflocforn.h"
 #include "registers/tfpesqcfop.h"
 #include "registers/tfpesqcidades.h"
-#include "registers/tfpesqpgto.h"
-#include "registers/tflocforn.h"
 #include "registers/tfpesqforncedor.h"
+#include "registers/tfpesqfuncionario.h"
+#include "registers/tfpesqpgto.h"
 
 void registrarTelasCadastros() {
     telas::registrar(QStringLiteral("TFPesqForncedor"), [](QWidget* p, QObject*) {
@@ -20,9 +20,8 @@ void registrarTelasCadastros() {
         TFLocForn f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFEscolhaPlano"), [](QWidget*, QObject*) {
-        return execModal(TFEscolhaPlano::instancia());
-    });
+    telas::registrar(QStringLiteral("TFEscolhaPlano"),
+                     [](QWidget*, QObject*) { return execModal(TFEscolhaPlano::instancia()); });
     telas::registrar(QStringLiteral("TFPesqCidades"), [](QWidget* p, QObject*) {
         TFPesqCidades f(p);
         return execModal(&f);

@@ -31,9 +31,15 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-db::Dataset* empresa() { return Dmconf()->QEmpresa; }
-db::Dataset* filiais() { return Dmconf()->QFiliais; }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
+db::Dataset* empresa() {
+    return Dmconf()->QEmpresa;
+}
+db::Dataset* filiais() {
+    return Dmconf()->QFiliais;
+}
 } // namespace
 
 TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
@@ -73,8 +79,8 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     EdContato = caixa("EdContato", "CONTATO", 30);
     CbCidade = new QComboBox(PnGeral);
     CbCidade->setObjectName(QStringLiteral("CbCidade"));
-    cidade_ = new ui::ComboVinculado(CbCidade, e, QStringLiteral("CODCIDADE"), cidades, QStringLiteral("CODCIDADE"),
-                                     QStringLiteral("DESCRICAO"));
+    cidade_ = new ui::ComboVinculado(CbCidade, e, QStringLiteral("CODCIDADE"), cidades,
+                                     QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"));
     BtnCidades = new QPushButton(QStringLiteral("..."), PnGeral);
     BtnCidades->setObjectName(QStringLiteral("BtnCidades"));
     BtnCidades->setToolTip(QStringLiteral("Cidades"));
@@ -85,7 +91,8 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     ImLogo->setObjectName(QStringLiteral("ImLogo"));
     ImLogo->setFixedSize(180, 120);
     ImLogo->setAlignment(Qt::AlignCenter);
-    ImLogo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; color: #8090a0; }"));
+    ImLogo->setStyleSheet(
+        QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; color: #8090a0; }"));
     ImLogo->setToolTip(s("Botão direito: Abrir (Ctrl+A) ou Limpar (Ctrl+Del) o logotipo"));
     MnLogo = new QMenu(this);
     MnAbrir = MnLogo->addAction(QStringLiteral("Abrir"));
@@ -107,9 +114,11 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     GrFiliais->addAction(MnExcluirFilial);
     MnExcluirFilial->setShortcutContext(Qt::WidgetShortcut);
 
-    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), PnGeral);
+    BtnGravar =
+        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), PnGeral);
     // The key is F7; so says the label.
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), PnGeral);
+    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
+                                  QStringLiteral("F7"), PnGeral);
 
     auto* dados = new QGroupBox(s("Dados da Empresa"), PnGeral);
     auto* g = new QGridLayout(dados);
@@ -166,7 +175,8 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     ui::ligar(MnAbrir, &QAction::triggered, this, &TFEmpresa::MnAbrirClick);
     ui::ligar(MnLimpar, &QAction::triggered, this, &TFEmpresa::MnLimparClick);
     ui::ligar(MnExcluirFilial, &QAction::triggered, this, &TFEmpresa::MnExcluirFilialClick);
-    connect(GrFiliais, &QAbstractItemView::doubleClicked, this, [this] { ui::protegido([this] { AbrirFilial(); }); });
+    connect(GrFiliais, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::protegido([this] { AbrirFilial(); }); });
     connect(e, &db::Dataset::rowChanged, this, [this] { mostrarLogo(); });
     connect(e, &db::Dataset::rowsReset, this, [this] { mostrarLogo(); });
     mostrarLogo();
@@ -234,7 +244,8 @@ void TFEmpresa::mostrarLogo() {
         ImLogo->setPixmap(QPixmap());
         ImLogo->setText(s("sem logotipo"));
     } else {
-        ImLogo->setPixmap(p.scaled(ImLogo->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ImLogo->setPixmap(
+            p.scaled(ImLogo->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 
@@ -364,8 +375,8 @@ void TFEmpresa::BtnCancelarClick() {
 
 bool TFEmpresa::alterado() const {
     db::Dataset* e = empresa();
-    return (e->editing() && (e->modified() || e->state() == db::DatasetState::Insert)) || filiais()->editing() ||
-           Dm()->Transaction->dirty();
+    return (e->editing() && (e->modified() || e->state() == db::DatasetState::Insert)) ||
+           filiais()->editing() || Dm()->Transaction->dirty();
 }
 
 void TFEmpresa::reject() {

@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 } // namespace
 
 TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
@@ -55,16 +57,20 @@ TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
     EdFrete = valor("EdFrete", "FRETE");
     CbCidade = new QComboBox(this);
     CbCidade->setObjectName(QStringLiteral("CbCidade"));
-    new ui::ComboVinculado(CbCidade, f, QStringLiteral("CODCIDADE"), DmLk()->QLkCidade, QStringLiteral("CODCIDADE"),
-                           QStringLiteral("DESCRICAO"));
+    new ui::ComboVinculado(CbCidade, f, QStringLiteral("CODCIDADE"), DmLk()->QLkCidade,
+                           QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"));
     CbTipoVariacao = new QComboBox(this);
     CbTipoVariacao->setObjectName(QStringLiteral("CbTipoVariacao"));
-    new ui::ComboVinculado(CbTipoVariacao, f, QStringLiteral("TIPOVARIACAO"), QStringList{QStringLiteral("A"), QStringLiteral("D")});
+    new ui::ComboVinculado(CbTipoVariacao, f, QStringLiteral("TIPOVARIACAO"),
+                           QStringList{QStringLiteral("A"), QStringLiteral("D")});
     CbTipoFrete = new QComboBox(this);
     CbTipoFrete->setObjectName(QStringLiteral("CbTipoFrete"));
-    new ui::ComboVinculado(CbTipoFrete, f, QStringLiteral("TIPOFRETE"), QStringList{QStringLiteral("%"), QStringLiteral("$")});
-    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), this);
+    new ui::ComboVinculado(CbTipoFrete, f, QStringLiteral("TIPOFRETE"),
+                           QStringList{QStringLiteral("%"), QStringLiteral("$")});
+    BtnGravar =
+        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
+    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
+                                  QStringLiteral("F7"), this);
 
     auto* g = new QGridLayout;
     int l = 0;

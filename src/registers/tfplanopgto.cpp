@@ -15,7 +15,8 @@
 #include <QLineEdit>
 
 TFPlanoPgto::TFPlanoPgto(QWidget* parent)
-    : EdicaoCadastro(Dm()->QPlanosPgto, QStringLiteral("FPlanoPgto"), QStringLiteral("Planos de Pagamento"), parent) {
+    : EdicaoCadastro(Dm()->QPlanosPgto, QStringLiteral("FPlanoPgto"), QStringLiteral("Planos de Pagamento"),
+                     parent) {
     EdDescricao = new QLineEdit(this);
     EdDescricao->setObjectName(QStringLiteral("EdDescricao"));
     EdDescricao->setMaxLength(40);
@@ -38,7 +39,8 @@ TFPlanoPgto::TFPlanoPgto(QWidget* parent)
     GridDias->installEventFilter(this);
 
     new ui::CampoVinculado(EdDescricao, dataset_, QStringLiteral("DESCRICAO"));
-    new ui::ComboVinculado(CbTipo, dataset_, QStringLiteral("TIPO"), QStringList{QStringLiteral("A"), QStringLiteral("D")});
+    new ui::ComboVinculado(CbTipo, dataset_, QStringLiteral("TIPO"),
+                           QStringList{QStringLiteral("A"), QStringLiteral("D")});
     new ui::CampoVinculado(EdAcrescimo, dataset_, QStringLiteral("ACRESCIMO"));
     connect(dataset_, &db::Dataset::rowChanged, this, [this] { mostrarTipo(); });
     connect(dataset_, &db::Dataset::stateChanged, this, [this] { mostrarTipo(); });
@@ -58,7 +60,7 @@ void TFPlanoPgto::mostrarTipo() {
     if (!dataset_->active() || dataset_->isEmpty())
         return LbTipoTexto->clear();
     const QString t = dataset_->field(QStringLiteral("TIPO"))->asString().trimmed();
-    LbTipoTexto->setText(t == QLatin1String("A") ? QStringLiteral("Acréscimo")
+    LbTipoTexto->setText(t == QLatin1String("A")   ? QStringLiteral("Acréscimo")
                          : t == QLatin1String("D") ? QStringLiteral("Desconto")
                                                    : QString());
 }

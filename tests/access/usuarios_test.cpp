@@ -62,7 +62,8 @@ protected:
     }
     int codigo() { return Dmconf()->QUsuarios->field(QStringLiteral("CODUSUARIO"))->asInteger(); }
     int direitos(int cod) {
-        return contar(QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODUSUARIO = %1").arg(cod));
+        return contar(
+            QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODUSUARIO = %1").arg(cod));
     }
     int acoes(int cod) {
         return contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS A JOIN TABELASFUNCIONARIOS T ON "
@@ -81,20 +82,22 @@ TEST_F(Usuarios, ALowerCaseLoginIsStoredInCapitalsAndNeedsAPassword) {
     EXPECT_TRUE(tela_->editando());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1").arg(cod)), 0);
     EXPECT_FALSE(tela->mensagens.isEmpty()); // the database's message: SENHA is required
-    senha(stub, QString()); // an empty password is refused too
+    senha(stub, QString());                  // an empty password is refused too
     EXPECT_EQ(stub.texts().back(), QStringLiteral("A senha não pode ficar em branco!"));
     senha(stub, QStringLiteral("abc"));
     tecla(Qt::Key_F6);
     EXPECT_FALSE(tela_->editando());
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1 AND LOGIN = 'JOÃO' AND "
-                                    "STATUS = 'A' AND LIXEIRA = 'N'")
-                         .arg(cod)),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1 AND LOGIN = 'JOÃO' AND "
+                              "STATUS = 'A' AND LIXEIRA = 'N'")
+                   .arg(cod)),
+        1);
     // The login window finds it, and the password matches the way the login window scrambles it.
     Dmconf()->QUsuarioLogado->reopen(); // as the login window does on Enter
     ASSERT_TRUE(logar(QStringLiteral("JOÃO")));
-    EXPECT_EQ(Dmconf()->QUsuarioLogado->field(QStringLiteral("SENHA"))->asString(), Codificar(QStringLiteral("ABC"), cod));
+    EXPECT_EQ(Dmconf()->QUsuarioLogado->field(QStringLiteral("SENHA"))->asString(),
+              Codificar(QStringLiteral("ABC"), cod));
 }
 
 TEST_F(Usuarios, ADuplicateLoginIsRefusedOnSaveWhateverItsCase) {
@@ -131,7 +134,8 @@ TEST_F(Usuarios, GeneralAccessTwiceGivesOneSetAndCancelLeavesNothing) {
         EXPECT_EQ(acoes(cod), gravar ? modelo : 0) << gravar;
         // A cancelled new user, written early for its rights, is not left in the list.
         EXPECT_EQ(Dmconf()->QUsuarios->locate(QStringLiteral("CODUSUARIO"), cod), gravar) << gravar;
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1").arg(cod)), gravar ? 1 : 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1").arg(cod)),
+                  gravar ? 1 : 0);
     }
 }
 
@@ -144,7 +148,8 @@ TEST_F(Usuarios, RightsAreRemovedAndSwitchedOnlyWhileEditingAndATableTakesItsAct
     ASSERT_FALSE(tf->isEmpty());
     tf->first();
     const int codTf = tf->field(QStringLiteral("CODTABELAFUNC"))->asInteger();
-    const int acoesDela = contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf));
+    const int acoesDela =
+        contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf));
     ASSERT_GT(acoesDela, 0);
     // Not editing: Ctrl+Del and F5 do nothing.
     tela_->GridTabelas->setFocus();
@@ -172,10 +177,13 @@ TEST_F(Usuarios, RightsAreRemovedAndSwitchedOnlyWhileEditingAndATableTakesItsAct
     tecla(Qt::Key_F6);
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(direitos(2), antes - 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf)), 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODTABELAFUNC = %1 AND PERMITIDO = 'N'")
-                         .arg(codSeguinte)),
-              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf)),
+              0);
+    EXPECT_EQ(
+        contar(QStringLiteral(
+                   "SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODTABELAFUNC = %1 AND PERMITIDO = 'N'")
+                   .arg(codSeguinte)),
+        1);
 }
 
 TEST_F(Usuarios, CompanionListsAddRightsAndTheirDialogsTouchOnlyTheirOwnRow) {
@@ -245,7 +253,8 @@ TEST_F(Usuarios, F3FindsALoginInAnyCaseWhileNotEditing) {
         Dmconf()->QUsuarios->last();
         tecla(Qt::Key_F3);
         if (c.achado)
-            EXPECT_EQ(Dmconf()->QUsuarios->field(QStringLiteral("LOGIN"))->asString(), QString::fromLatin1(c.achado));
+            EXPECT_EQ(Dmconf()->QUsuarios->field(QStringLiteral("LOGIN"))->asString(),
+                      QString::fromLatin1(c.achado));
         else
             EXPECT_TRUE(stub.texts().contains(QStringLiteral("Usuario não encontrado")));
     }

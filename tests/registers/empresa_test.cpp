@@ -65,8 +65,11 @@ protected:
     bool comExemplo() const override { return false; }
     void SetUp() override {
         ModulosTest::SetUp();
-        db::executeSql(Dm()->TsCadSimples, QStringLiteral("INSERT INTO UF (CODUF, DESCRICAO, SIGLA, STATUS, LIXEIRA) VALUES (1, 'Paraná', 'PR', 'A', 'N')"));
-        db::executeSql(Dm()->TsCadSimples, QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO, STATUS, LIXEIRA) VALUES (1, 1, 'Curitiba', 'A', 'N')"));
+        db::executeSql(Dm()->TsCadSimples, QStringLiteral("INSERT INTO UF (CODUF, DESCRICAO, SIGLA, STATUS, "
+                                                          "LIXEIRA) VALUES (1, 'Paraná', 'PR', 'A', 'N')"));
+        db::executeSql(Dm()->TsCadSimples,
+                       QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO, STATUS, LIXEIRA) "
+                                      "VALUES (1, 1, 'Curitiba', 'A', 'N')"));
         Dm()->TsCadSimples->commitRetaining();
         Dm()->QCidades->reopen();
     }
@@ -112,9 +115,10 @@ TEST_F(EmpresaNova, NeedsABranchAndCancelTakesBackTheCompanyAndItsBranches) {
         EXPECT_FALSE(e.isVisible());
     }
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FILIAIS F JOIN EMPRESA E ON E.CODEMPRESA = F.CODEMPRESA WHERE "
-                                    "F.NOME = 'Matriz' AND E.RAZAOSOCIAL = 'Madeiras Pinheiro Ltda' AND E.CODCIDADE = 1 "
-                                    "AND F.CODFILIAL IS NOT NULL")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM FILIAIS F JOIN EMPRESA E ON E.CODEMPRESA = F.CODEMPRESA WHERE "
+                  "F.NOME = 'Matriz' AND E.RAZAOSOCIAL = 'Madeiras Pinheiro Ltda' AND E.CODCIDADE = 1 "
+                  "AND F.CODFILIAL IS NOT NULL")),
               1);
 }
 
@@ -159,7 +163,8 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
         EXPECT_FALSE(e.ImLogo->pixmap().isNull());
         QTest::keyClick(e.focusWidget(), Qt::Key_F6);
     }
-    const QString comLogo = QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE OCTET_LENGTH(LOGOTIPO) = %1").arg(tamanho);
+    const QString comLogo =
+        QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE OCTET_LENGTH(LOGOTIPO) = %1").arg(tamanho);
     EXPECT_EQ(contar(comLogo), 1);
     {
         TFEmpresa e;
@@ -175,9 +180,11 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
 }
 
 TEST_F(Empresa, DeletingABranchInUseSaysWhyAndTheCompanyStillSaves) {
-    ASSERT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FILIAIS F ON F.CODFILIAL = M.CODFILIAL WHERE "
-                                    "F.NOME = 'Matriz Campinas'")),
-              0);
+    ASSERT_GT(
+        contar(QStringLiteral(
+            "SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FILIAIS F ON F.CODFILIAL = M.CODFILIAL WHERE "
+            "F.NOME = 'Matriz Campinas'")),
+        0);
     ModalStub stub;
     TFEmpresa e;
     e.show();
@@ -202,7 +209,8 @@ TEST_F(Empresa, DeletingABranchInUseSaysWhyAndTheCompanyStillSaves) {
 }
 
 TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
-    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = NULL WHERE CODFUNCIONARIO = 2"));
+    db::executeSql(Dm()->Transaction,
+                   QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = NULL WHERE CODFUNCIONARIO = 2"));
     Dm()->Transaction->commitRetaining();
     ModalStub stub;
     stub.then([](ModalRequest& r) {
@@ -217,8 +225,9 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
         lista.show();
         QApplication::processEvents();
         QTest::keyClick(lista.EdPesquisa, Qt::Key_F2);
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME = 'Zé D''Ávila' AND TIPO = 'FU' AND "
-                                        "STATUS = 'A'")),
+        EXPECT_EQ(contar(QStringLiteral(
+                      "SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME = 'Zé D''Ávila' AND TIPO = 'FU' AND "
+                      "STATUS = 'A'")),
                   1);
         lista.EdPesquisa->setFocus();
         digitar(lista.EdPesquisa, QStringLiteral("zé d'"));
@@ -228,17 +237,20 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
         QTest::keyClick(lista.EdPesquisa, Qt::Key_F3);
         ASSERT_TRUE(func->locate(QStringLiteral("CODFUNCIONARIO"), 2));
         QTest::keyClick(lista.EdPesquisa, Qt::Key_F5);
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE CODFUNCIONARIO = 2 AND STATUS = 'A'")), 1);
+        EXPECT_EQ(contar(QStringLiteral(
+                      "SELECT COUNT(*) FROM FUNCIONARIOS WHERE CODFUNCIONARIO = 2 AND STATUS = 'A'")),
+                  1);
     }
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
 
     // A refused right: the message, and nothing else happens.
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
-    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE ACOESTABELAS A SET PERMITIDO = 'N' WHERE EXISTS (SELECT 1 FROM "
-                                                     "TABELASFUNCIONARIOS T JOIN TABELAS B ON B.CODTABELA = T.CODTABELA JOIN "
-                                                     "TIPOACAO C ON C.CODTIPOACAO = A.CODTIPOACAO WHERE T.CODTABELAFUNC = "
-                                                     "A.CODTABELAFUNC AND T.CODUSUARIO = 2 AND UPPER(B.DESCRICAO) = "
-                                                     "'FUNCIONARIOS' AND UPPER(C.DESCRICAO) = 'CADASTRAR')"));
+    db::executeSql(Dm()->Transaction,
+                   QStringLiteral("UPDATE ACOESTABELAS A SET PERMITIDO = 'N' WHERE EXISTS (SELECT 1 FROM "
+                                  "TABELASFUNCIONARIOS T JOIN TABELAS B ON B.CODTABELA = T.CODTABELA JOIN "
+                                  "TIPOACAO C ON C.CODTIPOACAO = A.CODTIPOACAO WHERE T.CODTABELAFUNC = "
+                                  "A.CODTABELAFUNC AND T.CODUSUARIO = 2 AND UPPER(B.DESCRICAO) = "
+                                  "'FUNCIONARIOS' AND UPPER(C.DESCRICAO) = 'CADASTRAR')"));
     Dm()->Transaction->commitRetaining();
     ModalStub recusa;
     TFPesqFuncionario lista;
@@ -269,8 +281,11 @@ TEST_F(Empresa, TheEmployeeListLeavesTheUsersScreenListFilled) {
 
 TEST_F(Empresa, SettingsMenuRefusedPagesKeepTheCurrentOne) {
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
-    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE TABELASFUNCIONARIOS SET PERMITIDO = 'N' WHERE CODUSUARIO = 2 "
-                                                     "AND CODTABELA IN (SELECT CODTABELA FROM TABELAS WHERE UPPER(DESCRICAO) = 'EMPRESA')"));
+    db::executeSql(
+        Dm()->Transaction,
+        QStringLiteral(
+            "UPDATE TABELASFUNCIONARIOS SET PERMITIDO = 'N' WHERE CODUSUARIO = 2 "
+            "AND CODTABELA IN (SELECT CODTABELA FROM TABELAS WHERE UPPER(DESCRICAO) = 'EMPRESA')"));
     Dm()->Transaction->commitRetaining();
     ModalStub stub;
     TFMenuConfiguracoes m;

@@ -6,10 +6,10 @@
 #include "payables/tfparcelasmov.h"
 #include "platform/db/database.h"
 #include "platform/db/queries.h"
-#include "platform/ui/valoredit.h"
 #include "platform/db/statement.h"
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/modalstub.h"
+#include "platform/ui/valoredit.h"
 #include "registers/telas_cadastros.h"
 #include "registers/tfcfop.h"
 #include "registers/tfcidades.h"
@@ -47,17 +47,19 @@ protected:
         ModulosTest::SetUp();
         ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
     }
-    template <typename T>
-    void mostrar(T& w) {
+    template <typename T> void mostrar(T& w) {
         w.show();
         QApplication::processEvents();
     }
-    void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) { testing_support::tecla(w, k, m); }
+    void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        testing_support::tecla(w, k, m);
+    }
 };
 
 TEST_F(RegistrosSimples, CitySearchTakesAnApostropheAsTextAndClosingListsEveryCity) {
-    db::executeSql(Dm()->TsCadSimples, QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO, STATUS, LIXEIRA) "
-                                                      "VALUES (GEN_ID(GEN_CIDADES, 1), 1, 'Pau-d''Alho', 'A', 'N')"));
+    db::executeSql(Dm()->TsCadSimples,
+                   QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO, STATUS, LIXEIRA) "
+                                  "VALUES (GEN_ID(GEN_CIDADES, 1), 1, 'Pau-d''Alho', 'A', 'N')"));
     Dm()->TsCadSimples->commitRetaining();
     ModalStub stub;
     db::Dataset* cidades = Dm()->QCidades;
@@ -96,7 +98,8 @@ TEST_F(RegistrosSimples, TypingInTheCityGridFindsTheFirstCityBeginningSoAndAnArr
     } passos[] = {{"r", "Ribeirão Preto"}, {"i", "Ribeirão Preto"}, {"o", "Rio de Janeiro"}};
     for (const Passo& p : passos) {
         digitar(lista.Grid, QString::fromLatin1(p.texto));
-        EXPECT_EQ(cidades->field(QStringLiteral("DESCRICAO"))->asString(), QString::fromUtf8(p.cidade)) << p.texto;
+        EXPECT_EQ(cidades->field(QStringLiteral("DESCRICAO"))->asString(), QString::fromUtf8(p.cidade))
+            << p.texto;
     }
     EXPECT_EQ(lista.textoBusca(), QStringLiteral("RIO"));
     QTest::keyClick(lista.Grid, Qt::Key_Up);
@@ -132,8 +135,9 @@ TEST_F(RegistrosSimples, NewCityWithANewStateChosenAtOnce) {
     mostrar(lista);
     tecla(&lista, Qt::Key_F2);
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CIDADES C JOIN UF U ON U.CODUF = C.CODUF WHERE C.DESCRICAO = "
-                                    "'Florianópolis' AND U.SIGLA = 'SC' AND C.STATUS = 'A' AND C.LIXEIRA = 'N'")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM CIDADES C JOIN UF U ON U.CODUF = C.CODUF WHERE C.DESCRICAO = "
+                  "'Florianópolis' AND U.SIGLA = 'SC' AND C.STATUS = 'A' AND C.LIXEIRA = 'N'")),
               1);
 }
 
@@ -147,7 +151,8 @@ TEST_F(RegistrosSimples, DeletingACityInUseSaysWhyAndTheNextSavesWork) {
     stub.answer(QMessageBox::Yes);
     QTest::keyClick(lista.Grid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(stub.texts().contains(QStringLiteral("Excluir Arquivo?")));
-    EXPECT_TRUE(stub.texts().join(QLatin1Char('|')).contains(QStringLiteral("em uso"))) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(stub.texts().join(QLatin1Char('|')).contains(QStringLiteral("em uso")))
+        << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cidades->field(QStringLiteral("CODCIDADE"))->asInteger(), 5);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CIDADES WHERE CODCIDADE = 5")), 1);
     // The status switch after it is permanent, and an unused city goes.
@@ -167,7 +172,8 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
     forn->edit();
     forn->field(QStringLiteral("OBSERVACOES"))->setValue(QStringLiteral("pendente"));
     forn->post();
-    const QString pendente = QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE OBSERVACOES = 'pendente'");
+    const QString pendente =
+        QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE OBSERVACOES = 'pendente'");
     ASSERT_EQ(contar(pendente), 0);
 
     db::AbrirTabela(DmMovimento()->QCFOP, QStringLiteral("CFOP"), QString(), QStringLiteral("DESCRICAO"));
@@ -188,8 +194,9 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
     EXPECT_FALSE(lista.BtnAtivar->isEnabled());
     tecla(&lista, Qt::Key_F2);
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CFOP WHERE DESCRICAO = 'Devolução de compra' AND TIPO = 'S' "
-                                    "AND NATUREZA = '5202'")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM CFOP WHERE DESCRICAO = 'Devolução de compra' AND TIPO = 'S' "
+                  "AND NATUREZA = '5202'")),
               1);
     EXPECT_EQ(contar(pendente), 0);
     EXPECT_TRUE(Dm()->Transaction->dirty());
@@ -227,7 +234,8 @@ protected:
         RegistrosSimples::TearDown();
     }
     // The plan dialog: description, days typed in the grid, then the given key.
-    static void preencherPlano(ModalRequest& r, const QString& nome, const QList<int>& dias, Qt::Key teclaFinal) {
+    static void preencherPlano(ModalRequest& r, const QString& nome, const QList<int>& dias,
+                               Qt::Key teclaFinal) {
         auto* f = static_cast<TFPlanoPgto*>(r.dialog);
         digitar(f->EdDescricao, nome);
         QTest::keyClick(f->EdDescricao, Qt::Key_Return);
@@ -252,7 +260,9 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
     stub.then([](ModalRequest& r) {
         auto* lista = static_cast<TFPesqPgto*>(r.dialog);
         ModalStub plano;
-        plano.then([](ModalRequest& p) { preencherPlano(p, QStringLiteral("Trimestral"), {30, 60, 90}, Qt::Key_F6); });
+        plano.then([](ModalRequest& p) {
+            preencherPlano(p, QStringLiteral("Trimestral"), {30, 60, 90}, Qt::Key_F6);
+        });
         QTest::keyClick(lista->EdPesquisa, Qt::Key_F2);
         EXPECT_FALSE(houveErro(plano)) << plano.texts().join(QLatin1Char('|')).toStdString();
         lista->reject();
@@ -297,7 +307,8 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
 TEST_F(PlanoNaDespesa, F7LeavesThePlanAndItsDaysUnsaved) {
     ModalStub stub;
     stub.then([](ModalRequest& p) { preencherPlano(p, QStringLiteral("Quinzenal"), {15, 30}, Qt::Key_F7); });
-    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
+    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(),
+                    QStringLiteral("DESCRICAO"));
     const int antes = Dm()->QPlanosPgto->recordCount();
     {
         TFPesqPgto lista;
@@ -310,7 +321,8 @@ TEST_F(PlanoNaDespesa, F7LeavesThePlanAndItsDaysUnsaved) {
         lista.close();
     }
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PLANOSPAGAMENTO WHERE DESCRICAO = 'Quinzenal'")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PLANOSPAGAMENTO WHERE DESCRICAO = 'Quinzenal'")),
+              0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DIAS WHERE DIAS = 15")), 0);
 }
 

@@ -1,8 +1,8 @@
 #include "access/tfacoes.h"
 #include "access/tftabelas.h"
 #include "access/tfusuarios.h"
-#include "app/tfmenuconfiguracoes.h"
 #include "app/tfcontaspagar.h"
+#include "app/tfmenuconfiguracoes.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "data/tdmmovimento.h"
@@ -71,7 +71,8 @@ TEST_F(TelasAdministracao, RenderRegistrosSimples) {
         c->cancel();
     }
     {
-        db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
+        db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(),
+                        QStringLiteral("DESCRICAO"));
         TFPesqPgto l;
         salvar(&l, QStringLiteral("TFPesqPgto"));
         Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), 6);
