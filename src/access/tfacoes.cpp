@@ -1,6 +1,6 @@
 #include "access/tfacoes.h"
 
-#include "access/tfcadtabela.h"
+#include "access/tfcadacao.h"
 #include "access/tfusuarios.h"
 #include "data/tdmconf.h"
 #include "platform/ui/modal.h"
@@ -42,7 +42,7 @@ void TFAcoes::showEvent(QShowEvent* e) {
 }
 
 void TFAcoes::abrirEdicao() {
-    TFCadTabela f(true, this);
+    TFCadAcao f(this);
     execModal(&f);
 }
 
