@@ -252,73 +252,75 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     });
     connect(u, &db::Dataset::stateChanged, this, [this] { Habilitar(); });
 
-    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
-        const auto apertar = [](QPushButton* b) {
-            if (b->isEnabled())
-                b->click();
-            return true;
-        };
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        switch (k->key()) {
-        case Qt::Key_F2:
-            return apertar(BtnNovo);
-        case Qt::Key_F4:
-            return apertar(BtnAlterar);
-        case Qt::Key_F6:
-            return apertar(BtnGravar);
-        case Qt::Key_F7:
-            return apertar(BtnCancelar);
-        case Qt::Key_F8:
-            return apertar(BtnSenha);
-        case Qt::Key_F3:
-            if (editando())
-                return apertar(BtnAcessoGeral);
-            ui::protegido([this] { LocalizarUsuario(); });
-            return true;
-        case Qt::Key_F9:
-            BtnTabelas->click();
-            return true;
-        case Qt::Key_F11:
-            BtnAcoes->click();
-            return true;
-        case Qt::Key_F5:
-            if (foco == GridTabelas)
-                ui::protegido([this] { SwitchPermitido(Dmconf()->QTabelasFunc); });
-            else if (foco == GridAcoes)
-                ui::protegido([this] { SwitchPermitido(Dmconf()->QAcaoTabela); });
-            return true;
-        case Qt::Key_Delete:
-            if (!ctrl)
-                return false;
-            if (foco == GridTabelas)
-                ui::protegido([this] { ExcluirTabelaClick(); });
-            else if (foco == GridAcoes)
-                ui::protegido([this] { ExcluirAcaoClick(); });
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (foco == EdLogin) {
-                ui::focusNext(foco);
-                return true;
-            }
-            if (auto* b = qobject_cast<QPushButton*>(foco)) {
-                b->click();
-                return true;
-            }
-            return foco == GridTabelas || foco == GridAcoes;
-        case Qt::Key_Escape:
-            if (BtnNovo->isEnabled())
-                close();
-            return true;
-        default:
-            return false;
-        }
-    });
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return Teclas(foco, k); });
     Habilitar();
 }
 
 TFUsuarios::~TFUsuarios() {
     fecharListas();
+}
+
+bool TFUsuarios::Teclas(QWidget* foco, QKeyEvent* k) {
+    const auto apertar = [](QPushButton* b) {
+        if (b->isEnabled())
+            b->click();
+        return true;
+    };
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    switch (k->key()) {
+    case Qt::Key_F2:
+        return apertar(BtnNovo);
+    case Qt::Key_F4:
+        return apertar(BtnAlterar);
+    case Qt::Key_F6:
+        return apertar(BtnGravar);
+    case Qt::Key_F7:
+        return apertar(BtnCancelar);
+    case Qt::Key_F8:
+        return apertar(BtnSenha);
+    case Qt::Key_F3:
+        if (editando())
+            return apertar(BtnAcessoGeral);
+        ui::protegido([this] { LocalizarUsuario(); });
+        return true;
+    case Qt::Key_F9:
+        BtnTabelas->click();
+        return true;
+    case Qt::Key_F11:
+        BtnAcoes->click();
+        return true;
+    case Qt::Key_F5:
+        if (foco == GridTabelas)
+            ui::protegido([this] { SwitchPermitido(Dmconf()->QTabelasFunc); });
+        else if (foco == GridAcoes)
+            ui::protegido([this] { SwitchPermitido(Dmconf()->QAcaoTabela); });
+        return true;
+    case Qt::Key_Delete:
+        if (!ctrl)
+            return false;
+        if (foco == GridTabelas)
+            ui::protegido([this] { ExcluirTabelaClick(); });
+        else if (foco == GridAcoes)
+            ui::protegido([this] { ExcluirAcaoClick(); });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco == EdLogin) {
+            ui::focusNext(foco);
+            return true;
+        }
+        if (auto* b = qobject_cast<QPushButton*>(foco)) {
+            b->click();
+            return true;
+        }
+        return foco == GridTabelas || foco == GridAcoes;
+    case Qt::Key_Escape:
+        if (BtnNovo->isEnabled())
+            close();
+        return true;
+    default:
+        return false;
+    }
 }
 
 TFTabelas* TFUsuarios::tabelas() const {

@@ -5,6 +5,7 @@
 
 class DbGrid;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +50,8 @@ public:
     QPushButton* BtnUltimo;
 
     void Habilitar();
+    // The screen's keys; the settings menu passes them on while it shows the panel.
+    bool Teclas(QWidget* foco, QKeyEvent* k);
     void BtnNovoClick();
     void BtnAlterarClick();
     void BtnGravarClick();

@@ -77,14 +77,20 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
     ui::ligar(BtnUsuarios, &QPushButton::clicked, this, &TFMenuConfiguracoes::UsuariosClick);
     ui::ligar(BtnEmpresa, &QPushButton::clicked, this, &TFMenuConfiguracoes::EmpresaClick);
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
-    new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        // Esc inside the users page while a user is edited belongs to that page.
-        if (atual_ && usuarios_ && atual_ == usuarios_->Panel1 && usuarios_->editando())
+    teclas_ = new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+        const bool usuarios = atual_ && usuarios_ && atual_ == usuarios_->Panel1;
+        if (k->key() == Qt::Key_Escape) {
+            // Esc inside the users page while a user is edited belongs to that page.
+            if (!(usuarios && usuarios_->editando()))
+                close();
             return true;
-        close();
-        return true;
+        }
+        // The page's own keys, as in its own window.
+        if (usuarios)
+            return usuarios_->Teclas(foco, k);
+        if (atual_ && empresa_ && atual_ == empresa_->PnGeral)
+            return empresa_->Teclas(foco, k);
+        return false;
     });
 }
 
@@ -121,6 +127,7 @@ void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
     }
     pagina->show();
     atual_ = pagina;
+    teclas_->watch(pagina);
 }
 
 void TFMenuConfiguracoes::GeralClick() {

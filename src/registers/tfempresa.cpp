@@ -181,51 +181,53 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     connect(e, &db::Dataset::rowsReset, this, [this] { mostrarLogo(); });
     mostrarLogo();
 
-    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        switch (k->key()) {
-        case Qt::Key_F6:
-            BtnGravar->click();
-            return true;
-        case Qt::Key_F7:
-            BtnCancelar->click();
-            return true;
-        case Qt::Key_F9:
-            GrFiliais->setFocus();
-            return true;
-        case Qt::Key_A:
-            if (!ctrl)
-                return false;
-            MnAbrir->trigger();
-            return true;
-        case Qt::Key_Delete:
-            if (ctrl) {
-                MnLimpar->trigger();
-                return true;
-            }
-            if (foco == GrFiliais) { // not while a name is being typed: the editor has the focus then
-                MnExcluirFilial->trigger();
-                return true;
-            }
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return Teclas(foco, k); });
+}
+
+bool TFEmpresa::Teclas(QWidget* foco, QKeyEvent* k) {
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    switch (k->key()) {
+    case Qt::Key_F6:
+        BtnGravar->click();
+        return true;
+    case Qt::Key_F7:
+        BtnCancelar->click();
+        return true;
+    case Qt::Key_F9:
+        GrFiliais->setFocus();
+        return true;
+    case Qt::Key_A:
+        if (!ctrl)
             return false;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (foco == GrFiliais) {
-                ui::protegido([this] { AbrirFilial(); });
-                return true;
-            }
-            if (auto* b = qobject_cast<QPushButton*>(foco)) {
-                b->click();
-                return true;
-            }
-            if (ui::within(foco, GrFiliais))
-                return false;
-            ui::focusNext(foco);
+        MnAbrir->trigger();
+        return true;
+    case Qt::Key_Delete:
+        if (ctrl) {
+            MnLimpar->trigger();
             return true;
-        default:
-            return false;
         }
-    });
+        if (foco == GrFiliais) { // not while a name is being typed: the editor has the focus then
+            MnExcluirFilial->trigger();
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco == GrFiliais) {
+            ui::protegido([this] { AbrirFilial(); });
+            return true;
+        }
+        if (auto* b = qobject_cast<QPushButton*>(foco)) {
+            b->click();
+            return true;
+        }
+        if (ui::within(foco, GrFiliais))
+            return false;
+        ui::focusNext(foco);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TFEmpresa::showEvent(QShowEvent* e) {

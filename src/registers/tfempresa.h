@@ -4,6 +4,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,6 +56,8 @@ public:
     void CarregarLogo(const QString& arquivo);
     // Unsaved changes of the company or its branches.
     bool alterado() const;
+    // The screen's keys; the settings menu passes them on while it shows the panel.
+    bool Teclas(QWidget* foco, QKeyEvent* k);
     // Saved or cancelled: the close request went through.
     bool fechou() const { return fechando_; }
 

@@ -304,6 +304,30 @@ TEST_F(Empresa, SettingsMenuRefusedPagesKeepTheCurrentOne) {
     }
 }
 
+TEST_F(Empresa, SettingsMenuPagesKeepTheirKeys) {
+    ModalStub stub;
+    TFMenuConfiguracoes m;
+    m.show();
+    QApplication::processEvents();
+    m.BtnUsuarios->click();
+    TFUsuarios* u = m.usuarios();
+    ASSERT_TRUE(u);
+    u->EdLogin->setFocus();
+    QTest::keyClick(u->EdLogin, Qt::Key_F2);
+    EXPECT_TRUE(u->editando());
+    QTest::keyClick(m.focusWidget(), Qt::Key_Escape); // belongs to the page while a user is edited
+    EXPECT_TRUE(m.isVisible());
+    QTest::keyClick(m.focusWidget(), Qt::Key_F7);
+    EXPECT_FALSE(u->editando());
+    m.BtnEmpresa->click();
+    m.empresa()->EdRazao->setFocus();
+    QTest::keyClick(m.empresa()->EdRazao, Qt::Key_F9);
+    EXPECT_EQ(m.focusWidget(), m.empresa()->GrFiliais);
+    QTest::keyClick(m.focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Empresa, AnsweringNoOnGeneralKeepsTheBranchesOfTheCompanyPage) {
     const int filiais = contar(QStringLiteral("SELECT COUNT(*) FROM FILIAIS"));
     const QString padrao = QStringLiteral("SELECT COUNT(*) FROM CONFIGURACOES WHERE FILIALPADRAO = %1");
