@@ -1,6 +1,8 @@
 #include "app/inicio.h"
 
+#include "access/telas_acesso.h"
 #include "access/tflogin.h"
+#include "app/telas_configuracoes.h"
 #include "common/conexao.h"
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
@@ -91,6 +93,8 @@ void InstalarInteracao() {
 
 void RegistrarTelas() {
     registrarTelasCadastros();
+    registrarTelasAcesso();
+    registrarTelasConfiguracoes();
     registrarTelasDespesas();
     registrarTelasPagamento();
     registrarTelasCheques();

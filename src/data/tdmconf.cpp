@@ -26,6 +26,17 @@ void statusAtivo(Dataset& d) {
     d.field(QStringLiteral("LIXEIRA"))->setValue(QStringLiteral("N"));
 }
 
+// The mark the rights grids show: allowed, refused, or nothing said yet.
+void marcarPermitido(Dataset& d) {
+    const QString p = d.field(QStringLiteral("PERMITIDO"))->asString().trimmed();
+    QString marca;
+    if (p == QLatin1String("S"))
+        marca = QStringLiteral("\u2714");
+    else if (p == QLatin1String("N"))
+        marca = QStringLiteral("\u2718");
+    d.field(QStringLiteral("MARCA"))->setValue(marca);
+}
+
 } // namespace
 
 TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
@@ -33,6 +44,7 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     TDm* dm = modules->dm;
     db::Transaction* tr = dm->Transaction;
     TsLog = new db::Transaction(dm->Database, QStringLiteral("TsLog"), tr->params(), this);
+    TsTabelasAcoes = new db::Transaction(dm->Database, QStringLiteral("TsTabelasAcoes"), tr->params(), this);
 
     const auto make = [&](const char* name, const QString& sql, db::Transaction* t = nullptr) {
         auto* d = new Dataset(t ? t : tr, QString::fromLatin1(name), this);
@@ -66,13 +78,13 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     for (const char* f : {"CODUSUARIO", "LOGIN", "SENHA"})
         QUsuarios->field(QString::fromLatin1(f))->required = true;
 
-    QTabelas = make("QTabelas", QStringLiteral("select * from TABELAS ORDER BY DESCRICAO"));
+    QTabelas = make("QTabelas", QStringLiteral("select * from TABELAS ORDER BY DESCRICAO"), TsTabelasAcoes);
     QTabelas->setUpdateTable(QStringLiteral("TABELAS"), QStringLiteral("CODTABELA"));
     QTabelas->setGenerator(QStringLiteral("CODTABELA"), QStringLiteral("GEN_TABELAS"));
     QTabelas->field(QStringLiteral("CODTABELA"))->required = true;
     QTabelas->field(QStringLiteral("DESCRICAO"))->displayLabel = QStringLiteral("Tabela");
 
-    QAcoes = make("QAcoes", QStringLiteral("select * from TIPOACAO ORDER BY DESCRICAO"));
+    QAcoes = make("QAcoes", QStringLiteral("select * from TIPOACAO ORDER BY DESCRICAO"), TsTabelasAcoes);
     QAcoes->setUpdateTable(QStringLiteral("TIPOACAO"), QStringLiteral("CODTIPOACAO"));
     QAcoes->setGenerator(QStringLiteral("CODTIPOACAO"), QStringLiteral("GEN_TIPOACAO"));
     QAcoes->field(QStringLiteral("CODTIPOACAO"))->required = true;
@@ -86,6 +98,8 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
                                  QStringLiteral("CODTABELA"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Tabela");
     QTabelasFunc->afterInsert = [](Dataset& d) { d.field(QStringLiteral("PERMITIDO"))->setValue(QStringLiteral("S")); };
+    QTabelasFunc->addCalculatedField(QStringLiteral("MARCA"), FieldType::String, 2);
+    QTabelasFunc->onCalcFields = &marcarPermitido;
 
     QAcaoTabela = make("QAcaoTabela", QStringLiteral("select * from ACOESTABELAS WHERE CODTABELAFUNC=:CODTABELAFUNC"));
     QAcaoTabela->setUpdateTable(QStringLiteral("ACOESTABELAS"), QStringLiteral("CODACAOTABELA"));
@@ -97,6 +111,8 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
                                 QStringLiteral("CODTIPOACAO"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Ação");
     QAcaoTabela->afterInsert = [](Dataset& d) { d.field(QStringLiteral("PERMITIDO"))->setValue(QStringLiteral("S")); };
+    QAcaoTabela->addCalculatedField(QStringLiteral("MARCA"), FieldType::String, 2);
+    QAcaoTabela->onCalcFields = &marcarPermitido;
 
     QConf = make("QConf", QStringLiteral("select * from CONFIGURACOES"));
     QConf->setUpdateTable(QStringLiteral("CONFIGURACOES"), QStringLiteral("CODCONFIGURACOES"));

@@ -29,6 +29,9 @@ public:
     db::Dataset* QLog;
     db::Dataset* QLogado;
     db::Transaction* TsLog;
+    // The names of tables and actions are saved or cancelled by their own dialogs, apart from the rights
+    // the users screen holds pending in the main transaction.
+    db::Transaction* TsTabelasAcoes;
 
     // One committed log row, independent of the screen's transaction; nothing without a logged user.
     void GravarLog(const QString& descricao);

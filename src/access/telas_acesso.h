@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the users and rights screens by name.
+void registrarTelasAcesso();

@@ -1,0 +1,52 @@
+#include "access/tfacoes.h"
+
+#include "access/tfcadacao.h"
+#include "access/tfusuarios.h"
+#include "data/tdmconf.h"
+#include "platform/ui/modal.h"
+
+#include <QScreen>
+
+namespace {
+PesquisaCadastro::Declaracao declaracao() {
+    PesquisaCadastro::Declaracao d;
+    d.objeto = QStringLiteral("FAcoes");
+    d.titulo = QStringLiteral("Ações");
+    d.dataset = Dmconf()->QAcoes;
+    d.tabela = QStringLiteral("TIPOACAO");
+    d.campo = QStringLiteral("DESCRICAO");
+    d.colunas = {{QStringLiteral("DESCRICAO"), QStringLiteral("Ação"), 30}};
+    d.comPesquisa = false;
+    d.ativar = false;
+    d.inativosEmVermelho = false;
+    d.buscaNaGrade = true;
+    return d;
+}
+} // namespace
+
+TFAcoes::TFAcoes(TFUsuarios* usuarios) : PesquisaCadastro(declaracao(), usuarios), usuarios_(usuarios) {
+    setWindowFlag(Qt::Tool);
+    setModal(false);
+    resize(300, 460);
+}
+
+void TFAcoes::showEvent(QShowEvent* e) {
+    PesquisaCadastro::showEvent(e);
+    // Beside the main window's right edge.
+    QWidget* principal = usuarios_ ? usuarios_->window() : nullptr;
+    if (principal && principal->parentWidget())
+        principal = principal->parentWidget()->window();
+    const int largura =
+        principal ? principal->width() : (screen() ? screen()->availableGeometry().width() : 800);
+    move(largura - width() - 20, 20);
+}
+
+void TFAcoes::abrirEdicao() {
+    TFCadAcao f(this);
+    execModal(&f);
+}
+
+void TFAcoes::duploClique() {
+    if (usuarios_)
+        usuarios_->AdicionarAcao(dataset_->field(QStringLiteral("CODTIPOACAO"))->asInteger());
+}

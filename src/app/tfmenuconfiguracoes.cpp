@@ -1,0 +1,178 @@
+#include "app/tfmenuconfiguracoes.h"
+
+#include "access/tfusuarios.h"
+#include "app/tfconfiguracoes.h"
+#include "data/tdmauxiliar.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/keypreview.h"
+#include "registers/tfempresa.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
+const QString kColuna = QStringLiteral("#1f4e79");
+
+QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
+    auto* b = new QPushButton(s(texto), parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(38);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog(parent) {
+    setObjectName(QStringLiteral("FMenuConfiguracoes"));
+    setWindowTitle(s("Configurações"));
+    configuracoes_ = new TFConfiguracoes(this);
+    empresa_ = new TFEmpresa(this);
+
+    auto* coluna = new QWidget(this);
+    coluna->setObjectName(QStringLiteral("PnEsquerda"));
+    coluna->setStyleSheet(QStringLiteral("#PnEsquerda { background: ") + kColuna + QStringLiteral("; }"));
+    coluna->setFixedWidth(170);
+    BtnGeral = entrada("BtnGeral", "Geral", coluna);
+    BtnUsuarios = entrada("BtnUsuarios", "Usuários", coluna);
+    BtnEmpresa = entrada("BtnEmpresa", "Empresa", coluna);
+    BtnSair = entrada("BtnSair", "Sair  (Esc)", coluna);
+    auto* col = new QVBoxLayout(coluna);
+    col->setContentsMargins(0, 12, 0, 12);
+    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa})
+        col->addWidget(b);
+    col->addStretch(1);
+    col->addWidget(BtnSair);
+    BtnSair->setStyleSheet(
+        QStringLiteral("QPushButton { background: ") + kColuna +
+        QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
+    mostrar(nullptr, nullptr);
+
+    auto* titulo = new QLabel(s("CONFIGURAÇÕES DO SISTEMA"), this);
+    titulo->setObjectName(QStringLiteral("LbTitulo"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: ") + kColuna +
+                          QStringLiteral("; padding: 6px;"));
+    PnDireita = new QWidget(this);
+    PnDireita->setObjectName(QStringLiteral("PnDireita"));
+    area_ = new QVBoxLayout(PnDireita);
+    area_->setContentsMargins(0, 0, 0, 0);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(titulo);
+    direita->addWidget(PnDireita, 1);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 8, 8);
+    lay->addWidget(coluna);
+    lay->addLayout(direita, 1);
+    resize(980, 620);
+
+    ui::ligar(BtnGeral, &QPushButton::clicked, this, &TFMenuConfiguracoes::GeralClick);
+    ui::ligar(BtnUsuarios, &QPushButton::clicked, this, &TFMenuConfiguracoes::UsuariosClick);
+    ui::ligar(BtnEmpresa, &QPushButton::clicked, this, &TFMenuConfiguracoes::EmpresaClick);
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    teclas_ = new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+        const bool usuarios = atual_ && usuarios_ && atual_ == usuarios_->Panel1;
+        if (k->key() == Qt::Key_Escape) {
+            // Esc inside the users page while a user is edited belongs to that page.
+            if (!(usuarios && usuarios_->editando()))
+                close();
+            return true;
+        }
+        // The page's own keys, as in its own window.
+        if (usuarios)
+            return usuarios_->Teclas(foco, k);
+        if (atual_ && empresa_ && atual_ == empresa_->PnGeral)
+            return empresa_->Teclas(foco, k);
+        return false;
+    });
+}
+
+TFMenuConfiguracoes::~TFMenuConfiguracoes() = default;
+
+TFConfiguracoes* TFMenuConfiguracoes::configuracoes() const {
+    return configuracoes_;
+}
+TFEmpresa* TFMenuConfiguracoes::empresa() const {
+    return empresa_;
+}
+TFUsuarios* TFMenuConfiguracoes::usuarios() const {
+    return usuarios_;
+}
+
+void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
+    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa}) {
+        const bool esta = b == escolhida;
+        b->setStyleSheet(
+            esta ? QStringLiteral("QPushButton { background: white; color: ") + kColuna +
+                       QStringLiteral(
+                           "; font-weight: bold; text-align: left; padding-left: 18px; border: none; }")
+                 : QStringLiteral("QPushButton { background: ") + kColuna +
+                       QStringLiteral(
+                           "; color: white; text-align: left; padding-left: 18px; border: none; }"));
+    }
+    if (!pagina)
+        return;
+    if (atual_ && atual_ != pagina)
+        atual_->hide();
+    if (pagina->parentWidget() != PnDireita) {
+        pagina->setParent(PnDireita);
+        area_->addWidget(pagina);
+    }
+    pagina->show();
+    atual_ = pagina;
+    teclas_->watch(pagina);
+}
+
+void TFMenuConfiguracoes::GeralClick() {
+    mostrar(configuracoes_->PnGeral, BtnGeral);
+}
+
+void TFMenuConfiguracoes::EmpresaClick() {
+    // The same right the main screen asks before the company screen.
+    if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Empresa"), QStringLiteral("Acessar"), true))
+        return;
+    mostrar(empresa_->PnGeral, BtnEmpresa);
+}
+
+void TFMenuConfiguracoes::UsuariosClick() {
+    if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), true))
+        return;
+    if (!usuarios_)
+        usuarios_ = new TFUsuarios(this);
+    mostrar(usuarios_->Panel1, BtnUsuarios);
+    usuarios_->Habilitar();
+}
+
+void TFMenuConfiguracoes::reject() {
+    close();
+}
+
+void TFMenuConfiguracoes::closeEvent(QCloseEvent* e) {
+    // The users page first (its lists, then its own question), then the company, whose answer may roll back
+    // the main transaction, then the configuration page, which only writes its own row.
+    if (usuarios_) {
+        usuarios_->fecharListas();
+        usuarios_->close();
+        if (usuarios_->editando())
+            return e->ignore();
+    }
+    if (empresa_ && !empresa_->fechou()) {
+        empresa_->close();
+        if (!empresa_->fechou() && empresa_->alterado())
+            return e->ignore();
+    }
+    if (configuracoes_ && !configuracoes_->fechou()) {
+        configuracoes_->close();
+        if (!configuracoes_->fechou() && configuracoes_->alterado())
+            return e->ignore();
+    }
+    e->accept();
+    QDialog::done(QDialog::Accepted);
+}

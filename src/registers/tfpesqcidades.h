@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registers/pesquisacadastro.h"
+
+// The city list; opened from the supplier and company screens.
+class TFPesqCidades : public PesquisaCadastro {
+    Q_OBJECT
+public:
+    explicit TFPesqCidades(QWidget* parent = nullptr);
+
+protected:
+    void abrirEdicao() override;
+};
