@@ -1,0 +1,32 @@
+#include "receipts/telas_recibos.h"
+
+#include "app/tfcontaspagar.h"
+#include "data/datamodules.h"
+#include "data/tdmmovimento.h"
+#include "dialogs/telas.h"
+#include "data/sqltexto.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+#include "receipts/tfimprimerecibopagamento.h"
+
+namespace {
+
+// The installments the payment screens worked on: the main screen's selection, or the open list's current one.
+QString parcelasDoPagamento() {
+    if (TFContasPagar* principal = FContasPagar())
+        return principal->ParcelasSelecionadas();
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    if (!d->active() || d->isEmpty())
+        return {};
+    return sqltexto::Aspas(d->value(QStringLiteral("CODPARCELA")).toString());
+}
+
+} // namespace
+
+void registrarTelasRecibos() {
+    telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject*) {
+        TFImprimeReciboPagamento f(p);
+        f.Parcelas = parcelasDoPagamento();
+        return execModal(&f);
+    });
+}

@@ -1,0 +1,157 @@
+#include "common/configuracaolocal.h"
+#include "data/tdm.h"
+#include "data/tdmauxiliar.h"
+#include "dialogs/telas.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/statement.h"
+#include "platform/report/render.h"
+#include "platform/ui/modalstub.h"
+#include "receipts/telas_recibos.h"
+#include "receipts/tfimprimerecibopagamento.h"
+#include "reports/tfbuilder.h"
+#include "support/modulos.h"
+#include "support/teclado.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::tecla;
+using ui::ModalRequest;
+using ui::ModalStub;
+
+class ReciboPagamento : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        qputenv("CONTASPAGAR_RELATORIOS", modelos.path().toUtf8());
+        qputenv("CONTASPAGAR_RAIZ", raiz.path().toUtf8());
+        QFile::copy(QStringLiteral(CP_MODELOS_DIR "/RECIBO PAGAMENTO.rtm"),
+                    QDir(modelos.path()).filePath(QStringLiteral("RECIBO PAGAMENTO.rtm")));
+        ModulosTest::SetUp();
+        telas::limpar();
+        registrarTelasRecibos();
+    }
+    void TearDown() override {
+        telas::limpar();
+        ModulosTest::TearDown();
+        qunsetenv("CONTASPAGAR_RELATORIOS");
+        qunsetenv("CONTASPAGAR_RAIZ");
+    }
+    // Three open installments settled together: the first in cash, the other two by two cheques, the first
+    // cheque paying the second installment and part of the third. Returns the quoted codes and the amount paid.
+    std::pair<QString, double> pagarTresParcelas() {
+        db::Transaction* tr = Dm()->Transaction;
+        if (!tr->inTransaction())
+            tr->startTransaction();
+        const auto abertas = db::selectSql(tr, QStringLiteral("SELECT FIRST 3 CODPARCELA, VALORPARCELA FROM "
+                                                              "SPCONTASPAGAS WHERE PAGO = 'N' AND TOTALPAGO = 0 "
+                                                              "ORDER BY CODPARCELA"));
+        EXPECT_EQ(abertas.size(), 3u);
+        const int p1 = abertas.at(0).at(0).toInt(), p2 = abertas.at(1).at(0).toInt(), p3 = abertas.at(2).at(0).toInt();
+        const double v1 = abertas.at(0).at(1).toDouble(), v2 = abertas.at(1).at(1).toDouble(),
+                     v3 = abertas.at(2).at(1).toDouble();
+        const double parte = v3 / 2; // of the third installment, paid by the first cheque
+        const auto pg = [&](int cod, int parcela, double valor, const char* tipo) {
+            db::executeSql(tr, QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                                              "VALUES (?, ?, ?, CURRENT_DATE, ?)"),
+                           {cod, parcela, valor, QString::fromLatin1(tipo)});
+        };
+        const auto cheque = [&](int cod, const char* nr, double valor) {
+            db::executeSql(tr, QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, AGENCIA, CONTA, BANCO, VALOR, "
+                                              "VENCIMENTO, TIPO, DATAEMISSAO, CODEMPRESA, DEPOSITADO) VALUES (?, ?, "
+                                              "'0001', '12345-6', '001', ?, CURRENT_DATE, 'P', CURRENT_DATE, 1, 'N')"),
+                           {cod, QString::fromLatin1(nr), valor});
+        };
+        const auto link = [&](int cod, int codCheque, int codPg) {
+            db::executeSql(tr, QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (?, ?, ?)"),
+                           {cod, codCheque, codPg});
+        };
+        pg(90001, p1, v1, "D");
+        cheque(90001, "770001", v2 + parte);
+        cheque(90002, "770002", v3 - parte);
+        pg(90002, p2, v2, "C");
+        link(90001, 90001, 90002);
+        pg(90003, p3, parte, "C");
+        link(90002, 90001, 90003);
+        pg(90004, p3, v3 - parte, "C");
+        link(90003, 90002, 90004);
+        db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA IN (?, ?, ?)"), {p1, p2, p3});
+        tr->commit();
+        return {QStringLiteral("'%1','%2','%3'").arg(p1).arg(p2).arg(p3), v1 + v2 + v3};
+    }
+    QTemporaryDir modelos, raiz;
+};
+
+// The receipt of three installments, one paid in cash and two by cheque, adds up to what was paid: the
+// installments, the cash payment, each cheque once (one of them paid two installments), and the totals.
+TEST_F(ReciboPagamento, ThreeInstallmentsCashAndTwoChequesAddUpToWhatWasPaid) {
+    const auto [parcelas, pago] = pagarTresParcelas();
+    TFImprimeReciboPagamento f;
+    ASSERT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 1) << "the shipped receipt is offered";
+    f.Parcelas = parcelas;
+    f.PrepararRelatorio();
+    EXPECT_EQ(f.host->QMaster->recordCount(), 3);
+    EXPECT_EQ(f.host->Q1->recordCount(), 1);
+    EXPECT_EQ(f.host->Q2->recordCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
+    ASSERT_EQ(f.host->Report->printToPdf(pdf), 1);
+    if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        f.PrepararRelatorio();
+        report::renderPageImage(f.host->Report->layout().at(0), 100).save(QDir(pasta).filePath(QStringLiteral("recibo pagamento.png")));
+    }
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const auto linhaCom = [&](const QString& rotulo) {
+        for (const QString& l : texto.split(QLatin1Char('\n')))
+            if (l.contains(rotulo))
+                return l.simplified();
+        return QString();
+    };
+    const QString total = db::formatFloat(QStringLiteral("###,##0.00"), pago);
+    EXPECT_EQ(linhaCom(QStringLiteral("Total pago")), QStringLiteral("Total pago ") + total) << texto.toStdString();
+    EXPECT_EQ(int(texto.count(QStringLiteral("770001"))), 1) << "a cheque is listed once";
+    EXPECT_EQ(int(texto.count(QStringLiteral("770002"))), 1);
+    // Cash and cheques each add up to their part, and together to the installments paid.
+    const auto valores = db::selectSql(Dm()->Transaction,
+                                       QStringLiteral("SELECT (SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = 90001), "
+                                                      "(SELECT SUM(VALOR) FROM CHEQUES WHERE CODCHEQUE IN (90001, 90002)) "
+                                                      "FROM RDB$DATABASE"));
+    EXPECT_EQ(linhaCom(QStringLiteral("Em dinheiro")),
+              QStringLiteral("Em dinheiro ") + db::formatFloat(QStringLiteral("###,##0.00"), valores.at(0).at(0).toDouble()));
+    EXPECT_EQ(linhaCom(QStringLiteral("Em cheques")),
+              QStringLiteral("Em cheques ") + db::formatFloat(QStringLiteral("###,##0.00"), valores.at(0).at(1).toDouble()));
+    EXPECT_NEAR(valores.at(0).at(0).toDouble() + valores.at(0).at(1).toDouble(), pago, 0.005);
+}
+
+// Opened after a payment: F6 previews, the focus and the printer kind are remembered.
+TEST_F(ReciboPagamento, PreviewRemembersTheFocus) {
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFImprimeReciboPagamento*>(r.dialog);
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Imprimir"));
+            tecla(r, Qt::Key_F6);
+            tecla(r, Qt::Key_Escape);
+        })
+        .answer(QDialog::Accepted);
+    telas::abrir(QStringLiteral("TFImprimeReciboPagamento"));
+    ASSERT_EQ(stub.shown().size(), 2u);
+    EXPECT_EQ(stub.shown()[1].dialogClass, QStringLiteral("report::TFPreview"));
+    EXPECT_EQ(LerIni(QStringLiteral("FOCO"), QStringLiteral("FImprimeReciboPagamento")), QStringLiteral("V"));
+    EXPECT_EQ(LerIni(QStringLiteral("IMPRESSORAS"), QStringLiteral("FImprimeReciboPagamento")), QStringLiteral("O"));
+}
+
+} // namespace
