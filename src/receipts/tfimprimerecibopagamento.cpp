@@ -169,6 +169,25 @@ void TFImprimeReciboPagamento::PrepararRelatorio() {
               QStringLiteral("AND PG.CODPARCELA IN (") + lista + QStringLiteral("))"),
               QStringLiteral("ORDER BY CH.CODCHEQUE")},
              QStringLiteral("CHEQUES"));
+    // The several-installments payment links every payment row to every cheque and writes no row of its own
+    // for the cash, so the cash part is what was paid less the cheques; discounts were not paid.
+    const QString emLista = QStringLiteral("PG.CODPARCELA IN (") + lista + QLatin1Char(')');
+    const QString pagos =
+        QStringLiteral("COALESCE((SELECT SUM(PG.VALOR) FROM PARCELASPGTO PG WHERE %1), 0) - "
+                       "COALESCE((SELECT SUM(D.VALOR) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
+                       "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
+                       "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE %1)), 0)")
+            .arg(emLista);
+    const QString cheques =
+        QStringLiteral("COALESCE((SELECT SUM(CH.VALOR) FROM CHEQUES CH WHERE CH.CODCHEQUE IN (SELECT CHP.CODCHEQUE "
+                       "FROM PARCELASPGTO PG JOIN CHPARCELAS CHP ON (CHP.CODPARCELAPGTO = PG.CODPARCELAPGTO) "
+                       "WHERE %1)), 0)")
+            .arg(emLista);
+    preparar(host->QID1, host->PipeId1,
+             {QStringLiteral("SELECT ROUND(%1, 2) AS PAGO, ROUND(%2, 2) AS CHEQUES, ROUND(%1, 2) - ROUND(%2, 2) AS DINHEIRO")
+                  .arg(pagos, cheques),
+              QStringLiteral("FROM RDB$DATABASE")},
+             QStringLiteral("TOTAIS"));
     db::Dataset* rel = DmAuxiliar()->QRelatorios;
     host->Report->templateFileName =
         TFBuilder::arquivoModelo(rel->isEmpty() ? QString() : rel->value(QStringLiteral("NOME")).toString());

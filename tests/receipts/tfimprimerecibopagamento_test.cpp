@@ -1,5 +1,10 @@
 #include "common/configuracaolocal.h"
+#include "cheques/telas_cheques.h"
 #include "data/tdm.h"
+#include "data/tdmmovimento.h"
+#include "payment/telas_pagamento.h"
+#include "payment/tfpagamentovarias.h"
+#include "platform/ui/valoredit.h"
 #include "data/tdmauxiliar.h"
 #include "dialogs/telas.h"
 #include "platform/db/database.h"
@@ -86,6 +91,23 @@ protected:
         tr->commit();
         return {QStringLiteral("'%1','%2','%3'").arg(p1).arg(p2).arg(p3), v1 + v2 + v3};
     }
+    // The receipt's text as pdftotext lays it out.
+    static QString textoDoRecibo(TFImprimeReciboPagamento* f, const QString& pasta) {
+        f->PrepararRelatorio();
+        const QString pdf = QDir(pasta).filePath(QStringLiteral("recibo.pdf"));
+        if (f->host->Report->printToPdf(pdf) != 1)
+            return {};
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static QString linhaCom(const QString& texto, const QString& rotulo) {
+        for (const QString& l : texto.split(QLatin1Char('\n')))
+            if (l.contains(rotulo))
+                return l.simplified();
+        return {};
+    }
     QTemporaryDir modelos, raiz;
 };
 
@@ -152,6 +174,71 @@ TEST_F(ReciboPagamento, PreviewRemembersTheFocus) {
     EXPECT_EQ(stub.shown()[1].dialogClass, QStringLiteral("report::TFPreview"));
     EXPECT_EQ(LerIni(QStringLiteral("FOCO"), QStringLiteral("FImprimeReciboPagamento")), QStringLiteral("V"));
     EXPECT_EQ(LerIni(QStringLiteral("IMPRESSORAS"), QStringLiteral("FImprimeReciboPagamento")), QStringLiteral("O"));
+}
+
+// Through the payment of several installments: 175,50 due on three installments, paid with two own cheques
+// (60,00 and 70,00) and 45,50 in cash; the receipt shown after "Confirmar" totals 175,50.
+TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+    registrarTelasPagamento();
+    registrarTelasCheques();
+    tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
+    // What the main screen's selection gives.
+    telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject*) {
+        TFImprimeReciboPagamento f(p);
+        f.Parcelas = QStringLiteral("'6','10','15'");
+        return execModal(&f);
+    });
+    TDmMovimento* m = DmMovimento();
+    db::Transaction* tr = m->TsMovimento;
+    const QList<double> valores{100, 50, 25.50};
+    const QList<int> parcelas{6, 10, 15};
+    for (int i = 0; i < 3; ++i)
+        db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = ? WHERE CODPARCELA = ?"),
+                       {valores[i], parcelas[i]});
+    tr->commitRetaining();
+    m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"), QStringLiteral("ORDER BY PC.CODPARCELA"));
+    m->QContasPagar->open();
+    m->QuitarParcelas({0, 1, 2});
+    m->AbrirChequesParcelas(QStringLiteral("'6','10','15'"));
+
+    const auto cheque = [](const QString& nr, const QString& valor) {
+        return [nr, valor](ModalRequest& r) {
+            for (const QString& t : {QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("45678"), nr,
+                                     QStringLiteral("12345678000195"), valor, QStringLiteral("10052030")}) {
+                testing_support::digitar(r, t);
+                tecla(r, Qt::Key_Return);
+            }
+            tecla(r, Qt::Key_F6);
+        };
+    };
+    QString texto;
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            tecla(r, Qt::Key_Insert);
+            f->EdDinheiro->setFocus();
+            f->EdDinheiro->selectAll();
+            testing_support::digitar(r, QStringLiteral("45,50"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then(cheque(QStringLiteral("880001"), QStringLiteral("60")))
+        .then(cheque(QStringLiteral("880002"), QStringLiteral("70")))
+        .then([&](ModalRequest& r) {
+            texto = textoDoRecibo(static_cast<TFImprimeReciboPagamento*>(r.dialog), raiz.path());
+            tecla(r, Qt::Key_Escape);
+        });
+    TFPagamentoVarias f(175.50);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'S'")), 3);
+    EXPECT_EQ(linhaCom(texto, QStringLiteral("Total pago")), QStringLiteral("Total pago 175,50")) << texto.toStdString();
+    EXPECT_EQ(linhaCom(texto, QStringLiteral("Em cheques")), QStringLiteral("Em cheques 130,00"));
+    EXPECT_EQ(linhaCom(texto, QStringLiteral("Em dinheiro")), QStringLiteral("Em dinheiro 45,50"));
+    EXPECT_EQ(int(texto.count(QStringLiteral("880001"))), 1) << "each cheque once";
+    EXPECT_EQ(int(texto.count(QStringLiteral("880002"))), 1);
 }
 
 } // namespace
