@@ -154,6 +154,10 @@ TEST_F(ImprimeCheque, PreviewFromTheSearchAndFillRemembered) {
             EXPECT_EQ(f->EdRepetir->value(), 20);
             ASSERT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 1);
             EXPECT_EQ(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), TFImprimeCheque::modeloPadrao());
+            if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+                QDir().mkpath(pasta);
+                f->grab().save(QDir(pasta).filePath(QStringLiteral("tela imprimir cheque.png")));
+            }
             f->EdText->setText(QStringLiteral("*"));
             f->EdRepetir->setValue(35);
             f->DBGrid1->setFocus();
@@ -203,73 +207,98 @@ TEST_F(ImprimeCheque, AmountOutOfRangeIsNotPrinted) {
     }
 }
 
-// The shipped model on paper: amount, words, payee and the place with today's date inside their boxes, from
-// the paper's corner; a comma in the fill leaves the date in place.
+// The shipped model on paper: amount, words, payee and the place with the printing date inside their boxes,
+// from the paper's corner; a comma in the fill leaves the date in place; the longest words still fit.
 TEST_F(ImprimeCheque, ShippedModelPutsEachTextInItsBox) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
-    TFImprimeCheque f;
-    f.CodCheque = cod;
-    f.Valor = valor;
-    f.EdText->setText(QStringLiteral("X,"));
-    f.EdRepetir->setValue(5);
-    f.setDataImpressao(QDate(2026, 3, 5));
-    ASSERT_TRUE(f.PrepararRelatorio());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("cheque.pdf"));
-    ASSERT_EQ(f.host->Report->printToPdf(pdf), 1);
-    if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
-        QDir().mkpath(pasta);
-        f.host->QMaster->open();
-        f.host->PipeTexto->open();
-        f.host->PipeDataCheque->open();
-        report::renderPageImage(f.host->Report->layout().at(0), 150).save(QDir(pasta).filePath(QStringLiteral("cheque.png")));
+    struct Caso {
+        double valor; // 0: the sample cheque's own
+        const char* fill;
+        int vezes;
+        const char* png;
+    } casos[] = {{0, "X,", 5, "cheque.png"}, {987654.32, "X-", 20, "cheque longo.png"}};
+    for (const Caso& c : casos) {
+        double valorCheque = valor;
+        if (c.valor > 0) {
+            db::Transaction* tr = Dm()->Transaction;
+            if (!tr->inTransaction())
+                tr->startTransaction();
+            db::executeSql(tr, QStringLiteral("UPDATE CHEQUES SET VALOR = ? WHERE CODCHEQUE = ?"), {c.valor, cod});
+            tr->commit();
+            valorCheque = c.valor;
+        }
+        const QString fill = QString::fromUtf8(c.fill);
+        TFImprimeCheque f;
+        f.CodCheque = cod;
+        f.Valor = valorCheque;
+        f.EdText->setText(fill);
+        f.EdRepetir->setValue(c.vezes);
+        f.setDataImpressao(QDate(2026, 3, 5));
+        ASSERT_TRUE(f.PrepararRelatorio());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("cheque.pdf"));
+        ASSERT_EQ(f.host->Report->printToPdf(pdf), 1);
+        if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+            QDir().mkpath(pasta);
+            f.host->QMaster->open();
+            f.host->PipeTexto->open();
+            f.host->PipeDataCheque->open();
+            report::renderPageImage(f.host->Report->layout().at(0), 150).save(QDir(pasta).filePath(QString::fromUtf8(c.png)));
+        }
+        QProcess proc;
+        proc.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+        const auto pm = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+        ASSERT_TRUE(pm.hasMatch());
+        EXPECT_NEAR(pm.captured(1).toDouble() * 25.4 / 72, 175, 0.5);
+        EXPECT_NEAR(pm.captured(2).toDouble() * 25.4 / 72, 80, 0.5);
+        // Every word with its box in millimetres.
+        std::multimap<QString, QRectF> onde;
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double k = 25.4 / 72;
+            onde.emplace(m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                         QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
+                                QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k)));
+        }
+        auto dentro = [&](const QString& palavra, const QRectF& caixa) {
+            const auto [de, ate] = onde.equal_range(palavra);
+            if (de == ate)
+                return testing::AssertionFailure() << palavra.toStdString() << " not printed";
+            for (auto it = de; it != ate; ++it)
+                if (caixa.adjusted(-0.3, -0.3, 0.3, 0.3).contains(it->second))
+                    return testing::AssertionSuccess();
+            return testing::AssertionFailure() << palavra.toStdString() << " outside its box";
+        };
+        const QRectF caixaValor(128, 9, 42, 6), caixaExtenso(22, 17, 148, 11), caixaNome(10, 30, 160, 6),
+            caixaData(80, 38, 90, 6);
+        EXPECT_TRUE(dentro(db::formatFloat(QStringLiteral("###,##0.00"), valorCheque), caixaValor));
+        const QString palavras = TFImprimeCheque::linhaDados(valorCheque, fill, c.vezes, QDate(2026, 3, 5));
+        const QString extenso = palavras.section(QLatin1Char('"'), 1, 1);
+        EXPECT_TRUE(extenso.endsWith(fill.repeated(c.vezes))) << extenso.toStdString();
+        // The fill may be broken at the end of a line: the words are checked, the fill only as far as it shows.
+        for (const QString& p : extenso.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!p.startsWith(QLatin1Char('X')))
+                EXPECT_TRUE(dentro(p, caixaExtenso));
+        for (const QString& p : nome.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(dentro(p, caixaNome));
+        const QString cidade =
+            db::executeSql(Dm()->Transaction, QStringLiteral("SELECT FIRST 1 C.DESCRICAO FROM EMPRESA E "
+                                                             "JOIN CIDADES C ON C.CODCIDADE = E.CODCIDADE"))
+                .at(0)
+                .toString();
+        for (const QString& p : (cidade + QStringLiteral(", 5 de MARçO de 2026")).split(QLatin1Char(' ')))
+            EXPECT_TRUE(dentro(p, caixaData));
+        // Nothing of the words spills below their box.
+        for (const auto& [w, r] : onde)
+            if (w.startsWith(QLatin1Char('X')))
+                EXPECT_LE(r.bottom(), caixaExtenso.bottom() + 0.3) << w.toStdString();
     }
-    QProcess proc;
-    proc.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(proc.waitForFinished(30000));
-    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
-    const auto pm = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
-    ASSERT_TRUE(pm.hasMatch());
-    EXPECT_NEAR(pm.captured(1).toDouble() * 25.4 / 72, 175, 0.5);
-    EXPECT_NEAR(pm.captured(2).toDouble() * 25.4 / 72, 80, 0.5);
-    // Every word with its box in millimetres.
-    std::multimap<QString, QRectF> onde;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const double k = 25.4 / 72;
-        onde.emplace(m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
-                     QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
-                            QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k)));
-    }
-    auto dentro = [&](const QString& palavra, const QRectF& caixa) {
-        const auto [de, ate] = onde.equal_range(palavra);
-        if (de == ate)
-            return testing::AssertionFailure() << palavra.toStdString() << " not printed";
-        for (auto it = de; it != ate; ++it)
-            if (caixa.adjusted(-0.3, -0.3, 0.3, 0.3).contains(it->second))
-                return testing::AssertionSuccess();
-        return testing::AssertionFailure() << palavra.toStdString() << " outside its box";
-    };
-    const QRectF caixaValor(128, 9, 42, 6), caixaExtenso(22, 17, 148, 11), caixaNome(10, 30, 160, 6),
-        caixaData(80, 38, 90, 6);
-    EXPECT_TRUE(dentro(db::formatFloat(QStringLiteral("###,##0.00"), valor), caixaValor));
-    const QString palavras = TFImprimeCheque::linhaDados(valor, QStringLiteral("X,"), 5, QDate(2026, 3, 5));
-    const QString extenso = palavras.section(QLatin1Char('"'), 1, 1);
-    for (const QString& p : extenso.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        EXPECT_TRUE(dentro(p, caixaExtenso));
-    EXPECT_TRUE(extenso.endsWith(QStringLiteral("X,X,X,X,X,"))) << extenso.toStdString();
-    for (const QString& p : nome.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        EXPECT_TRUE(dentro(p, caixaNome));
-    const QString cidade = db::executeSql(Dm()->Transaction, QStringLiteral("SELECT FIRST 1 C.DESCRICAO FROM EMPRESA E "
-                                                                           "JOIN CIDADES C ON C.CODCIDADE = E.CODCIDADE"))
-                               .at(0)
-                               .toString();
-    for (const QString& p : (cidade + QStringLiteral(", 5 de MARçO de 2026")).split(QLatin1Char(' ')))
-        EXPECT_TRUE(dentro(p, caixaData));
 }
 
 } // namespace

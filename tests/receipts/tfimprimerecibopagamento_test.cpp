@@ -165,6 +165,10 @@ TEST_F(ReciboPagamento, PreviewRemembersTheFocus) {
     stub.then([](ModalRequest& r) {
             auto* f = static_cast<TFImprimeReciboPagamento*>(r.dialog);
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Imprimir"));
+            if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+                QDir().mkpath(pasta);
+                f->grab().save(QDir(pasta).filePath(QStringLiteral("tela recibo pagamento.png")));
+            }
             tecla(r, Qt::Key_F6);
             tecla(r, Qt::Key_Escape);
         })
