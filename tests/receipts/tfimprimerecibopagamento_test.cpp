@@ -180,8 +180,9 @@ TEST_F(ReciboPagamento, PreviewRemembersTheFocus) {
     EXPECT_EQ(LerIni(QStringLiteral("IMPRESSORAS"), QStringLiteral("FImprimeReciboPagamento")), QStringLiteral("O"));
 }
 
-// Through the payment of several installments: 175,50 due on three installments, paid with two own cheques
-// (60,00 and 70,00) and 45,50 in cash; the receipt shown after "Confirmar" totals 175,50.
+// Through the payment of several installments of 100,00, 50,00 and 25,50 (175,50): the receipt shown after
+// "Confirmar" totals what was handed over, cash included, each cheque once (one cheque for all three is
+// linked to each of their payments).
 TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
@@ -195,19 +196,6 @@ TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPai
         f.Parcelas = QStringLiteral("'6','10','15'");
         return execModal(&f);
     });
-    TDmMovimento* m = DmMovimento();
-    db::Transaction* tr = m->TsMovimento;
-    const QList<double> valores{100, 50, 25.50};
-    const QList<int> parcelas{6, 10, 15};
-    for (int i = 0; i < 3; ++i)
-        db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = ? WHERE CODPARCELA = ?"),
-                       {valores[i], parcelas[i]});
-    tr->commitRetaining();
-    m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"), QStringLiteral("ORDER BY PC.CODPARCELA"));
-    m->QContasPagar->open();
-    m->QuitarParcelas({0, 1, 2});
-    m->AbrirChequesParcelas(QStringLiteral("'6','10','15'"));
-
     const auto cheque = [](const QString& nr, const QString& valor) {
         return [nr, valor](ModalRequest& r) {
             for (const QString& t : {QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("45678"), nr,
@@ -218,31 +206,68 @@ TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPai
             tecla(r, Qt::Key_F6);
         };
     };
-    QString texto;
-    ModalStub stub;
-    stub.then([](ModalRequest& r) {
+    struct Caso {
+        QStringList cheques;
+        QString dinheiro;
+        bool aMenor; // short: "Quitar assim mesmo?" answered Yes
+        const char *emDinheiro, *emCheques, *total;
+    } casos[] = {
+        {{QStringLiteral("60"), QStringLiteral("70")}, QStringLiteral("45,50"), false, "45,50", "130,00", "175,50"},
+        {{QStringLiteral("175,50")}, QStringLiteral("0"), false, "0,00", "175,50", "175,50"},
+    };
+    for (const Caso& c : casos) {
+        TDmMovimento* m = DmMovimento();
+        db::Transaction* tr = m->TsMovimento;
+        const QList<double> valores{100, 50, 25.50};
+        const QList<int> parcelas{6, 10, 15};
+        // The installments open again, without payments, for each case.
+        db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO IN (SELECT CODPARCELAPGTO FROM "
+                                          "PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15))"));
+        db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO IN (SELECT CODPARCELAPGTO "
+                                          "FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15))"));
+        db::executeSql(tr, QStringLiteral("DELETE FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15)"));
+        for (int i = 0; i < 3; ++i)
+            db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = ?, PAGO = 'N' WHERE CODPARCELA = ?"),
+                           {valores[i], parcelas[i]});
+        tr->commitRetaining();
+        m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"), QStringLiteral("ORDER BY PC.CODPARCELA"));
+        m->QContasPagar->open();
+        ASSERT_EQ(m->QContasPagar->recordCount(), 3);
+        m->QuitarParcelas({0, 1, 2});
+        m->AbrirChequesParcelas(QStringLiteral("'6','10','15'"));
+
+        QString texto;
+        ModalStub stub;
+        const int nCheques = int(c.cheques.size());
+        const QString dinheiro = c.dinheiro;
+        stub.then([nCheques, dinheiro](ModalRequest& r) {
             auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
-            tecla(r, Qt::Key_Insert);
-            tecla(r, Qt::Key_Insert);
+            for (int i = 0; i < nCheques; ++i)
+                tecla(r, Qt::Key_Insert);
             f->EdDinheiro->setFocus();
             f->EdDinheiro->selectAll();
-            testing_support::digitar(r, QStringLiteral("45,50"));
+            testing_support::digitar(r, dinheiro);
             tecla(r, Qt::Key_F6);
-        })
-        .then(cheque(QStringLiteral("880001"), QStringLiteral("60")))
-        .then(cheque(QStringLiteral("880002"), QStringLiteral("70")))
-        .then([&](ModalRequest& r) {
+        });
+        int nr = 880001;
+        for (const QString& v : c.cheques)
+            stub.then(cheque(QString::number(nr++), v));
+        if (c.aMenor)
+            stub.answer(QDialog::Accepted);
+        stub.then([&](ModalRequest& r) {
             texto = textoDoRecibo(static_cast<TFImprimeReciboPagamento*>(r.dialog), raiz.path());
             tecla(r, Qt::Key_Escape);
         });
-    TFPagamentoVarias f(175.50);
-    EXPECT_EQ(execModal(&f), QDialog::Accepted);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'S'")), 3);
-    EXPECT_EQ(linhaCom(texto, QStringLiteral("Total pago")), QStringLiteral("Total pago 175,50")) << texto.toStdString();
-    EXPECT_EQ(linhaCom(texto, QStringLiteral("Em cheques")), QStringLiteral("Em cheques 130,00"));
-    EXPECT_EQ(linhaCom(texto, QStringLiteral("Em dinheiro")), QStringLiteral("Em dinheiro 45,50"));
-    EXPECT_EQ(int(texto.count(QStringLiteral("880001"))), 1) << "each cheque once";
-    EXPECT_EQ(int(texto.count(QStringLiteral("880002"))), 1);
+        TFPagamentoVarias f(175.50);
+        EXPECT_EQ(execModal(&f), QDialog::Accepted);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'S'")), 3);
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Total pago")), QStringLiteral("Total pago ") + QString::fromUtf8(c.total))
+            << texto.toStdString();
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Em cheques")), QStringLiteral("Em cheques ") + QString::fromUtf8(c.emCheques));
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Em dinheiro")), QStringLiteral("Em dinheiro ") + QString::fromUtf8(c.emDinheiro));
+        for (int i = 0; i < nCheques; ++i)
+            EXPECT_EQ(int(texto.count(QString::number(880001 + i))), 1) << "each cheque once";
+    }
 }
 
 } // namespace
