@@ -8,6 +8,8 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 #include "receipts/tfimprimerecibopagamento.h"
+#include "receipts/tfrelrecibo.h"
+#include "data/tdmauxiliar.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ void registrarTelasRecibos() {
     telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject*) {
         TFImprimeReciboPagamento f(p);
         f.Parcelas = parcelasDoPagamento();
+        return execModal(&f);
+    });
+    // The receipt just saved on the receipt screen.
+    telas::registrar(QStringLiteral("TFRelRecibo"), [](QWidget* p, QObject*) {
+        TFRelRecibo f(p);
+        db::Dataset* r = DmAuxiliar()->QRecibo;
+        f.CodRecibo = r->active() && !r->isEmpty() ? r->value(QStringLiteral("CODRECIBO")).toInt() : 0;
         return execModal(&f);
     });
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/modalstub.h"
 #include "receipts/telas_recibos.h"
 #include "receipts/tfimprimerecibopagamento.h"
+#include "receipts/tfrelrecibo.h"
 #include "reports/tfbuilder.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
@@ -268,6 +269,62 @@ TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPai
         for (int i = 0; i < nCheques; ++i)
             EXPECT_EQ(int(texto.count(QString::number(880001 + i))), 1) << "each cheque once";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A typed receipt printed on the shipped model: number, amount, name, words, purpose, place and date, issuer.
+TEST_F(ReciboPagamento, TypedReceiptPrintsEveryField) {
+    QFile::copy(QStringLiteral(CP_MODELOS_DIR "/RECIBO.rtm"), QDir(modelos.path()).filePath(QStringLiteral("RECIBO.rtm")));
+    db::Transaction* tr = Dm()->Transaction;
+    if (!tr->inTransaction())
+        tr->startTransaction();
+    db::executeSql(tr, QStringLiteral("INSERT INTO RECIBO (CODRECIBO, BENEFICIADO, ENDERECO, ESTENSO, REFERENTE, EMITENTE, "
+                                      "ENDEMITENTE, DATA, DOCEMITENTE, VALOR) VALUES (77, 'José da Silva', 'Rua das "
+                                      "Flores, 10', 'CENTO E CINQUENTA REAIS', 'Conserto do telhado', 'Madeireira Boa "
+                                      "Vista Ltda', 'Av. Brasil, 100', '2026-12-12', '12345678000195', 150)"));
+    tr->commit();
+    QString texto;
+    ModalStub stub;
+    stub.then([&](ModalRequest& r) {
+            auto* f = static_cast<TFRelRecibo*>(r.dialog);
+            EXPECT_EQ(f->CodRecibo, 77);
+            ASSERT_EQ(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), QStringLiteral("RECIBO"));
+            f->PrepararRelatorio();
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
+            EXPECT_EQ(f->host->Report->printToPdf(pdf), 1);
+            QProcess p;
+            p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            texto = QString::fromUtf8(p.readAllStandardOutput());
+            if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+                QDir().mkpath(pasta);
+                f->PrepararRelatorio();
+                report::renderPageImage(f->host->Report->layout().at(0), 100).save(QDir(pasta).filePath(QStringLiteral("recibo.png")));
+                f->grab().save(QDir(pasta).filePath(QStringLiteral("tela imprimir recibo.png")));
+            }
+            tecla(r, Qt::Key_F6);
+            tecla(r, Qt::Key_Escape);
+        })
+        .answer(QDialog::Accepted);
+    DmAuxiliar()->QRecibo->close();
+    DmAuxiliar()->QRecibo->setSql(QStringLiteral("select * from RECIBO WHERE CODRECIBO = 77"));
+    DmAuxiliar()->QRecibo->open();
+    telas::abrir(QStringLiteral("TFRelRecibo"));
+    ASSERT_EQ(stub.shown().size(), 2u);
+    EXPECT_EQ(stub.shown()[1].dialogClass, QStringLiteral("report::TFPreview"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    const QString simples = texto.simplified();
+    for (const char* esperado : {"RECIBO Nº 77 R$ 150,00", "Recebi(emos) de José da Silva", "Endereço Rua das Flores, 10",
+                                 "a importância de CENTO E CINQUENTA REAIS", "referente a Conserto do telhado",
+                                 "Campinas, 12/12/2026", "Madeireira Boa Vista Ltda", "CPF/CNPJ/RG 12345678000195",
+                                 "Av. Brasil, 100"})
+        EXPECT_TRUE(simples.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_EQ(LerIni(QStringLiteral("FOCO"), QStringLiteral("FRelRecibo")), QStringLiteral("V"));
 }
 
 } // namespace
