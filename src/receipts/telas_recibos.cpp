@@ -9,6 +9,7 @@
 #include "platform/ui/modal.h"
 #include "receipts/tfimprimerecibopagamento.h"
 #include "receipts/tfrelrecibo.h"
+#include "receipts/tfrecibo.h"
 #include "data/tdmauxiliar.h"
 
 namespace {
@@ -29,6 +30,11 @@ void registrarTelasRecibos() {
     telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject*) {
         TFImprimeReciboPagamento f(p);
         f.Parcelas = parcelasDoPagamento();
+        return execModal(&f);
+    });
+    // The caller has appended the receipt to QRecibo.
+    telas::registrar(QStringLiteral("TFRecibo"), [](QWidget* p, QObject*) {
+        TFRecibo f(p);
         return execModal(&f);
     });
     // The receipt just saved on the receipt screen.

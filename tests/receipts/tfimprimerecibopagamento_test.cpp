@@ -16,11 +16,14 @@
 #include "receipts/telas_recibos.h"
 #include "receipts/tfimprimerecibopagamento.h"
 #include "receipts/tfrelrecibo.h"
+#include "receipts/tfrecibo.h"
 #include "reports/tfbuilder.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -325,6 +328,94 @@ TEST_F(ReciboPagamento, TypedReceiptPrintsEveryField) {
                                  "Av. Brasil, 100"})
         EXPECT_TRUE(simples.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(LerIni(QStringLiteral("FOCO"), QStringLiteral("FRelRecibo")), QStringLiteral("V"));
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::digitar;
+
+// A receipt typed by hand: the words follow the amount (none for zero), Enter in "Referente A" saves it and the
+// print screen opens on it.
+TEST_F(ReciboPagamento, TypedReceiptWordsFollowTheAmountAndEnterSaves) {
+    db::Dataset* r = DmAuxiliar()->QRecibo;
+    r->open();
+    r->append();
+    QStringList palavras;
+    int codImpresso = -1;
+    ModalStub stub;
+    stub.then([&](ModalRequest& m) {
+            auto* f = static_cast<TFRecibo*>(m.dialog);
+            EXPECT_EQ(QApplication::focusWidget(), f->EdBeneficiado);
+            digitar(m, QStringLiteral("Maria Souza"));
+            for (const char* valor : {"1000", "0", "150"}) {
+                f->EdValor->setFocus();
+                f->EdValor->selectAll();
+                digitar(m, QString::fromUtf8(valor));
+                f->EdEndereco->setFocus();
+                palavras << f->EdExtenso->text();
+            }
+            f->EdReferente->setFocus();
+            digitar(m, QStringLiteral("Aluguel de dezembro"));
+            if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+                QDir().mkpath(pasta);
+                f->grab().save(QDir(pasta).filePath(QStringLiteral("tela recibo.png")));
+            }
+            tecla(m, Qt::Key_Return);
+        })
+        .then([&](ModalRequest& m) {
+            codImpresso = static_cast<TFRelRecibo*>(m.dialog)->CodRecibo;
+            tecla(m, Qt::Key_Escape);
+        });
+    EXPECT_EQ(telas::abrir(QStringLiteral("TFRecibo")), QDialog::Accepted);
+    EXPECT_EQ(palavras, (QStringList{QStringLiteral("UM MIL REAIS"), QString(), QStringLiteral("CENTO E CINQUENTA REAIS")}))
+        << palavras.join(QLatin1Char('|')).toStdString();
+    const auto salvo = db::selectSql(Dm()->Transaction, QStringLiteral("SELECT CODRECIBO, VALOR, ESTENSO, REFERENTE FROM RECIBO "
+                                                                       "WHERE BENEFICIADO = 'Maria Souza'"));
+    ASSERT_EQ(salvo.size(), 1u);
+    EXPECT_EQ(salvo[0][0].toInt(), codImpresso);
+    EXPECT_DOUBLE_EQ(salvo[0][1].toDouble(), 150);
+    EXPECT_EQ(salvo[0][2].toString(), QStringLiteral("CENTO E CINQUENTA REAIS"));
+    EXPECT_EQ(salvo[0][3].toString(), QStringLiteral("Aluguel de dezembro"));
+}
+
+// The name search takes what is typed as text (a quote included) and brings the last receipt's address.
+TEST_F(ReciboPagamento, NameSearchIsEscapedAndTakesTheLastAddress) {
+    db::Transaction* tr = Dm()->Transaction;
+    if (!tr->inTransaction())
+        tr->startTransaction();
+    db::executeSql(tr, QStringLiteral("INSERT INTO RECIBO (CODRECIBO, BENEFICIADO, ENDERECO, VALOR) VALUES (81, "
+                                      "'D''Ávila Reformas', 'Rua A, 1', 10)"));
+    db::executeSql(tr, QStringLiteral("INSERT INTO RECIBO (CODRECIBO, BENEFICIADO, ENDERECO, VALOR) VALUES (82, "
+                                      "'D''Ávila Reformas', 'Rua B, 2', 20)"));
+    tr->commit();
+    db::Dataset* r = DmAuxiliar()->QRecibo;
+    r->open();
+    r->append();
+    QString nome, endereco, ultimo;
+    ModalStub stub;
+    stub.then([&](ModalRequest& m) {
+            auto* f = static_cast<TFRecibo*>(m.dialog);
+            tecla(m, Qt::Key_F3);
+            nome = f->EdBeneficiado->text();
+            endereco = f->EdEndereco->text();
+            tecla(m, Qt::Key_Escape);
+        })
+        .then([&](ModalRequest& m) {
+            auto* b = static_cast<TFBuscaRecibo*>(m.dialog);
+            digitar(m, QStringLiteral("d'"));
+            tecla(m, Qt::Key_Return);
+            tecla(m, Qt::Key_Return);
+        });
+    telas::abrir(QStringLiteral("TFRecibo"));
+    EXPECT_EQ(nome, QStringLiteral("D'Ávila Reformas"));
+    ultimo = db::selectSql(Dm()->Transaction, QStringLiteral("SELECT ENDERECO FROM RECIBO WHERE BENEFICIADO = 'D''Ávila Reformas'"))
+                 .back()
+                 .at(0)
+                 .toString();
+    EXPECT_EQ(endereco, ultimo);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM RECIBO WHERE CODRECIBO IN (81, 82)")), 2);
 }
 
 } // namespace
