@@ -36,7 +36,7 @@ using testing_support::tecla;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-class ReciboPagamento : public testing_support::ModulosTest {
+class Recibos : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
         qputenv("CONTASPAGAR_RELATORIOS", modelos.path().toUtf8());
@@ -117,7 +117,7 @@ protected:
 
 // The receipt of three installments, one paid in cash and two by cheque, adds up to what was paid: the
 // installments, the cash payment, each cheque once (one of them paid two installments), and the totals.
-TEST_F(ReciboPagamento, ThreeInstallmentsCashAndTwoChequesAddUpToWhatWasPaid) {
+TEST_F(Recibos, ThreeInstallmentsCashAndTwoChequesAddUpToWhatWasPaid) {
     const auto [parcelas, pago] = pagarTresParcelas();
     TFImprimeReciboPagamento f;
     ASSERT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 1) << "the shipped receipt is offered";
@@ -164,7 +164,7 @@ TEST_F(ReciboPagamento, ThreeInstallmentsCashAndTwoChequesAddUpToWhatWasPaid) {
 }
 
 // Opened after a payment: F6 previews, the focus and the printer kind are remembered.
-TEST_F(ReciboPagamento, PreviewRemembersTheFocus) {
+TEST_F(Recibos, PreviewRemembersTheFocus) {
     ModalStub stub;
     stub.then([](ModalRequest& r) {
             auto* f = static_cast<TFImprimeReciboPagamento*>(r.dialog);
@@ -187,7 +187,7 @@ TEST_F(ReciboPagamento, PreviewRemembersTheFocus) {
 // Through the payment of several installments of 100,00, 50,00 and 25,50 (175,50): the receipt shown after
 // "Confirmar" totals what was handed over, cash included, each cheque once (one cheque for all three is
 // linked to each of their payments).
-TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
+TEST_F(Recibos, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
     ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
@@ -279,7 +279,7 @@ TEST_F(ReciboPagamento, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPai
 namespace {
 
 // A typed receipt printed on the shipped model: number, amount, name, words, purpose, place and date, issuer.
-TEST_F(ReciboPagamento, TypedReceiptPrintsEveryField) {
+TEST_F(Recibos, TypedReceiptPrintsEveryField) {
     QFile::copy(QStringLiteral(CP_MODELOS_DIR "/RECIBO.rtm"), QDir(modelos.path()).filePath(QStringLiteral("RECIBO.rtm")));
     db::Transaction* tr = Dm()->Transaction;
     if (!tr->inTransaction())
@@ -338,7 +338,7 @@ using testing_support::digitar;
 
 // A receipt typed by hand: the words follow the amount (none for zero), Enter in "Referente A" saves it and the
 // print screen opens on it.
-TEST_F(ReciboPagamento, TypedReceiptWordsFollowTheAmountAndEnterSaves) {
+TEST_F(Recibos, TypedReceiptWordsFollowTheAmountAndEnterSaves) {
     db::Dataset* r = DmAuxiliar()->QRecibo;
     r->open();
     r->append();
@@ -381,7 +381,7 @@ TEST_F(ReciboPagamento, TypedReceiptWordsFollowTheAmountAndEnterSaves) {
 }
 
 // The name search takes what is typed as text (a quote included) and brings the last receipt's address.
-TEST_F(ReciboPagamento, NameSearchIsEscapedAndTakesTheLastAddress) {
+TEST_F(Recibos, NameSearchIsEscapedAndTakesTheLastAddress) {
     db::Transaction* tr = Dm()->Transaction;
     if (!tr->inTransaction())
         tr->startTransaction();
