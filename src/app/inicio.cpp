@@ -13,6 +13,7 @@
 #include "payables/telas_despesas.h"
 #include "registers/telas_cadastros.h"
 #include "cheques/telas_cheques.h"
+#include "receipts/telas_recibos.h"
 #include "payment/telas_pagamento.h"
 #include "app/tfsplash.h"
 #include "data/interacao.h"
@@ -98,6 +99,7 @@ void RegistrarTelas() {
     registrarTelasDespesas();
     registrarTelasPagamento();
     registrarTelasCheques();
+    registrarTelasRecibos();
     telas::registrar(QStringLiteral("TFCalculadora"), [](QWidget* parent, QObject*) {
         calculadora::Abrir(parent);
         return 0;

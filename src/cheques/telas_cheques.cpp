@@ -8,6 +8,7 @@
 #include "cheques/tfchequemov.h"
 #include "cheques/tfdevolvecheque.h"
 #include "cheques/tfdevolvidos.h"
+#include "cheques/tfimprimecheque.h"
 #include "data/tdmmovimento.h"
 #include "platform/ui/modal.h"
 
@@ -28,6 +29,11 @@ void registrarTelasCheques() {
         return execModal(&f);
     });
     registrarJanelasOrigem();
+    telas::registrar(QStringLiteral("TFImprimeCheque"), [](QWidget* p, QObject* c) {
+        TFImprimeCheque f(p);
+        f.lerCheque(c);
+        return execModal(&f);
+    });
     telas::registrar(QStringLiteral("TFChequeMov"), [](QWidget* p, QObject*) {
         TFChequeMov f(p);
         return execModal(&f);

@@ -195,6 +195,15 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
         if (nome.startsWith(QStringLiteral("RP 0051"))) {
             preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR")},
                      QStringLiteral("Cheques"));
+        } else if (nome.startsWith(QStringLiteral("RECIBO PAGAMENTO"))) {
+            preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM SPCONTASPAGAS WHERE TOTALPAGO > 0")},
+                     QStringLiteral("PARCELAS"));
+            preparar(host->Q2, host->Pipe2, {QStringLiteral("SELECT * FROM CHEQUES")}, QStringLiteral("CHEQUES"));
+            preparar(host->QID1, host->PipeId1,
+                     {QStringLiteral("SELECT 10.0 AS PAGO, 7.5 AS CHEQUES, 2.5 AS DINHEIRO FROM RDB$DATABASE")},
+                     QStringLiteral("TOTAIS"));
+        } else if (nome == QStringLiteral("RECIBO")) {
+            preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM RECIBO")}, QStringLiteral("Recibo"));
         } else if (nome.startsWith(QStringLiteral("CHEQUE"))) {
             preparar(host->QMaster, host->PipeMaster,
                      {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR SP"), QStringLiteral("WHERE SP.CODCHEQUE=") + cheque.at(0).toString()},

@@ -148,6 +148,36 @@ QVariant MemoryPipeline::value(const QString& field) const {
 
 // ---- TextFilePipeline
 
+namespace {
+// A field in double quotes holds the delimiter as text ("" for a quote); unquoted fields read as before.
+QStringList dividirCampos(const QString& linha, QChar delim) {
+    QStringList campos;
+    QString campo;
+    bool aspas = false, citado = false;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (aspas) {
+            if (c == QLatin1Char('"') && i + 1 < linha.size() && linha.at(i + 1) == QLatin1Char('"'))
+                campo += c, ++i;
+            else if (c == QLatin1Char('"'))
+                aspas = false;
+            else
+                campo += c;
+        } else if (c == delim) {
+            campos << campo;
+            campo.clear();
+            citado = false;
+        } else if (c == QLatin1Char('"') && campo.isEmpty() && !citado) {
+            aspas = citado = true;
+        } else {
+            campo += c;
+        }
+    }
+    campos << campo;
+    return campos;
+}
+} // namespace
+
 void TextFilePipeline::open() {
     lines_.clear();
     cur_ = 0;
@@ -165,7 +195,7 @@ void TextFilePipeline::open() {
             line.chop(1);
         if (line.isEmpty())
             continue;
-        lines_.push_back(line.split(delimiter_));
+        lines_.push_back(dividirCampos(line, delimiter_));
     }
 }
 

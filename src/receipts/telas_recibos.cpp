@@ -1,0 +1,47 @@
+#include "receipts/telas_recibos.h"
+
+#include "app/tfcontaspagar.h"
+#include "data/datamodules.h"
+#include "data/tdmmovimento.h"
+#include "dialogs/telas.h"
+#include "data/sqltexto.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+#include "receipts/tfimprimerecibopagamento.h"
+#include "receipts/tfrelrecibo.h"
+#include "receipts/tfrecibo.h"
+#include "data/tdmauxiliar.h"
+
+namespace {
+
+// The installments the payment screens worked on: the main screen's selection, or the open list's current one.
+QString parcelasDoPagamento() {
+    if (TFContasPagar* principal = FContasPagar())
+        return principal->ParcelasSelecionadas();
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    if (!d->active() || d->isEmpty())
+        return {};
+    return sqltexto::Aspas(d->value(QStringLiteral("CODPARCELA")).toString());
+}
+
+} // namespace
+
+void registrarTelasRecibos() {
+    telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject*) {
+        TFImprimeReciboPagamento f(p);
+        f.Parcelas = parcelasDoPagamento();
+        return execModal(&f);
+    });
+    // The caller has appended the receipt to QRecibo.
+    telas::registrar(QStringLiteral("TFRecibo"), [](QWidget* p, QObject*) {
+        TFRecibo f(p);
+        return execModal(&f);
+    });
+    // The receipt just saved on the receipt screen.
+    telas::registrar(QStringLiteral("TFRelRecibo"), [](QWidget* p, QObject*) {
+        TFRelRecibo f(p);
+        db::Dataset* r = DmAuxiliar()->QRecibo;
+        f.CodRecibo = r->active() && !r->isEmpty() ? r->value(QStringLiteral("CODRECIBO")).toInt() : 0;
+        return execModal(&f);
+    });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the receipt screens.
+void registrarTelasRecibos();
