@@ -207,5 +207,6 @@ private:
     QList<int> pagamentosDoTotal_;
     QStringList fornecedoresDoTotal_;
     QMap<int, double> chequesDoTotal_;
-    void descontoDaParcela(double desconto);
+    // The discount row of a shortfall, linked to the payments it completes (receipts and reversals find it).
+    void descontoDaParcela(double desconto, const QList<int>& pagamentos);
 };

@@ -282,8 +282,13 @@ bool TDmMovimento::QuitarComDesconto() {
     db::TransactionGuard trabalho{TsMovimento, desconto->transaction()};
     const double pago = TotalPagoParcela();
     const double devido = ValorDevidoParcela();
-    if (devido > pago)
-        descontoDaParcela(devido - pago);
+    if (devido > pago) {
+        QList<int> pagamentos;
+        const int i = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->index();
+        for (int r = 0; r < QPagamento->recordCount(); ++r)
+            pagamentos << QPagamento->rowValue(r, i).toInt();
+        descontoDaParcela(devido - pago, pagamentos);
+    }
     const bool quitada = QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString());
     if (quitada) {
         trabalho.commit();
@@ -361,13 +366,19 @@ double TDmMovimento::TotalChequesDoTotal() const {
     return Arredondar(2, s);
 }
 
-void TDmMovimento::descontoDaParcela(double desconto) {
+void TDmMovimento::descontoDaParcela(double desconto, const QList<int>& pagamentos) {
     Dataset* d = modules_->dmAuxiliar->QSalvaDesconto;
     d->open();
     d->append();
     d->field(QStringLiteral("VALOR"))->setValue(Arredondar(0, desconto * 10000) / 10000);
     d->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
     d->post();
+    const QVariant cod = d->value(QStringLiteral("CODDESCONTOPARCELA"));
+    for (int pgto : pagamentos)
+        db::executeSql(d->transaction(),
+                       QStringLiteral("INSERT INTO LINKDESCONTOPARCELEA (CODLINKDESCONTOPARCELA, CODPARCELAPGTO, "
+                                      "CODDESCONTOPARCELA) VALUES (GEN_ID(GEN_LINKDESCONTOPARCELEA, 1), :P, :D)"),
+                       {pgto, cod});
 }
 
 void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto) {
@@ -386,7 +397,7 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
                                QStringLiteral("CHEQUE"));
     }
     if (desconto > 0)
-        descontoDaParcela(desconto);
+        descontoDaParcela(desconto, pagamentosDoTotal_);
     trabalho.commit();
     descontos->close();
     pagamentosDoTotal_.clear();

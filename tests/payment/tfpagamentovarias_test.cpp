@@ -132,6 +132,10 @@ TEST_F(PagamentoVariasTela, ShortfallAnsweredNoThenYesBooksOnceAndCommitsTheDisc
     EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 100), 1);
     // Committed with the payment: another workstation sees the discount.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR - 25.5) < 0.00005 AND TIPO = 'P'")), 1);
+    // Linked to the payments it completes, so a receipt counts it as discount, not as money.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON PG.CODPARCELAPGTO "
+                                    "= L.CODPARCELAPGTO WHERE PG.CODPARCELA IN (6, 10, 15)")),
+              3);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON C.CODCHEQUE = CP.CODCHEQUE "
                                     "WHERE C.NRCHEQUE = '000120'")),
               3)

@@ -218,6 +218,8 @@ TEST_F(Recibos, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
     } casos[] = {
         {{QStringLiteral("60"), QStringLiteral("70")}, QStringLiteral("45,50"), false, "45,50", "130,00", "175,50"},
         {{QStringLiteral("175,50")}, QStringLiteral("0"), false, "0,00", "175,50", "175,50"},
+        // Short and settled anyway: the discount is not money paid.
+        {{QStringLiteral("100")}, QStringLiteral("50"), true, "50,00", "100,00", "150,00"},
     };
     for (const Caso& c : casos) {
         TDmMovimento* m = DmMovimento();
