@@ -815,6 +815,8 @@ void TFContasPagar::pagarVarias(const QString& dialogo) {
     restringirPlanoPagamento();
     // The amount as the list showed it, before the settlement.
     setProperty("EdTotalPagar", TotalSelecionado());
+    // And the installments, for the receipt printed after the payment.
+    setProperty("Parcelas", ParcelasSelecionadas());
     // The settlement is applied here and left to the dialog to confirm or cancel; nothing it leaves
     // undecided may linger in TsMovimento for some later commit to pick up.
     try {

@@ -14,6 +14,8 @@ void registrarTelasPagamento() {
     telas::registrar(QStringLiteral("TFPagamentoVarias"), [](QWidget* p, QObject* contexto) {
         // The main screen hands over the total of the selection as its list showed it.
         TFPagamentoVarias f(contexto ? contexto->property("EdTotalPagar").toDouble() : 0.0, p);
+        if (contexto)
+            f.Parcelas = contexto->property("Parcelas").toString();
         return execModal(&f);
     });
     telas::registrar(QStringLiteral("TFPesqCHCarteiraPPgto"), [](QWidget* p, QObject*) {

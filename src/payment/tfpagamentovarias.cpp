@@ -277,7 +277,9 @@ void TFPagamentoVarias::BtnConfirmarClick() {
         throw;
     }
     confirmado_ = true;
-    telas::abrir(QStringLiteral("TFImprimeReciboPagamento"), this);
+    QObject recibo;
+    recibo.setProperty("Parcelas", Parcelas);
+    telas::abrir(QStringLiteral("TFImprimeReciboPagamento"), this, &recibo);
     accept();
 }
 

@@ -26,6 +26,8 @@ public:
     ui::ValorEdit* EdDinheiro;
     ui::ValorEdit* EdTotalCheques;
     QCheckBox* CbOnLine;
+    // The installments paid (quoted codes separated by commas), for the receipt.
+    QString Parcelas;
     QLineEdit* EdPlano;
     QToolButton* BtnEscolhePlano;
     DbGrid* GridCheques;

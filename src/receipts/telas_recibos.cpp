@@ -1,6 +1,5 @@
 #include "receipts/telas_recibos.h"
 
-#include "app/tfcontaspagar.h"
 #include "data/datamodules.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/telas.h"
@@ -14,10 +13,10 @@
 
 namespace {
 
-// The installments the payment screens worked on: the main screen's selection, or the open list's current one.
-QString parcelasDoPagamento() {
-    if (TFContasPagar* principal = FContasPagar())
-        return principal->ParcelasSelecionadas();
+// The installments the payment worked on, as the payment hands them over, or the open list's current one.
+QString parcelasDoPagamento(QObject* contexto) {
+    if (const QString p = contexto ? contexto->property("Parcelas").toString() : QString(); !p.isEmpty())
+        return p;
     db::Dataset* d = DmMovimento()->QContasPagar;
     if (!d->active() || d->isEmpty())
         return {};
@@ -27,9 +26,9 @@ QString parcelasDoPagamento() {
 } // namespace
 
 void registrarTelasRecibos() {
-    telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject*) {
+    telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject* contexto) {
         TFImprimeReciboPagamento f(p);
-        f.Parcelas = parcelasDoPagamento();
+        f.Parcelas = parcelasDoPagamento(contexto);
         return execModal(&f);
     });
     // The caller has appended the receipt to QRecibo.
