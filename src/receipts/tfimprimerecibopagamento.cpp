@@ -1,144 +1,16 @@
 #include "receipts/tfimprimerecibopagamento.h"
 
-#include "common/configuracaolocal.h"
 #include "data/datamodules.h"
 #include "data/tdmauxiliar.h"
-#include "dialogs/dialogos.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "platform/db/queries.h"
-#include "platform/ui/acaoprotegida.h"
 #include "platform/ui/busycursor.h"
-#include "platform/ui/datasetmodel.h"
-#include "platform/ui/keypreview.h"
-#include "platform/ui/modal.h"
 #include "reports/tfbuilder.h"
 
-#include <QAction>
-#include <QFile>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-#include <QWidget>
 
-namespace {
-const QString kChave = QStringLiteral("FImprimeReciboPagamento");
-}
-
-TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent) : ui::BorderlessDialog(parent) {
-    setObjectName(QStringLiteral("FImprimeReciboPagamento"));
+TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent)
+    : TelaImpressao(tipoModelo(), modeloPadrao(), QStringLiteral("Recibo de Pagamento"), parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
-
-    host = std::make_unique<TFBuilder>();
-    TDmAuxiliar* aux = DmAuxiliar();
-    aux->AbrirRelatorios(tipoModelo());
-    // A new installation has no receipt model yet: the shipped one prints out of the box.
-    db::Dataset* rel = aux->QRelatorios;
-    if (rel->isEmpty() && QFile::exists(TFBuilder::arquivoModelo(modeloPadrao()))) {
-        rel->append();
-        rel->field(QStringLiteral("NOME"))->setValue(modeloPadrao());
-        rel->field(QStringLiteral("TIPO"))->setValue(tipoModelo());
-        rel->post();
-        db::Transaction* tr = rel->transaction();
-        if (!tr->inTransaction())
-            tr->startTransaction();
-        tr->commitRetaining();
-        rel->first();
-    }
-
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(rel, {{QStringLiteral("NOME"), QStringLiteral("Modelos"), 40}});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    BtnVideo = dialogos::botao(QStringLiteral("BtnVideo"), QStringLiteral("Vídeo"), QStringLiteral("F6"), this);
-    BtnVideo->setToolTip(QStringLiteral("Gerar Relatório em Vídeo"));
-    BtnImpressora = dialogos::botao(QStringLiteral("BtnImpressora"), QStringLiteral("Impressora"), QStringLiteral("F7"), this);
-    BtnImpressora->setToolTip(QStringLiteral("Gerar Relatório direto para impressora"));
-    BtnConfigurar = dialogos::botao(QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar"), QStringLiteral("F8"), this);
-    BtnConfigurar->setToolTip(QStringLiteral("Configurar Relatório"));
-    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
-    ui::ligar(BtnVideo, &QPushButton::clicked, this, &TFImprimeReciboPagamento::ImpVideoClick);
-    ui::ligar(BtnImpressora, &QPushButton::clicked, this, &TFImprimeReciboPagamento::ImpImpressoraClick);
-    ui::ligar(BtnConfigurar, &QPushButton::clicked, this, &TFImprimeReciboPagamento::ImpConfigurarClick);
-    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
-
-    // The printer kind is kept for the other print screens; it changes nothing here.
-    auto* painel = new QWidget(this);
-    painel->setVisible(false);
-    RbMatricial = new QRadioButton(QStringLiteral("&Matricial"), painel);
-    RbOutros = new QRadioButton(QStringLiteral("&Outros"), painel);
-    RbOutros->setChecked(true);
-
-    PopModelos = new QMenu(this);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TFImprimeReciboPagamento::NovoClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, &TFImprimeReciboPagamento::CopiarClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TFImprimeReciboPagamento::ExcluirClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this, &TFImprimeReciboPagamento::ImportarClick);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!DmAuxiliar()->QRelatorios->isEmpty())
-            ImpVideoClick();
-    });
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(16, 12, 16, 14);
-    lay->addWidget(dialogos::titulo(QStringLiteral("Recibo de Pagamento"), this));
-    lay->addWidget(DBGrid1, 1);
-    lay->addLayout(dialogos::linhaBotoes({BtnVideo, BtnImpressora, BtnConfigurar, BtnSair}));
-    resize(440, 300);
-
-    new ui::KeyPreview(this, [this](QWidget* w, QKeyEvent* k) {
-        switch (k->key()) {
-        case Qt::Key_F6: ui::protegido([this] { ImpVideoClick(); }); return true;
-        case Qt::Key_F7: ui::protegido([this] { ImpImpressoraClick(); }); return true;
-        case Qt::Key_F8: ui::protegido([this] { ImpConfigurarClick(); }); return true;
-        case Qt::Key_F3: DBGrid1->setFocus(); return true;
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (w == DBGrid1 && !DmAuxiliar()->QRelatorios->isEmpty()) {
-                ui::protegido([this] { ImpVideoClick(); });
-                return true;
-            }
-            return false;
-        default: return false;
-        }
-    });
-}
-
-TFImprimeReciboPagamento::~TFImprimeReciboPagamento() {
-    if (!fechado_)
-        done(QDialog::Rejected);
-    db::FecharQuery(DmAuxiliar()->QRelatorios);
-    db::FecharQuery(DmAuxiliar()->QSqlRelatorios);
-}
-
-void TFImprimeReciboPagamento::showEvent(QShowEvent* e) {
-    ui::BorderlessDialog::showEvent(e);
-    (LerIni(QStringLiteral("IMPRESSORAS"), kChave) == QLatin1String("M") ? RbMatricial : RbOutros)->setChecked(true);
-    if (LerIni(QStringLiteral("FOCO"), kChave) == QLatin1String("I"))
-        BtnImpressora->setFocus();
-    else
-        BtnVideo->setFocus();
-}
-
-void TFImprimeReciboPagamento::done(int r) {
-    if (!fechado_) {
-        fechado_ = true;
-        dialogos::gravarSemFalhar(QStringLiteral("IMPRESSORAS"), kChave,
-                                  RbMatricial->isChecked() ? QStringLiteral("M") : QStringLiteral("O"));
-    }
-    ui::BorderlessDialog::done(r);
 }
 
 void TFImprimeReciboPagamento::PrepararRelatorio() {
@@ -188,45 +60,5 @@ void TFImprimeReciboPagamento::PrepararRelatorio() {
                   .arg(pagos, cheques),
               QStringLiteral("FROM RDB$DATABASE")},
              QStringLiteral("TOTAIS"));
-    db::Dataset* rel = DmAuxiliar()->QRelatorios;
-    host->Report->templateFileName =
-        TFBuilder::arquivoModelo(rel->isEmpty() ? QString() : rel->value(QStringLiteral("NOME")).toString());
-    host->Report->loadFromFile();
-}
-
-void TFImprimeReciboPagamento::ImpVideoClick() {
-    PrepararRelatorio();
-    host->Report->deviceType = QStringLiteral("Screen");
-    host->imprimir(this);
-    dialogos::gravarSemFalhar(QStringLiteral("FOCO"), kChave, QStringLiteral("V"));
-}
-
-void TFImprimeReciboPagamento::ImpImpressoraClick() {
-    PrepararRelatorio();
-    host->Report->deviceType = QStringLiteral("Printer");
-    dialogos::gravarSemFalhar(QStringLiteral("FOCO"), kChave, QStringLiteral("I"));
-    host->imprimir(this);
-}
-
-void TFImprimeReciboPagamento::ImpConfigurarClick() {
-    PrepararRelatorio();
-    host->mostrarDesigner(this);
-}
-
-void TFImprimeReciboPagamento::NovoClick() {
-    host->NovoModelo(tipoModelo());
-    if (!DmAuxiliar()->QRelatorios->isEmpty())
-        ImpConfigurarClick();
-}
-void TFImprimeReciboPagamento::CopiarClick() {
-    if (host->CopiarModelo(tipoModelo()))
-        ImpConfigurarClick();
-}
-void TFImprimeReciboPagamento::ImportarClick() {
-    if (host->ImportarModelo(tipoModelo()))
-        ImpConfigurarClick();
-}
-void TFImprimeReciboPagamento::ExcluirClick() {
-    if (!DmAuxiliar()->QRelatorios->isEmpty())
-        host->ExcluirModelo();
+    carregarModelo();
 }

@@ -1,0 +1,180 @@
+#include "reports/telaimpressao.h"
+
+#include "common/configuracaolocal.h"
+#include "data/tdmauxiliar.h"
+#include "dialogs/dialogos.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/queries.h"
+#include "platform/ui/acaoprotegida.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/keypreview.h"
+#include "reports/tfbuilder.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo,
+                             QWidget* parent)
+    : ui::BorderlessDialog(parent), tipo_(tipoModelo) {
+    setObjectName(tipoModelo);
+    host = std::make_unique<TFBuilder>();
+    TDmAuxiliar* aux = DmAuxiliar();
+    aux->AbrirRelatorios(tipo_);
+    // A new installation has no model of this type yet: the shipped one prints out of the box.
+    db::Dataset* rel = aux->QRelatorios;
+    if (rel->isEmpty() && QFile::exists(TFBuilder::arquivoModelo(modeloPadrao))) {
+        rel->append();
+        rel->field(QStringLiteral("NOME"))->setValue(modeloPadrao);
+        rel->field(QStringLiteral("TIPO"))->setValue(tipo_);
+        rel->post();
+        db::Transaction* tr = rel->transaction();
+        if (!tr->inTransaction())
+            tr->startTransaction();
+        tr->commitRetaining();
+        rel->first();
+    }
+
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(rel, {{QStringLiteral("NOME"), QStringLiteral("Modelos"), 40}});
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    BtnVideo = dialogos::botao(QStringLiteral("BtnVideo"), QStringLiteral("Vídeo"), QStringLiteral("F6"), this);
+    BtnVideo->setToolTip(QStringLiteral("Gerar Relatório em Vídeo"));
+    BtnImpressora = dialogos::botao(QStringLiteral("BtnImpressora"), QStringLiteral("Impressora"), QStringLiteral("F7"), this);
+    BtnImpressora->setToolTip(QStringLiteral("Gerar Relatório direto para impressora"));
+    BtnConfigurar = dialogos::botao(QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar"), QStringLiteral("F8"), this);
+    BtnConfigurar->setToolTip(QStringLiteral("Configurar Relatório"));
+    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
+    ui::ligar(BtnVideo, &QPushButton::clicked, this, &TelaImpressao::ImpVideoClick);
+    ui::ligar(BtnImpressora, &QPushButton::clicked, this, &TelaImpressao::ImpImpressoraClick);
+    ui::ligar(BtnConfigurar, &QPushButton::clicked, this, &TelaImpressao::ImpConfigurarClick);
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The printer kind is kept for the other print screens; it changes nothing here.
+    auto* painel = new QWidget(this);
+    painel->setVisible(false);
+    RbMatricial = new QRadioButton(QStringLiteral("&Matricial"), painel);
+    RbOutros = new QRadioButton(QStringLiteral("&Outros"), painel);
+    RbOutros->setChecked(true);
+
+    PopModelos = new QMenu(this);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TelaImpressao::NovoClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, &TelaImpressao::CopiarClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TelaImpressao::ExcluirClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this, &TelaImpressao::ImportarClick);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!DmAuxiliar()->QRelatorios->isEmpty())
+            ImpVideoClick();
+    });
+
+    Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(16, 12, 16, 14);
+    Layout->addWidget(dialogos::titulo(titulo, this));
+    Layout->addWidget(DBGrid1, 1);
+    Layout->addLayout(dialogos::linhaBotoes({BtnVideo, BtnImpressora, BtnConfigurar, BtnSair}));
+    resize(440, 300);
+
+    new ui::KeyPreview(this, [this](QWidget* w, QKeyEvent* k) {
+        switch (k->key()) {
+        case Qt::Key_F6: ui::protegido([this] { ImpVideoClick(); }); return true;
+        case Qt::Key_F7: ui::protegido([this] { ImpImpressoraClick(); }); return true;
+        case Qt::Key_F8: ui::protegido([this] { ImpConfigurarClick(); }); return true;
+        case Qt::Key_F3: DBGrid1->setFocus(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (w == DBGrid1 && !DmAuxiliar()->QRelatorios->isEmpty()) {
+                ui::protegido([this] { ImpVideoClick(); });
+                return true;
+            }
+            focusNextChild();
+            return true;
+        default: return false;
+        }
+    });
+}
+
+TelaImpressao::~TelaImpressao() {
+    if (!fechado_)
+        done(QDialog::Rejected);
+    db::FecharQuery(DmAuxiliar()->QRelatorios);
+    db::FecharQuery(DmAuxiliar()->QSqlRelatorios);
+}
+
+void TelaImpressao::showEvent(QShowEvent* e) {
+    ui::BorderlessDialog::showEvent(e);
+    (LerIni(QStringLiteral("IMPRESSORAS"), tipo_) == QLatin1String("M") ? RbMatricial : RbOutros)->setChecked(true);
+    if (LerIni(QStringLiteral("FOCO"), tipo_) == QLatin1String("I"))
+        BtnImpressora->setFocus();
+    else
+        BtnVideo->setFocus();
+}
+
+void TelaImpressao::done(int r) {
+    if (!fechado_) {
+        fechado_ = true;
+        dialogos::gravarSemFalhar(QStringLiteral("IMPRESSORAS"), tipo_,
+                                  RbMatricial->isChecked() ? QStringLiteral("M") : QStringLiteral("O"));
+    }
+    ui::BorderlessDialog::done(r);
+}
+
+void TelaImpressao::carregarModelo() {
+    db::Dataset* rel = DmAuxiliar()->QRelatorios;
+    host->Report->templateFileName =
+        TFBuilder::arquivoModelo(rel->isEmpty() ? QString() : rel->value(QStringLiteral("NOME")).toString());
+    host->Report->loadFromFile();
+}
+
+void TelaImpressao::ImpVideoClick() {
+    PrepararRelatorio();
+    host->Report->deviceType = QStringLiteral("Screen");
+    host->imprimir(this);
+    dialogos::gravarSemFalhar(QStringLiteral("FOCO"), tipo_, QStringLiteral("V"));
+}
+
+void TelaImpressao::ImpImpressoraClick() {
+    PrepararRelatorio();
+    host->Report->deviceType = QStringLiteral("Printer");
+    dialogos::gravarSemFalhar(QStringLiteral("FOCO"), tipo_, QStringLiteral("I"));
+    host->imprimir(this);
+}
+
+void TelaImpressao::ImpConfigurarClick() {
+    PrepararRelatorio();
+    host->mostrarDesigner(this);
+}
+
+void TelaImpressao::NovoClick() {
+    if (host->NovoModelo(tipo_))
+        ImpConfigurarClick();
+}
+
+void TelaImpressao::CopiarClick() {
+    if (host->CopiarModelo(tipo_))
+        ImpConfigurarClick();
+}
+
+void TelaImpressao::ImportarClick() {
+    if (host->ImportarModelo(tipo_))
+        ImpConfigurarClick();
+}
+
+void TelaImpressao::ExcluirClick() {
+    if (!DmAuxiliar()->QRelatorios->isEmpty())
+        host->ExcluirModelo();
+}
