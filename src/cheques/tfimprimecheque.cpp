@@ -53,105 +53,31 @@ QString entreAspas(QString s) {
 
 } // namespace
 
-TFImprimeCheque::TFImprimeCheque(QWidget* parent) : ui::BorderlessDialog(parent) {
-    setObjectName(QStringLiteral("FImprimeCheque"));
+TFImprimeCheque::TFImprimeCheque(QWidget* parent)
+    : TelaImpressao(tipoModelo(), modeloPadrao(), QStringLiteral("Imprimir Cheque"), parent,
+                    QStringLiteral("Modelos de Cheque")) {
     setWindowTitle(QStringLiteral("Imprimir Cheque"));
-
-    host = std::make_unique<TFBuilder>();
-    DmAuxiliar()->AbrirRelatorios(tipoModelo());
-    garantirModeloPadrao();
-
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(DmAuxiliar()->QRelatorios, {{QStringLiteral("NOME"), QStringLiteral("Modelos de Cheque"), 40}});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-
+    // The fill and the count are what this screen remembers.
+    lembrarEscolhas_ = false;
     EdText = new QLineEdit(QStringLiteral("X-"), this);
     EdText->setObjectName(QStringLiteral("EdText"));
     EdRepetir = new QSpinBox(this);
     EdRepetir->setObjectName(QStringLiteral("EdRepetir"));
     EdRepetir->setRange(INT_MIN, INT_MAX);
     EdRepetir->setValue(20);
-
-    BtnVideo = dialogos::botao(QStringLiteral("BtnVideo"), QStringLiteral("Vídeo"), QStringLiteral("F6"), this);
-    BtnVideo->setToolTip(QStringLiteral("Gerar Relatório em Vídeo"));
-    BtnImpressora = dialogos::botao(QStringLiteral("BtnImpressora"), QStringLiteral("Impressora"), QStringLiteral("F7"), this);
-    BtnImpressora->setToolTip(QStringLiteral("Gerar Relatório direto para impressora"));
-    BtnConfigurar = dialogos::botao(QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar"), QStringLiteral("F8"), this);
-    BtnConfigurar->setToolTip(QStringLiteral("Configurar Relatório"));
-    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
-    ui::ligar(BtnVideo, &QPushButton::clicked, this, &TFImprimeCheque::ImpVideoClick);
-    ui::ligar(BtnImpressora, &QPushButton::clicked, this, &TFImprimeCheque::ImpImpressoraClick);
-    ui::ligar(BtnConfigurar, &QPushButton::clicked, this, &TFImprimeCheque::ImpConfigurarClick);
-    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
-
-    PopModelos = new QMenu(this);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TFImprimeCheque::NovoClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, &TFImprimeCheque::CopiarClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TFImprimeCheque::ExcluirClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this, &TFImprimeCheque::ImportarClick);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!DmAuxiliar()->QRelatorios->isEmpty())
-            ImpVideoClick();
-    });
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(16, 12, 16, 14);
-    lay->addWidget(dialogos::titulo(QStringLiteral("Imprimir Cheque"), this));
-    lay->addWidget(DBGrid1, 1);
     auto* campos = new QGridLayout;
     campos->addWidget(new QLabel(QStringLiteral("Texto Complementar"), this), 0, 0);
     campos->addWidget(new QLabel(QStringLiteral("Nr de Vezes p/ Repetir"), this), 0, 1);
     campos->addWidget(EdText, 1, 0);
     campos->addWidget(EdRepetir, 1, 1);
-    lay->addLayout(campos);
-    lay->addLayout(dialogos::linhaBotoes({BtnVideo, BtnImpressora, BtnConfigurar, BtnSair}));
+    Layout->insertLayout(2, campos);
     resize(460, 320);
-
-    new ui::KeyPreview(this, [this](QWidget* w, QKeyEvent* k) {
-        switch (k->key()) {
-        case Qt::Key_F6: ui::protegido([this] { ImpVideoClick(); }); return true;
-        case Qt::Key_F7: ui::protegido([this] { ImpImpressoraClick(); }); return true;
-        case Qt::Key_F8: ui::protegido([this] { ImpConfigurarClick(); }); return true;
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (w == DBGrid1 && !DmAuxiliar()->QRelatorios->isEmpty()) {
-                ui::protegido([this] { ImpVideoClick(); });
-                return true;
-            }
-            return false;
-        default: return false;
-        }
-    });
 }
 
 TFImprimeCheque::~TFImprimeCheque() {
+    // Closed without done() (the caller's scope ended): the fill and the count are still remembered.
     if (!gravado_)
         done(QDialog::Rejected);
-    db::FecharQuery(DmAuxiliar()->QRelatorios);
-    db::FecharQuery(DmAuxiliar()->QSqlRelatorios);
-}
-
-// A new installation has no cheque model yet: the shipped one is offered so that cheques print out of the box.
-void TFImprimeCheque::garantirModeloPadrao() {
-    db::Dataset* rel = DmAuxiliar()->QRelatorios;
-    if (!rel->isEmpty() || !QFile::exists(TFBuilder::arquivoModelo(modeloPadrao())))
-        return;
-    rel->append();
-    rel->field(QStringLiteral("NOME"))->setValue(modeloPadrao());
-    rel->field(QStringLiteral("TIPO"))->setValue(tipoModelo());
-    rel->post();
-    db::Transaction* tr = rel->transaction();
-    if (!tr->inTransaction())
-        tr->startTransaction();
-    tr->commitRetaining();
-    rel->first();
 }
 
 void TFImprimeCheque::lerCheque(QObject* contexto) {
@@ -171,7 +97,7 @@ void TFImprimeCheque::lerCheque(QObject* contexto) {
 }
 
 void TFImprimeCheque::showEvent(QShowEvent* e) {
-    ui::BorderlessDialog::showEvent(e);
+    TelaImpressao::showEvent(e);
     const QString texto = LerIni(kSecao, kChTexto);
     if (!texto.isEmpty())
         EdText->setText(texto);
@@ -189,7 +115,7 @@ void TFImprimeCheque::done(int r) {
         dialogos::gravarSemFalhar(kSecao, kChTexto, EdText->text());
         dialogos::gravarSemFalhar(kSecao, kChRepetir, QString::number(EdRepetir->value()));
     }
-    ui::BorderlessDialog::done(r);
+    TelaImpressao::done(r);
 }
 
 QString TFImprimeCheque::linhaDados(double valor, const QString& preenchimento, int repeticoes, const QDate& data) {
@@ -213,10 +139,7 @@ bool TFImprimeCheque::PrepararRelatorio() {
         host->PipeMaster->setName(QStringLiteral("Cheque"));
         q->open();
 
-        db::Dataset* rel = DmAuxiliar()->QRelatorios;
-        const QString nome = rel->isEmpty() ? QString() : rel->value(QStringLiteral("NOME")).toString();
-        host->Report->templateFileName = TFBuilder::arquivoModelo(nome);
-        host->Report->loadFromFile();
+        carregarModelo();
         host->Report->documentName = QStringLiteral("Cheque");
 
         linha = linhaDados(Valor, EdText->text(), EdRepetir->value(), data);
@@ -231,36 +154,4 @@ bool TFImprimeCheque::PrepararRelatorio() {
         return false;
     }
     return true;
-}
-
-void TFImprimeCheque::imprimirEm(const QString& dispositivo) {
-    if (!PrepararRelatorio())
-        return;
-    host->Report->deviceType = dispositivo;
-    host->imprimir(this);
-}
-
-void TFImprimeCheque::ImpVideoClick() { imprimirEm(QStringLiteral("Screen")); }
-void TFImprimeCheque::ImpImpressoraClick() { imprimirEm(QStringLiteral("Printer")); }
-
-void TFImprimeCheque::ImpConfigurarClick() {
-    PrepararRelatorio();
-    host->mostrarDesigner(this);
-}
-
-void TFImprimeCheque::NovoClick() {
-    if (host->NovoModelo(tipoModelo()))
-        ImpConfigurarClick();
-}
-void TFImprimeCheque::CopiarClick() {
-    if (host->CopiarModelo(tipoModelo()))
-        ImpConfigurarClick();
-}
-void TFImprimeCheque::ImportarClick() {
-    if (host->ImportarModelo(tipoModelo()))
-        ImpConfigurarClick();
-}
-void TFImprimeCheque::ExcluirClick() {
-    if (!DmAuxiliar()->QRelatorios->isEmpty())
-        host->ExcluirModelo();
 }

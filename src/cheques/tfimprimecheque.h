@@ -1,21 +1,17 @@
 #pragma once
 
-#include "platform/ui/borderlessdialog.h"
+#include "reports/telaimpressao.h"
 
 #include <QDate>
 
 #include <memory>
 
-class DbGrid;
 class QLineEdit;
-class QMenu;
-class QPushButton;
 class QSpinBox;
-class TFBuilder;
 
 // Prints one cheque to pay through a cheque model chosen from the list: the cheque's row ("Cheque"), the
 // amount and date in words ("Dados") and the date's parts ("DataCheque").
-class TFImprimeCheque : public ui::BorderlessDialog {
+class TFImprimeCheque : public TelaImpressao {
     Q_OBJECT
 public:
     explicit TFImprimeCheque(QWidget* parent = nullptr);
@@ -37,25 +33,10 @@ public:
 
     // Fills the host and loads the current model. False, after the message, when the amount cannot be
     // written in words: such a cheque is not printed.
-    bool PrepararRelatorio();
+    bool PrepararRelatorio() override;
 
-    void ImpVideoClick();
-    void ImpImpressoraClick();
-    void ImpConfigurarClick();
-    void NovoClick();
-    void CopiarClick();
-    void ImportarClick();
-    void ExcluirClick();
-
-    DbGrid* DBGrid1;
     QLineEdit* EdText;
     QSpinBox* EdRepetir;
-    QPushButton* BtnVideo;
-    QPushButton* BtnImpressora;
-    QPushButton* BtnConfigurar;
-    QPushButton* BtnSair;
-    QMenu* PopModelos;
-    std::unique_ptr<TFBuilder> host;
 
     // The date printed on the cheque: the day of printing.
     QDate hoje() const { return dataImpressao_.isValid() ? dataImpressao_ : QDate::currentDate(); }
@@ -67,8 +48,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void imprimirEm(const QString& dispositivo);
-    void garantirModeloPadrao();
     QDate dataImpressao_;
     bool gravado_ = false;
 };

@@ -13,7 +13,7 @@ TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent)
     setWindowTitle(QStringLiteral("Imprimir"));
 }
 
-void TFImprimeReciboPagamento::PrepararRelatorio() {
+bool TFImprimeReciboPagamento::PrepararRelatorio() {
     ui::BusyCursorGuard cursor;
     // No selection cannot happen; an empty list still gives a valid statement, with no rows.
     const QString lista = Parcelas.isEmpty() ? QStringLiteral("NULL") : Parcelas;
@@ -61,4 +61,5 @@ void TFImprimeReciboPagamento::PrepararRelatorio() {
               QStringLiteral("FROM RDB$DATABASE")},
              QStringLiteral("TOTAIS"));
     carregarModelo();
+    return true;
 }

@@ -15,5 +15,5 @@ public:
     // The installments paid, as the main screen's selection gives them: quoted codes separated by commas.
     QString Parcelas;
 
-    void PrepararRelatorio() override;
+    bool PrepararRelatorio() override;
 };

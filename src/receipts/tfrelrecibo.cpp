@@ -9,7 +9,7 @@ TFRelRecibo::TFRelRecibo(QWidget* parent)
     setWindowTitle(QStringLiteral("Imprimir Recibo"));
 }
 
-void TFRelRecibo::PrepararRelatorio() {
+bool TFRelRecibo::PrepararRelatorio() {
     ui::BusyCursorGuard cursor;
     db::Dataset* q = host->QMaster;
     q->close();
@@ -18,4 +18,5 @@ void TFRelRecibo::PrepararRelatorio() {
     host->PipeMaster->setName(QStringLiteral("Recibo"));
     q->open();
     carregarModelo();
+    return true;
 }

@@ -14,5 +14,5 @@ public:
     // The receipt to print.
     int CodRecibo = 0;
 
-    void PrepararRelatorio() override;
+    bool PrepararRelatorio() override;
 };

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo,
-                             QWidget* parent)
+                             QWidget* parent, const QString& rotuloModelos)
     : ui::BorderlessDialog(parent), tipo_(tipoModelo) {
     setObjectName(tipoModelo);
     host = std::make_unique<TFBuilder>();
@@ -44,7 +44,7 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPad
 
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(rel, {{QStringLiteral("NOME"), QStringLiteral("Modelos"), 40}});
+    DBGrid1->setDataset(rel, {{QStringLiteral("NOME"), rotuloModelos, 40}});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -117,6 +117,10 @@ TelaImpressao::~TelaImpressao() {
 
 void TelaImpressao::showEvent(QShowEvent* e) {
     ui::BorderlessDialog::showEvent(e);
+    if (!lembrarEscolhas_) {
+        DBGrid1->setFocus();
+        return;
+    }
     (LerIni(QStringLiteral("IMPRESSORAS"), tipo_) == QLatin1String("M") ? RbMatricial : RbOutros)->setChecked(true);
     if (LerIni(QStringLiteral("FOCO"), tipo_) == QLatin1String("I"))
         BtnImpressora->setFocus();
@@ -125,11 +129,10 @@ void TelaImpressao::showEvent(QShowEvent* e) {
 }
 
 void TelaImpressao::done(int r) {
-    if (!fechado_) {
-        fechado_ = true;
+    if (!fechado_ && lembrarEscolhas_)
         dialogos::gravarSemFalhar(QStringLiteral("IMPRESSORAS"), tipo_,
                                   RbMatricial->isChecked() ? QStringLiteral("M") : QStringLiteral("O"));
-    }
+    fechado_ = true;
     ui::BorderlessDialog::done(r);
 }
 
@@ -140,19 +143,19 @@ void TelaImpressao::carregarModelo() {
     host->Report->loadFromFile();
 }
 
-void TelaImpressao::ImpVideoClick() {
-    PrepararRelatorio();
-    host->Report->deviceType = QStringLiteral("Screen");
+void TelaImpressao::imprimirEm(const QString& dispositivo) {
+    if (!PrepararRelatorio())
+        return;
+    host->Report->deviceType = dispositivo;
+    if (lembrarEscolhas_)
+        dialogos::gravarSemFalhar(QStringLiteral("FOCO"), tipo_,
+                                  dispositivo == QLatin1String("Printer") ? QStringLiteral("I") : QStringLiteral("V"));
     host->imprimir(this);
-    dialogos::gravarSemFalhar(QStringLiteral("FOCO"), tipo_, QStringLiteral("V"));
 }
 
-void TelaImpressao::ImpImpressoraClick() {
-    PrepararRelatorio();
-    host->Report->deviceType = QStringLiteral("Printer");
-    dialogos::gravarSemFalhar(QStringLiteral("FOCO"), tipo_, QStringLiteral("I"));
-    host->imprimir(this);
-}
+void TelaImpressao::ImpVideoClick() { imprimirEm(QStringLiteral("Screen")); }
+
+void TelaImpressao::ImpImpressoraClick() { imprimirEm(QStringLiteral("Printer")); }
 
 void TelaImpressao::ImpConfigurarClick() {
     PrepararRelatorio();

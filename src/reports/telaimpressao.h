@@ -17,11 +17,13 @@ class TFBuilder;
 class TelaImpressao : public ui::BorderlessDialog {
     Q_OBJECT
 public:
-    TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo, QWidget* parent);
+    TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo, QWidget* parent,
+                  const QString& rotuloModelos = QStringLiteral("Modelos"));
     ~TelaImpressao() override;
 
-    // Fills the host's slots and loads the model chosen in the list.
-    virtual void PrepararRelatorio() = 0;
+    // Fills the host's slots and loads the model chosen in the list; false (after telling why) when there is
+    // nothing that may be printed.
+    virtual bool PrepararRelatorio() = 0;
     void ImpVideoClick();
     void ImpImpressoraClick();
     void ImpConfigurarClick();
@@ -46,9 +48,13 @@ protected:
     void showEvent(QShowEvent* e) override;
     // Loads the model current in the list into the host.
     void carregarModelo();
+    // Title, models list, [the screen's own fields], buttons.
     QVBoxLayout* Layout;
+    // Whether the focus and printer kind are remembered in the settings file.
+    bool lembrarEscolhas_ = true;
 
 private:
+    void imprimirEm(const QString& dispositivo);
     QString tipo_;
     bool fechado_ = false;
 };
