@@ -283,8 +283,9 @@ TEST_F(ImprimeCheque, ShippedModelPutsEachTextInItsBox) {
         EXPECT_TRUE(extenso.endsWith(fill.repeated(c.vezes))) << extenso.toStdString();
         // The fill may be broken at the end of a line: the words are checked, the fill only as far as it shows.
         for (const QString& p : extenso.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!p.startsWith(QLatin1Char('X')))
+            if (!p.startsWith(QLatin1Char('X'))) {
                 EXPECT_TRUE(dentro(p, caixaExtenso));
+            }
         for (const QString& p : nome.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             EXPECT_TRUE(dentro(p, caixaNome));
         const QString cidade =
@@ -296,8 +297,9 @@ TEST_F(ImprimeCheque, ShippedModelPutsEachTextInItsBox) {
             EXPECT_TRUE(dentro(p, caixaData));
         // Nothing of the words spills below their box.
         for (const auto& [w, r] : onde)
-            if (w.startsWith(QLatin1Char('X')))
+            if (w.startsWith(QLatin1Char('X'))) {
                 EXPECT_LE(r.bottom(), caixaExtenso.bottom() + 0.3) << w.toStdString();
+            }
     }
 }
 

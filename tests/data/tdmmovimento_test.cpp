@@ -108,8 +108,9 @@ TEST_F(TDmMovimentoTest, GerarParcelasDivideEmDezMilesimosComAcrescimoDoPlano) {
             EXPECT_EQ(ps[i].nr, int(i) + 1);
             EXPECT_DOUBLE_EQ(ps[i].valor, c.esperadas[i]);
             EXPECT_EQ(ps[i].pago, S("N"));
-            if (!c.vencimentos.empty())
+            if (!c.vencimentos.empty()) {
                 EXPECT_EQ(ps[i].vencimento, c.vencimentos[i]);
+            }
         }
         EXPECT_DOUBLE_EQ(mv()->QMovimentos->field(S("VALORTOTAL"))->asFloat(), c.valor);
         EXPECT_TRUE(mv()->QMovimentos->editing());

@@ -405,7 +405,7 @@ TEST_F(Recibos, NameSearchIsEscapedAndTakesTheLastAddress) {
             tecla(m, Qt::Key_Escape);
         })
         .then([&](ModalRequest& m) {
-            auto* b = static_cast<TFBuscaRecibo*>(m.dialog);
+            ASSERT_NE(qobject_cast<TFBuscaRecibo*>(m.dialog), nullptr);
             digitar(m, QStringLiteral("d'"));
             tecla(m, Qt::Key_Return);
             tecla(m, Qt::Key_Return);
