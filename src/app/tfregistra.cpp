@@ -1,5 +1,6 @@
 #include "app/tfregistra.h"
 
+#include "platform/ui/acaoprotegida.h"
 #include "common/conexao.h"
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
@@ -114,10 +115,10 @@ TFRegistra::TFRegistra(QWidget* parent)
     setTabOrder(EdBanco, BtnGravar);
     setTabOrder(BtnGravar, BtnCancelar);
 
-    connect(BtnGravar, &QPushButton::clicked, this, &TFRegistra::BtnGravarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFRegistra::BtnCancelarClick);
-    connect(CbLinux, &QRadioButton::clicked, this, &TFRegistra::CbLinuxClick);
-    connect(CbWindows, &QRadioButton::clicked, this, &TFRegistra::CbWindowsClick);
+    ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFRegistra::BtnGravarClick);
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFRegistra::BtnCancelarClick);
+    ui::ligar(CbLinux, &QRadioButton::clicked, this, &TFRegistra::CbLinuxClick);
+    ui::ligar(CbWindows, &QRadioButton::clicked, this, &TFRegistra::CbWindowsClick);
 
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {

@@ -90,8 +90,8 @@ TFOrigemCheque::TFOrigemCheque(Tipo tipo, db::Dataset* origem, QWidget* parent)
     ui::ligar(dados, &QAction::triggered, this, &TFOrigemCheque::MostrarDadosMov);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) { menu->popup(mapToGlobal(p)); });
-    connect(origem, &db::Dataset::rowsReset, this, &TFOrigemCheque::atualizar);
-    connect(origem, &db::Dataset::currentChanged, this, &TFOrigemCheque::atualizar);
+    ui::ligar(origem, &db::Dataset::rowsReset, this, &TFOrigemCheque::atualizar);
+    ui::ligar(origem, &db::Dataset::currentChanged, this, &TFOrigemCheque::atualizar);
     atualizar();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/tfsqlrelatorio.h"
 
+#include "platform/ui/acaoprotegida.h"
 #include "data/datamodules.h"
 #include "data/tdmauxiliar.h"
 #include "platform/db/database.h"
@@ -137,8 +138,8 @@ TFSqlRelatorio::TFSqlRelatorio(TFBuilder* host, QWidget* parent) : QDialog(paren
     connect(definicoes(), &db::Dataset::rowsReset, this, [this] { mostrarMemos(); });
 
     connect(BtnCopiar, &QPushButton::clicked, this, [] { CopiarQuery(definicoes()); });
-    connect(BtnGravar, &QPushButton::clicked, this, &TFSqlRelatorio::Gravar);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFSqlRelatorio::Cancelar);
+    ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFSqlRelatorio::Gravar);
+    ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFSqlRelatorio::Cancelar);
 }
 
 void TFSqlRelatorio::mostrarMemos() {

@@ -1,5 +1,6 @@
 #include "platform/report/designer.h"
 
+#include "platform/ui/acaoprotegida.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/modal.h"
@@ -494,11 +495,11 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
         }
         CbBandas->setCurrentIndex(0);
     });
-    connect(BtnVisualizar, &QPushButton::clicked, this, &TFDesigner::visualizar);
-    connect(BtnSalvar, &QPushButton::clicked, this, &TFDesigner::salvar);
+    ui::ligar(BtnVisualizar, &QPushButton::clicked, this, &TFDesigner::visualizar);
+    ui::ligar(BtnSalvar, &QPushButton::clicked, this, &TFDesigner::salvar);
     connect(BtnFechar, &QPushButton::clicked, this, &TFDesigner::reject);
-    connect(Canvas, &DesignCanvas::selectionChanged, this, &TFDesigner::carregarPropriedades);
-    connect(Canvas, &DesignCanvas::changed, this, &TFDesigner::marcar);
+    ui::ligar(Canvas, &DesignCanvas::selectionChanged, this, &TFDesigner::carregarPropriedades);
+    ui::ligar(Canvas, &DesignCanvas::changed, this, &TFDesigner::marcar);
     const auto aplicar = [this] { aplicarPropriedades(); };
     connect(EdTexto, &QLineEdit::textEdited, this, aplicar);
     connect(CbPipeline, &QComboBox::currentTextChanged, this, [this] {
@@ -525,8 +526,8 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     connect(CbPipelineBanda, &QComboBox::currentTextChanged, this, aplicar);
     for (QDoubleSpinBox* sp : {EdLarguraPagina, EdAlturaPagina, EdMargemEsquerda, EdMargemTopo, EdMargemDireita,
                                EdMargemBase})
-        connect(sp, &QDoubleSpinBox::valueChanged, this, &TFDesigner::aplicarPagina);
-    connect(CkPaginaInteira, &QCheckBox::toggled, this, &TFDesigner::aplicarPagina);
+        ui::ligar(sp, &QDoubleSpinBox::valueChanged, this, &TFDesigner::aplicarPagina);
+    ui::ligar(CkPaginaInteira, &QCheckBox::toggled, this, &TFDesigner::aplicarPagina);
     if (!Canvas->bandList().empty())
         Canvas->select(0, -1);
     carregarPropriedades();

@@ -1,5 +1,6 @@
 #include "platform/report/preview.h"
 
+#include "platform/ui/acaoprotegida.h"
 #include "platform/report/render.h"
 #include "platform/ui/modal.h"
 
@@ -68,8 +69,8 @@ TFPreview::TFPreview(std::vector<Page> pages, const QString& documentName, QWidg
     connect(BtnUltima, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(BtnMenos, &QPushButton::clicked, this, [this] { setZoom(zoom_ / 1.25); });
     connect(BtnMais, &QPushButton::clicked, this, [this] { setZoom(zoom_ * 1.25); });
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFPreview::imprimir);
-    connect(BtnPdf, &QPushButton::clicked, this, &TFPreview::salvarPdf);
+    ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFPreview::imprimir);
+    ui::ligar(BtnPdf, &QPushButton::clicked, this, &TFPreview::salvarPdf);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
     showPage(0);
 }
