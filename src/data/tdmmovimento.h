@@ -140,6 +140,10 @@ public:
     // commits everything together; on any error nothing of the settlement stays.
     void ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto);
     void CancelarTotal();
+    // "Em Conta": the whole total paid through a bank account — one cash-book row and the bank movement, committed
+    // with the settlement.
+    void ConfirmarEmConta(double totalPagar, const QVariant& codConta, const QVariant& codTipoMovBanco,
+                          const QString& historico, const QString& nrDocumento);
     // The chosen account goes into the payments of the settled installments.
     void GravarPlanoNoTotal(const QVariant& codigoContabil);
 

@@ -405,6 +405,27 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
     repasses_.clear();
 }
 
+void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta, const QVariant& codTipoMovBanco,
+                                    const QString& historico, const QString& nrDocumento) {
+    db::TransactionGuard trabalho(TsMovimento);
+    const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
+    if (totalPagar > 0)
+        LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("DINHEIRO"));
+    QMovConta->open();
+    QMovConta->append();
+    QMovConta->field(QStringLiteral("CODCONTA"))->setValue(codConta);
+    QMovConta->field(QStringLiteral("CODTIPOMOVBANCO"))->setValue(codTipoMovBanco);
+    QMovConta->field(QStringLiteral("VALOR"))->setValue(Arredondar(4, totalPagar));
+    QMovConta->field(QStringLiteral("HISTORICO"))->setValue(historico.trimmed().left(50));
+    QMovConta->field(QStringLiteral("NRDOCUMENTO"))->setValue(nrDocumento.trimmed().left(20));
+    Gravar(QMovConta);
+    trabalho.commit();
+    QMovConta->close();
+    pagamentosDoTotal_.clear();
+    chequesDoTotal_.clear();
+    repasses_.clear();
+}
+
 void TDmMovimento::GravarPlanoNoTotal(const QVariant& codigoContabil) {
     for (int pgto : pagamentosDoTotal_)
         db::executeSql(TsMovimento, QStringLiteral("UPDATE PARCELASPGTO SET CODIGOCONTABIL = :C WHERE CODPARCELAPGTO = :P"),

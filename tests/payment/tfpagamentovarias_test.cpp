@@ -3,6 +3,7 @@
 #include "data/tdmmovimento.h"
 #include "dialogs/telas.h"
 #include "payment/telas_pagamento.h"
+#include "payment/tfpagamentoemconta.h"
 #include "payment/tfpagamentovarias.h"
 #include "platform/db/statement.h"
 #include "platform/ui/modalstub.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +219,42 @@ TEST_F(PagamentoVariasTela, CancelarUndoesPortfolioChequesPassedOnAndTheSettleme
     EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
 }
 
+TEST_F(PagamentoVariasTela, EmContaWritesOneCashRowAndTheBankMovementOrNothing) {
+    // Cancelar: both installments open again, no bank movement.
+    double total = selecionar({80, 20});
+    const int movimentos = contar(QStringLiteral("SELECT COUNT(*) FROM MOVCONTA"));
+    {
+        ModalStub stub;
+        stub.then([](ModalRequest& r) { tecla(r, Qt::Key_F7); });
+        TFPagamentoEmConta f(total);
+        EXPECT_EQ(execModal(&f), QDialog::Rejected);
+    }
+    EXPECT_EQ(abertas(), 3);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCONTA")), movimentos);
+
+    total = selecionar({80, 20});
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoEmConta*>(r.dialog);
+            tecla(r, Qt::Key_F6); // no account yet: told, nothing written
+            EXPECT_TRUE(f->isVisible());
+            f->CbConta->setCurrentIndex(0);
+            f->CbTipo->setCurrentIndex(f->CbTipo->findText(QString::fromUtf8("Pagamento de título")));
+            f->EdHistorico->setText(QStringLiteral("Pagamento pelo banco"));
+            f->EdNrDocumento->setText(QStringLiteral("TED 123"));
+            tecla(r, Qt::Key_F6);
+        })
+        .answer(QMessageBox::Ok);
+    TFPagamentoEmConta f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(total, 100);
+    EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 100), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCONTA WHERE VALOR = 100 AND CODTIPOMOVBANCO = 2 AND "
+                                    "HISTORICO = 'Pagamento pelo banco' AND NRDOCUMENTO = 'TED 123' AND DATA = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
+}
+
 TEST_F(PagamentoVariasTela, RenderPagamentoVarias) {
     const QString pasta = qEnvironmentVariable("CP_RENDER_DIR");
     if (pasta.isEmpty())
@@ -230,6 +269,11 @@ TEST_F(PagamentoVariasTela, RenderPagamentoVarias) {
     QApplication::processEvents();
     f.grab().save(QDir(pasta).filePath(QStringLiteral("TFPagamentoVarias.png")));
     f.reject();
+    TFPagamentoEmConta c(selecionar({80, 20}));
+    c.show();
+    QApplication::processEvents();
+    c.grab().save(QDir(pasta).filePath(QStringLiteral("TFPagamentoEmConta.png")));
+    c.reject();
 }
 
 } // namespace
