@@ -668,13 +668,9 @@ void TFContasPagar::BtnFornecedorClick() {
 
 void TFContasPagar::BtnDataClick() {
     QDate data;
-    {
-        TFData d(this);
-        if (execModal(&d) != QDialog::Accepted)
-            return;
-        // Converted before the list is touched: a wrong date leaves the list as it was.
-        data = ConverterData(d.EdData->text());
-    }
+    // Converted before the list is touched: a wrong date leaves the list as it was.
+    if (!PerguntarData(this, data))
+        return;
     Filtro f;
     f.parcelas = QStringLiteral("AND PC.VENCIMENTO=:DATA");
     f.parametros = {{QStringLiteral("DATA"), data}};
@@ -687,13 +683,8 @@ void TFContasPagar::BtnTodosClick() { aplicarFiltro(Filtro{}); }
 
 void TFContasPagar::BtnPeriodoClick() {
     QDate inicio, fim;
-    {
-        TFPeriodo p(this);
-        if (execModal(&p) != QDialog::Accepted)
-            return;
-        inicio = ConverterData(p.EdDataI->text());
-        fim = ConverterData(p.EdDataF->text());
-    }
+    if (!PerguntarPeriodo(this, inicio, fim))
+        return;
     Filtro f;
     f.parcelas = QStringLiteral("AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF");
     f.parametros = {{QStringLiteral("DATAI"), inicio}, {QStringLiteral("DATAF"), fim}};
@@ -843,12 +834,9 @@ void TFContasPagar::BtnConfDepClick() {
     TDmMovimento* mov = DmMovimento();
     db::Dataset* cheques = mov->QPesquisaChPagar;
     QDate data;
-    {
-        TFData d(this);
-        if (execModal(&d) != QDialog::Accepted)
-            return;
-        data = ConverterData(d.EdData->text());
-    }
+    // Converted before the list is touched: a wrong date leaves the list as it was.
+    if (!PerguntarData(this, data))
+        return;
     if (!cheques->active() || cheques->isEmpty())
         return;
     const int cod = cheques->field(QStringLiteral("CODCHEQUE"))->index();

@@ -1,5 +1,6 @@
 #include "cheques/tfcheque.h"
 
+#include "cheques/camposcheque.h"
 #include "common/utilitarios.h"
 #include "cheques/tfmostrachmesmo.h"
 #include "data/sqltexto.h"
@@ -26,14 +27,6 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
-QLineEdit* texto(const char* nome, int largura, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(L(nome));
-    e->setMaxLength(largura);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(qMin(largura, 16) + 1, QLatin1Char('0'))) + 14);
-    return e;
-}
-
 } // namespace
 
 TFCheque::TFCheque(QWidget* parent)
@@ -41,11 +34,11 @@ TFCheque::TFCheque(QWidget* parent)
     setObjectName(QStringLiteral("FCheque"));
     setWindowTitle(QStringLiteral("Cheque"));
 
-    EdBanco = texto("EdBanco", 5, this);
-    EdAgencia = texto("EdAgencia", 10, this);
-    EdConta = texto("EdConta", 10, this);
-    EdNrCheque = texto("EdNrCheque", 10, this);
-    EdCpfCnpj = texto("EdCpfCnpj", 20, this);
+    EdBanco = campoDeCheque("EdBanco", 5, this);
+    EdAgencia = campoDeCheque("EdAgencia", 10, this);
+    EdConta = campoDeCheque("EdConta", 10, this);
+    EdNrCheque = campoDeCheque("EdNrCheque", 10, this);
+    EdCpfCnpj = campoDeCheque("EdCpfCnpj", 20, this);
     EdValor = new ui::ValorEdit(this);
     EdValor->setObjectName(QStringLiteral("EdValor"));
     EdValor->setMinimumWidth(EdValor->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 14);

@@ -234,27 +234,23 @@ bool TFPesqChPagar::perguntar(const QString& titulo, const QString& pergunta, QS
 void TFPesqChPagar::PesquisarTodos() { filtrar(QString()); }
 
 void TFPesqChPagar::PesquisarDataVenc() {
-    TFData d(this);
-    if (execModal(&d) != QDialog::Accepted)
+    QDate data;
+    if (!PerguntarData(this, data))
         return;
-    const QDate data = ConverterData(d.EdData->text());
     filtrar(QStringLiteral("AND SP.VENCIMENTO=:DATA"), {{QStringLiteral("DATA"), data}});
 }
 
 void TFPesqChPagar::PesquisarDataEmiss() {
-    TFData d(this);
-    if (execModal(&d) != QDialog::Accepted)
+    QDate data;
+    if (!PerguntarData(this, data))
         return;
-    const QDate data = ConverterData(d.EdData->text());
     filtrar(QStringLiteral("AND SP.DATAEMISSAO=:DATA"), {{QStringLiteral("DATA"), data}});
 }
 
 void TFPesqChPagar::PesquisarPeriodoVenc() {
-    TFPeriodo p(this);
-    if (execModal(&p) != QDialog::Accepted)
+    QDate inicio, fim;
+    if (!PerguntarPeriodo(this, inicio, fim))
         return;
-    const QDate inicio = ConverterData(p.EdDataI->text());
-    const QDate fim = ConverterData(p.EdDataF->text());
     filtrar(QStringLiteral("AND SP.VENCIMENTO>=:DATAI AND SP.VENCIMENTO<=:DATAF "),
             {{QStringLiteral("DATAI"), inicio}, {QStringLiteral("DATAF"), fim}});
 }

@@ -1,11 +1,13 @@
 #include "dialogs/tfdata.h"
 
 #include "common/configuracaolocal.h"
+#include "common/utilitarios.h"
 #include "dialogs/dialogos.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,4 +59,12 @@ void TFData::showEvent(QShowEvent* e) {
 void TFData::done(int r) {
     dialogos::gravarSemFalhar(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATA"), EdData->text());
     ui::BorderlessDialog::done(r);
+}
+
+bool PerguntarData(QWidget* parent, QDate& data) {
+    TFData d(parent);
+    if (execModal(&d) != QDialog::Accepted)
+        return false;
+    data = ConverterData(d.EdData->text());
+    return true;
 }

@@ -23,3 +23,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+class QDate;
+// Asks for a date: false when cancelled. A date that cannot be read raises before the caller touches anything.
+bool PerguntarData(QWidget* parent, QDate& data);

@@ -1,9 +1,12 @@
 #include "dialogs/tfperiodo.h"
 
 #include "common/configuracaolocal.h"
+#include "common/utilitarios.h"
+#include "platform/ui/modal.h"
 #include "dialogs/dialogos.h"
 #include "platform/ui/keypreview.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,4 +75,13 @@ void TFPeriodo::done(int r) {
     dialogos::gravarSemFalhar(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATAI"), EdDataI->text());
     dialogos::gravarSemFalhar(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATAF"), EdDataF->text());
     ui::BorderlessDialog::done(r);
+}
+
+bool PerguntarPeriodo(QWidget* parent, QDate& inicio, QDate& fim) {
+    TFPeriodo p(parent);
+    if (execModal(&p) != QDialog::Accepted)
+        return false;
+    inicio = ConverterData(p.EdDataI->text());
+    fim = ConverterData(p.EdDataF->text());
+    return true;
 }

@@ -25,3 +25,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+class QDate;
+// Asks for a period: false when cancelled. A date that cannot be read raises before the caller touches anything.
+bool PerguntarPeriodo(QWidget* parent, QDate& inicio, QDate& fim);

@@ -203,25 +203,16 @@ void TFContasPagas::mostrarTotal() {
 
 void TFContasPagas::BtnDataClick() {
     QDate data;
-    {
-        TFData d(this);
-        if (execModal(&d) != QDialog::Accepted)
-            return;
-        // Converted before the list is touched: a wrong date leaves the list as it was.
-        data = ConverterData(d.EdData->text());
-    }
+    // Converted before the list is touched: a wrong date leaves the list as it was.
+    if (!PerguntarData(this, data))
+        return;
     pesquisar(S("WHERE DATAPGTO=:DATA"), {{S("DATA"), data}});
 }
 
 void TFContasPagas::BtnPeriodoClick() {
     QDate inicio, fim;
-    {
-        TFPeriodo p(this);
-        if (execModal(&p) != QDialog::Accepted)
-            return;
-        inicio = ConverterData(p.EdDataI->text());
-        fim = ConverterData(p.EdDataF->text());
-    }
+    if (!PerguntarPeriodo(this, inicio, fim))
+        return;
     pesquisar(S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), {{S("DATAI"), inicio}, {S("DATAF"), fim}});
 }
 
