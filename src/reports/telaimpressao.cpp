@@ -9,10 +9,14 @@
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
 #include "reports/tfbuilder.h"
+#include "reports/tfsqlrelatorio.h"
 
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +54,47 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPad
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
+    PopModelos = new QMenu(this);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TelaImpressao::NovoClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, &TelaImpressao::CopiarClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TelaImpressao::ExcluirClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this, &TelaImpressao::ImportarClick);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!DmAuxiliar()->QRelatorios->isEmpty())
+            ImpVideoClick();
+    });
+    BtnSql = new QPushButton(QStringLiteral("SQL..."), this);
+    BtnSql->setObjectName(QStringLiteral("BtnSql"));
+    BtnSql->setToolTip(QStringLiteral("Definições SQL do modelo"));
+    BtnSql->setFocusPolicy(Qt::NoFocus);
+    ui::ligar(BtnSql, &QPushButton::clicked, this, &TelaImpressao::SqlClick);
+
+    montar(titulo);
+    auto* linhaModelos = new QHBoxLayout;
+    linhaModelos->addWidget(DBGrid1, 1);
+    auto* lateral = new QVBoxLayout;
+    lateral->addWidget(BtnSql);
+    lateral->addStretch(1);
+    linhaModelos->addLayout(lateral);
+    Layout->insertLayout(1, linhaModelos, 1);
+    // The printer kind is kept for the other print screens; it changes nothing here.
+    PainelImpressora->setVisible(false);
+    resize(460, 300);
+}
+
+TelaImpressao::TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, ModelosFixos)
+    : ui::BorderlessDialog(parent), tipo_(nomeTela) {
+    setObjectName(nomeTela);
+    host = std::make_unique<TFBuilder>();
+    montar(titulo);
+    Layout->insertWidget(1, PainelImpressora);
+    Layout->insertStretch(2, 1);
+    resize(420, 200);
+}
+
+void TelaImpressao::montar(const QString& titulo) {
     BtnVideo = dialogos::botao(QStringLiteral("BtnVideo"), QStringLiteral("Vídeo"), QStringLiteral("F6"), this);
     BtnVideo->setToolTip(QStringLiteral("Gerar Relatório em Vídeo"));
     BtnImpressora = dialogos::botao(QStringLiteral("BtnImpressora"), QStringLiteral("Impressora"), QStringLiteral("F7"), this);
@@ -62,42 +107,38 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPad
     ui::ligar(BtnConfigurar, &QPushButton::clicked, this, &TelaImpressao::ImpConfigurarClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The printer kind is kept for the other print screens; it changes nothing here.
-    auto* painel = new QWidget(this);
-    painel->setVisible(false);
-    RbMatricial = new QRadioButton(QStringLiteral("&Matricial"), painel);
-    RbOutros = new QRadioButton(QStringLiteral("&Outros"), painel);
+    auto* grupo = new QGroupBox(QStringLiteral("Impressora"), this);
+    grupo->setObjectName(QStringLiteral("PainelImpressora"));
+    PainelImpressora = grupo;
+    RbMatricial = new QRadioButton(QStringLiteral("&Matricial"), grupo);
+    RbMatricial->setObjectName(QStringLiteral("RbMatricial"));
+    RbOutros = new QRadioButton(QStringLiteral("&Outros"), grupo);
+    RbOutros->setObjectName(QStringLiteral("RbOutros"));
     RbOutros->setChecked(true);
-
-    PopModelos = new QMenu(this);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TelaImpressao::NovoClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, &TelaImpressao::CopiarClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TelaImpressao::ExcluirClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this, &TelaImpressao::ImportarClick);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!DmAuxiliar()->QRelatorios->isEmpty())
-            ImpVideoClick();
-    });
+    auto* radios = new QHBoxLayout(grupo);
+    radios->addWidget(RbMatricial);
+    radios->addWidget(RbOutros);
+    radios->addStretch(1);
 
     Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(16, 12, 16, 14);
     Layout->addWidget(dialogos::titulo(titulo, this));
-    Layout->addWidget(DBGrid1, 1);
     Layout->addLayout(dialogos::linhaBotoes({BtnVideo, BtnImpressora, BtnConfigurar, BtnSair}));
-    resize(440, 300);
 
     new ui::KeyPreview(this, [this](QWidget* w, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_F6: ui::protegido([this] { ImpVideoClick(); }); return true;
         case Qt::Key_F7: ui::protegido([this] { ImpImpressoraClick(); }); return true;
         case Qt::Key_F8: ui::protegido([this] { ImpConfigurarClick(); }); return true;
-        case Qt::Key_F3: DBGrid1->setFocus(); return true;
+        case Qt::Key_F3:
+            if (!temModelos())
+                return false;
+            DBGrid1->setFocus();
+            return true;
         case Qt::Key_Escape: reject(); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (w == DBGrid1 && !DmAuxiliar()->QRelatorios->isEmpty()) {
+            if (temModelos() && w == DBGrid1 && !DmAuxiliar()->QRelatorios->isEmpty()) {
                 ui::protegido([this] { ImpVideoClick(); });
                 return true;
             }
@@ -111,14 +152,19 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPad
 TelaImpressao::~TelaImpressao() {
     if (!fechado_)
         done(QDialog::Rejected);
-    db::FecharQuery(DmAuxiliar()->QRelatorios);
-    db::FecharQuery(DmAuxiliar()->QSqlRelatorios);
+    if (temModelos()) {
+        db::FecharQuery(DmAuxiliar()->QRelatorios);
+        db::FecharQuery(DmAuxiliar()->QSqlRelatorios);
+    }
 }
 
 void TelaImpressao::showEvent(QShowEvent* e) {
     ui::BorderlessDialog::showEvent(e);
     if (!lembrarEscolhas_) {
-        DBGrid1->setFocus();
+        if (temModelos())
+            DBGrid1->setFocus();
+        else
+            BtnVideo->setFocus();
         return;
     }
     (LerIni(QStringLiteral("IMPRESSORAS"), tipo_) == QLatin1String("M") ? RbMatricial : RbOutros)->setChecked(true);
@@ -141,6 +187,15 @@ void TelaImpressao::carregarModelo() {
     host->Report->templateFileName =
         TFBuilder::arquivoModelo(rel->isEmpty() ? QString() : rel->value(QStringLiteral("NOME")).toString());
     host->Report->loadFromFile();
+}
+
+void TelaImpressao::carregarArquivo(const QString& nomeModelo) {
+    host->Report->templateFileName = TFBuilder::arquivoModelo(nomeModelo);
+    host->Report->loadFromFile();
+}
+
+void TelaImpressao::nomearDocumento(const QString& titulo) {
+    host->Report->documentName = QStringLiteral("Talimar - ") + titulo;
 }
 
 void TelaImpressao::imprimirEm(const QString& dispositivo) {
@@ -180,4 +235,15 @@ void TelaImpressao::ImportarClick() {
 void TelaImpressao::ExcluirClick() {
     if (!DmAuxiliar()->QRelatorios->isEmpty())
         host->ExcluirModelo();
+}
+
+void TelaImpressao::SqlClick() {
+    if (!temModelos())
+        return;
+    if (DmAuxiliar()->QRelatorios->isEmpty()) {
+        Mensagem(QStringLiteral("Só é possível criar Sql depois de Criar o Relatorio"));
+        return;
+    }
+    TFSqlRelatorio f(host.get(), this);
+    execModal(&f);
 }

@@ -12,13 +12,17 @@ class QVBoxLayout;
 class TFBuilder;
 
 // A print screen of one report type: its models list (the shipped model registered on a new installation),
-// "Vídeo" F6, "Impressora" F7, "Configurar" F8, the models menu (Novo, Copiar, Excluir, Importar), the focus and
-// printer kind remembered per screen. A screen says what its type is and fills the host's slots.
+// "Vídeo" F6, "Impressora" F7, "Configurar" F8, the models menu (Novo, Copiar, Excluir, Importar), the SQL
+// definitions of a model, the focus and printer kind remembered per screen. A screen says what its type is and
+// fills the host's slots. A screen of fixed templates has no list: it asks the printer kind instead and loads
+// the file its choices name.
 class TelaImpressao : public ui::BorderlessDialog {
     Q_OBJECT
 public:
     TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo, QWidget* parent,
                   const QString& rotuloModelos = QStringLiteral("Modelos"));
+    struct ModelosFixos {};
+    TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, ModelosFixos);
     ~TelaImpressao() override;
 
     // Fills the host's slots and loads the model chosen in the list; false (after telling why) when there is
@@ -31,15 +35,21 @@ public:
     void CopiarClick();
     void ImportarClick();
     void ExcluirClick();
+    // The SQL definitions of the current model.
+    void SqlClick();
 
-    DbGrid* DBGrid1;
+    // Null on a screen of fixed templates.
+    DbGrid* DBGrid1 = nullptr;
+    QMenu* PopModelos = nullptr;
+    QPushButton* BtnSql = nullptr;
     QPushButton* BtnVideo;
     QPushButton* BtnImpressora;
     QPushButton* BtnConfigurar;
     QPushButton* BtnSair;
     QRadioButton* RbMatricial;
     QRadioButton* RbOutros;
-    QMenu* PopModelos;
+    // The "Impressora" group, shown on the screens of fixed templates.
+    QWidget* PainelImpressora;
     std::unique_ptr<TFBuilder> host;
 
     void done(int r) override;
@@ -48,12 +58,18 @@ protected:
     void showEvent(QShowEvent* e) override;
     // Loads the model current in the list into the host.
     void carregarModelo();
+    // Loads the template of that name from the models folder.
+    void carregarArquivo(const QString& nomeModelo);
+    // Names the print job after the screen's title.
+    void nomearDocumento(const QString& titulo);
     // Title, models list, [the screen's own fields], buttons.
     QVBoxLayout* Layout;
     // Whether the focus and printer kind are remembered in the settings file.
     bool lembrarEscolhas_ = true;
 
 private:
+    void montar(const QString& titulo);
+    bool temModelos() const { return DBGrid1 != nullptr; }
     void imprimirEm(const QString& dispositivo);
     QString tipo_;
     bool fechado_ = false;
