@@ -1,0 +1,133 @@
+#include "platform/report/pipeline.h"
+#include "support/golden.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using report::MemoryPipeline;
+
+namespace {
+
+// A small fixed data set for each shipped template, under the names and fields the print screens give them.
+// The words of every page and their places are kept in tests/reports/golden: a change of layout shows here
+// and is stored again only on purpose.
+struct Fixture {
+    std::vector<std::unique_ptr<report::Pipeline>> pipes;
+    MemoryPipeline* add(const QString& nome, const QStringList& campos, std::vector<QVariantList> linhas) {
+        pipes.push_back(std::make_unique<MemoryPipeline>(nome, campos, std::move(linhas)));
+        return static_cast<MemoryPipeline*>(pipes.back().get());
+    }
+    std::vector<report::Pipeline*> lista() const {
+        std::vector<report::Pipeline*> l;
+        for (const auto& p : pipes)
+            l.push_back(p.get());
+        return l;
+    }
+};
+
+void empresa(Fixture& f) {
+    f.add(QStringLiteral("Empresa"),
+          {QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CNPJ"), QStringLiteral("CIDADE"), QStringLiteral("CIDADE_UF")},
+          {{QStringLiteral("Madeireira Boa Vista Ltda"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("Londrina"),
+            QStringLiteral("Londrina - PR")}});
+}
+
+void contasPagar(Fixture& f, const QString& nome) {
+    const QStringList campos{QStringLiteral("FORNECEDOR"), QStringLiteral("VENCIMENTO"), QStringLiteral("DOCUMENTO"),
+                             QStringLiteral("NRPARCELA"), QStringLiteral("PLANODECONTAS"),
+                             QStringLiteral("VALORPARCELA"), QStringLiteral("RESTANTE")};
+    f.add(nome, campos,
+          {{QStringLiteral("Aços Paraná S/A"), QDate(2026, 12, 5), QStringLiteral("NF-1020"), 1,
+            QStringLiteral("Matéria-Prima"), 1500.0, 1500.0},
+           {QStringLiteral("Aços Paraná S/A"), QDate(2027, 1, 5), QStringLiteral("NF-1020"), 2,
+            QStringLiteral("Matéria-Prima"), 1500.0, 1000.5},
+           {QStringLiteral("Transportes Rápido Ltda"), QDate(2026, 12, 20), QStringLiteral("CT-77"), 1,
+            QStringLiteral("Fretes"), 320.45, 320.45}});
+}
+
+void cheques(Fixture& f, const QString& nome) {
+    f.add(nome,
+          {QStringLiteral("CODCHEQUE"), QStringLiteral("NOME"), QStringLiteral("BANCO"), QStringLiteral("AGENCIA"),
+           QStringLiteral("CONTA"), QStringLiteral("NRCHEQUE"), QStringLiteral("VALOR"), QStringLiteral("VENCIMENTO")},
+          {{1, QStringLiteral("Aços Paraná S/A"), QStringLiteral("001"), QStringLiteral("1234-5"),
+            QStringLiteral("45.678-9"), QStringLiteral("000851"), 1234.56, QDate(2026, 12, 28)},
+           {2, QStringLiteral("Transportes Rápido Ltda"), QStringLiteral("237"), QStringLiteral("0456"),
+            QStringLiteral("9.876-0"), QStringLiteral("000852"), 320.45, QDate(2027, 1, 10)}});
+}
+
+struct Caso {
+    const char* modelo;
+    std::function<void(Fixture&)> dados;
+};
+
+const std::vector<Caso>& casos() {
+    static const std::vector<Caso> c{
+        {"CONTAS A PAGAR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
+        {"RP 0051 - CHEQUES PAGAR - OUTROS", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
+        {"RP 0051 - CHEQUES PAGAR - MATRICIAL", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
+        {"CHEQUE PADRAO",
+         [](Fixture& f) {
+             empresa(f);
+             cheques(f, QStringLiteral("Cheque"));
+             f.add(QStringLiteral("Dados"), {QStringLiteral("Dados")},
+                   {{QStringLiteral("UM MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS X-X-X-")}});
+             f.add(QStringLiteral("DataCheque"), {QStringLiteral("Dia"), QStringLiteral("Mes"), QStringLiteral("Ano")},
+                   {{QStringLiteral("12"), QStringLiteral("DEZEMBRO"), QStringLiteral("2026")}});
+         }},
+        {"RECIBO",
+         [](Fixture& f) {
+             empresa(f);
+             f.add(QStringLiteral("Recibo"),
+                   {QStringLiteral("CODRECIBO"), QStringLiteral("VALOR"), QStringLiteral("ESTENSO"),
+                    QStringLiteral("BENEFICIADO"), QStringLiteral("ENDERECO"), QStringLiteral("REFERENTE"),
+                    QStringLiteral("EMITENTE"), QStringLiteral("ENDEMITENTE"), QStringLiteral("DOCEMITENTE"),
+                    QStringLiteral("DATA")},
+                   {{17, 850.0, QStringLiteral("OITOCENTOS E CINQUENTA REAIS"), QStringLiteral("Madeireira Boa Vista Ltda"),
+                     QStringLiteral("Rua das Palmeiras, 100"), QStringLiteral("Conserto do telhado do galpão"),
+                     QStringLiteral("José da Silva"), QStringLiteral("Rua Sete, 12"), QStringLiteral("123.456.789-09"),
+                     QDate(2026, 12, 10)}});
+         }},
+        {"RECIBO PAGAMENTO",
+         [](Fixture& f) {
+             empresa(f);
+             f.add(QStringLiteral("Configuracoes"), {QStringLiteral("CODCONF")}, {{1}});
+             f.add(QStringLiteral("PARCELAS"),
+                   {QStringLiteral("FORNECEDOR"), QStringLiteral("DOCUMENTO"), QStringLiteral("NRPARCELA"),
+                    QStringLiteral("VENCIMENTO"), QStringLiteral("VALORPARCELA"), QStringLiteral("TOTALPAGO")},
+                   {{QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 1, QDate(2026, 12, 5), 1000.0, 1000.0},
+                    {QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 2, QDate(2027, 1, 5), 1000.0, 1000.0},
+                    {QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1021"), 1, QDate(2027, 1, 5), 500.0, 500.0}});
+             cheques(f, QStringLiteral("CHEQUES"));
+             f.add(QStringLiteral("TOTAIS"), {QStringLiteral("PAGO"), QStringLiteral("CHEQUES"), QStringLiteral("DINHEIRO")},
+                   {{2500.0, 1555.01, 944.99}});
+         }},
+    };
+    return c;
+}
+
+class ModeloGuardado : public testing::TestWithParam<Caso> {};
+
+TEST_P(ModeloGuardado, PrintsAsStored) {
+    if (!testing_support::temPdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    Fixture f;
+    GetParam().dados(f);
+    const QString nome = QString::fromUtf8(GetParam().modelo);
+    const QString palavras = testing_support::palavrasDoModelo(nome, f.lista());
+    ASSERT_FALSE(palavras.isEmpty()) << nome.toStdString();
+    EXPECT_TRUE(testing_support::igualAoGuardado(nome, palavras));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modelos, ModeloGuardado, testing::ValuesIn(casos()),
+                         [](const testing::TestParamInfo<Caso>& i) {
+                             QString n = QString::fromUtf8(i.param.modelo);
+                             n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                             return n.toStdString();
+                         });
+
+} // namespace
