@@ -1,4 +1,4 @@
-// The payables report of the shipped template "CONTAS A PAGAR.rtm" (a group per supplier with totals, page
+// The payables report of the shipped template "CONTAS A PAGAR POR FORNECEDOR.rtm" (a group per supplier with totals, page
 // count in the header) rendered straight to PDF. Rows are held in memory, so the figure is the engine's own:
 // layout, text measurement and PDF writing. Peak memory is the process's.
 // Usage: relatorio_bench [rows] [suppliers]    (default 10000 rows, 200 suppliers)
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                                    {{QStringLiteral("Madeireira Boa Vista Ltda")}});
     const long before = peakKb();
 
-    const report::Template t = report::Template::load(QDir(folder).filePath(QStringLiteral("CONTAS A PAGAR.rtm")));
+    const report::Template t = report::Template::load(QDir(folder).filePath(QStringLiteral("CONTAS A PAGAR POR FORNECEDOR.rtm")));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("contas.pdf"));
     report::Layout layout(t, [&](const QString& n) -> report::Pipeline* {

@@ -54,7 +54,7 @@ QString entreAspas(QString s) {
 } // namespace
 
 TFImprimeCheque::TFImprimeCheque(QWidget* parent)
-    : TelaImpressao(tipoModelo(), modeloPadrao(), QStringLiteral("Imprimir Cheque"), parent,
+    : TelaImpressao(tipoModelo(), {modeloPadrao()}, QStringLiteral("Imprimir Cheque"), parent,
                     QStringLiteral("Modelos de Cheque")) {
     setWindowTitle(QStringLiteral("Imprimir Cheque"));
     // The fill and the count are what this screen remembers.

@@ -27,8 +27,6 @@ QString descricao(const QString& nome) {
         {QStringLiteral("TFMenuConfiguracoes"), QStringLiteral("Configurações")},
         {QStringLiteral("TFUsuarios"), QStringLiteral("Usuários")},
         {QStringLiteral("TFEmpresa"), QStringLiteral("Empresa")},
-        {QStringLiteral("TFRelContasPagar"), QStringLiteral("Imprimir")},
-        {QStringLiteral("TFRelChPagar"), QStringLiteral("Imprimir cheques")},
         {QStringLiteral("TFPagamentoVarias"), QStringLiteral("Pagamento de várias parcelas")},
         {QStringLiteral("TFPagamentoEmConta"), QStringLiteral("Pagamento em conta")},
         {QStringLiteral("TFConfigGrids"), QStringLiteral("Configurar Grade")},

@@ -9,7 +9,7 @@
 
 
 TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent)
-    : TelaImpressao(tipoModelo(), modeloPadrao(), QStringLiteral("Recibo de Pagamento"), parent) {
+    : TelaImpressao(tipoModelo(), {modeloPadrao()}, QStringLiteral("Recibo de Pagamento"), parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
 }
 
@@ -17,12 +17,7 @@ bool TFImprimeReciboPagamento::PrepararRelatorio() {
     ui::BusyCursorGuard cursor;
     // No selection cannot happen; an empty list still gives a valid statement, with no rows.
     const QString lista = Parcelas.isEmpty() ? QStringLiteral("NULL") : Parcelas;
-    const auto preparar = [](db::Dataset* q, report::DatasetPipeline* p, const QStringList& sql, const QString& nome) {
-        q->close();
-        q->setSql(sql);
-        p->setName(nome);
-        q->open();
-    };
+    const auto preparar = &TelaImpressao::prepararSlot;
     preparar(host->QMaster, host->PipeMaster,
              {QStringLiteral("SELECT * FROM SPCONTASPAGAS"), QStringLiteral("WHERE PAGO = 'S'"),
               QStringLiteral("AND CODPARCELA IN (") + lista + QLatin1Char(')')},

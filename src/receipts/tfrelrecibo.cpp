@@ -5,7 +5,7 @@
 #include "reports/tfbuilder.h"
 
 TFRelRecibo::TFRelRecibo(QWidget* parent)
-    : TelaImpressao(tipoModelo(), modeloPadrao(), QStringLiteral("Imprimir Recibo"), parent) {
+    : TelaImpressao(tipoModelo(), {modeloPadrao()}, QStringLiteral("Imprimir Recibo"), parent) {
     setWindowTitle(QStringLiteral("Imprimir Recibo"));
 }
 

@@ -25,20 +25,28 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TelaImpressao::TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo,
+TelaImpressao::TelaImpressao(const QString& tipoModelo, const QStringList& modelosPadrao, const QString& titulo,
                              QWidget* parent, const QString& rotuloModelos)
     : ui::BorderlessDialog(parent), tipo_(tipoModelo) {
     setObjectName(tipoModelo);
     host = std::make_unique<TFBuilder>();
     TDmAuxiliar* aux = DmAuxiliar();
     aux->AbrirRelatorios(tipo_);
-    // A new installation has no model of this type yet: the shipped one prints out of the box.
+    // A new installation has no model of this type yet: the shipped ones print out of the box.
     db::Dataset* rel = aux->QRelatorios;
-    if (rel->isEmpty() && QFile::exists(TFBuilder::arquivoModelo(modeloPadrao))) {
-        rel->append();
-        rel->field(QStringLiteral("NOME"))->setValue(modeloPadrao);
-        rel->field(QStringLiteral("TIPO"))->setValue(tipo_);
-        rel->post();
+    bool registrados = false;
+    if (rel->isEmpty()) {
+        for (const QString& modelo : modelosPadrao) {
+            if (!QFile::exists(TFBuilder::arquivoModelo(modelo)))
+                continue;
+            rel->append();
+            rel->field(QStringLiteral("NOME"))->setValue(modelo);
+            rel->field(QStringLiteral("TIPO"))->setValue(tipo_);
+            rel->post();
+            registrados = true;
+        }
+    }
+    if (registrados) {
         db::Transaction* tr = rel->transaction();
         if (!tr->inTransaction())
             tr->startTransaction();
@@ -90,8 +98,7 @@ TelaImpressao::TelaImpressao(const QString& nomeTela, const QString& titulo, QWi
     host = std::make_unique<TFBuilder>();
     montar(titulo);
     Layout->insertWidget(1, PainelImpressora);
-    Layout->insertStretch(2, 1);
-    resize(420, 200);
+    resize(460, 200);
 }
 
 void TelaImpressao::montar(const QString& titulo) {
@@ -159,6 +166,9 @@ TelaImpressao::~TelaImpressao() {
 }
 
 void TelaImpressao::showEvent(QShowEvent* e) {
+    // A screen of fixed templates is as tall as its choices.
+    if (!temModelos())
+        resize(width(), sizeHint().height());
     ui::BorderlessDialog::showEvent(e);
     if (!lembrarEscolhas_) {
         if (temModelos())
@@ -196,6 +206,24 @@ void TelaImpressao::carregarArquivo(const QString& nomeModelo) {
 
 void TelaImpressao::nomearDocumento(const QString& titulo) {
     host->Report->documentName = QStringLiteral("Talimar - ") + titulo;
+}
+
+void TelaImpressao::prepararSlot(db::Dataset* q, report::DatasetPipeline* p, const QStringList& sql,
+                                 const QString& nome) {
+    q->close();
+    q->setSql(sql);
+    p->setName(nome);
+    q->open();
+}
+
+void TelaImpressao::copiarLista(db::Dataset* origem, db::Dataset* q, report::DatasetPipeline* p,
+                                const QString& nome) {
+    q->close();
+    q->setSql(origem->sql());
+    for (int i = 0; i < origem->paramCount(); ++i)
+        q->param(i).setValue(origem->param(i).value);
+    p->setName(nome);
+    q->open();
 }
 
 void TelaImpressao::imprimirEm(const QString& dispositivo) {

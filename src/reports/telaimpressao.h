@@ -4,6 +4,13 @@
 
 #include <memory>
 
+namespace db {
+class Dataset;
+}
+namespace report {
+class DatasetPipeline;
+}
+
 class DbGrid;
 class QMenu;
 class QPushButton;
@@ -11,7 +18,7 @@ class QRadioButton;
 class QVBoxLayout;
 class TFBuilder;
 
-// A print screen of one report type: its models list (the shipped model registered on a new installation),
+// A print screen of one report type: its models list (the shipped models registered on a new installation),
 // "Vídeo" F6, "Impressora" F7, "Configurar" F8, the models menu (Novo, Copiar, Excluir, Importar), the SQL
 // definitions of a model, the focus and printer kind remembered per screen. A screen says what its type is and
 // fills the host's slots. A screen of fixed templates has no list: it asks the printer kind instead and loads
@@ -19,7 +26,8 @@ class TFBuilder;
 class TelaImpressao : public ui::BorderlessDialog {
     Q_OBJECT
 public:
-    TelaImpressao(const QString& tipoModelo, const QString& modeloPadrao, const QString& titulo, QWidget* parent,
+    // The shipped models are registered, in that order, when the type has none yet.
+    TelaImpressao(const QString& tipoModelo, const QStringList& modelosPadrao, const QString& titulo, QWidget* parent,
                   const QString& rotuloModelos = QStringLiteral("Modelos"));
     struct ModelosFixos {};
     TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, ModelosFixos);
@@ -62,6 +70,11 @@ protected:
     void carregarArquivo(const QString& nomeModelo);
     // Names the print job after the screen's title.
     void nomearDocumento(const QString& titulo);
+    // Puts the SQL in a slot, names its pipeline and opens it.
+    static void prepararSlot(db::Dataset* q, report::DatasetPipeline* p, const QStringList& sql, const QString& nome);
+    // A slot reading what a list of the program shows: its SQL text and each parameter value by position, so
+    // the report has the same rows in the same order.
+    static void copiarLista(db::Dataset* origem, db::Dataset* q, report::DatasetPipeline* p, const QString& nome);
     // Title, models list, [the screen's own fields], buttons.
     QVBoxLayout* Layout;
     // Whether the focus and printer kind are remembered in the settings file.

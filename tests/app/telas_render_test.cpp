@@ -7,6 +7,10 @@
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
 #include "support/modulos.h"
+#include "platform/report/render.h"
+#include "reports/tfbuilder.h"
+#include "reports/tfrelchpagar.h"
+#include "reports/tfrelcontaspagar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +67,31 @@ TEST_F(TelasContasPagar, RenderContasPagar) {
     s.AtualizarUsuario();
     s.BtnTodosClick();
     salvar(&s, QStringLiteral("tfcontaspagar_todos.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The print screens of the main screen's lists and a page of each of their reports.
+TEST_F(TelasContasPagar, RenderImprimirListas) {
+    qputenv("CONTASPAGAR_RELATORIOS", QByteArray(CP_MODELOS_DIR));
+    TFContasPagar w(false);
+    w.AtualizarUsuario();
+    w.BtnTodosClick();
+    {
+        TFRelContasPagar f;
+        salvar(&f, QStringLiteral("tfrelcontaspagar.png"));
+        f.PrepararRelatorio();
+        report::renderPageImage(f.host->Report->layout().at(0), 100)
+            .save(QDir(pasta).filePath(QStringLiteral("tfrelcontaspagar_pagina.png")));
+    }
+    TFRelChPagar c;
+    salvar(&c, QStringLiteral("tfrelchpagar.png"));
+    c.PrepararRelatorio();
+    report::renderPageImage(c.host->Report->layout().at(0), 100)
+        .save(QDir(pasta).filePath(QStringLiteral("tfrelchpagar_pagina.png")));
+    qunsetenv("CONTASPAGAR_RELATORIOS");
 }
 
 } // namespace

@@ -14,6 +14,13 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
+#include "platform/report/preview.h"
+#include "reports/telas_relatorios.h"
+#include "reports/tfbuilder.h"
+#include "reports/tfrelchpagar.h"
+#include "reports/tfrelcontaspagar.h"
+#include "data/tdmauxiliar.h"
+#include <QRadioButton>
 #include "support/modulos.h"
 #include "support/teclado.h"
 
@@ -407,6 +414,93 @@ TEST(TFCalculadora, F12AnywhereOpensItAndItComputesAsTyped) {
     ASSERT_EQ(stub.shown().size(), 1u);
     EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("TFCalculadora"));
     EXPECT_EQ(visor, QStringLiteral("2.469"));
+}
+
+} // namespace
+
+namespace {
+
+// The print screens read the main screen's lists as they stand: the same rows in the same order, the
+// parameters taken by position.
+class ImprimirListas : public TFContasPagarTest {
+protected:
+    void SetUp() override {
+        qputenv("CONTASPAGAR_RELATORIOS", QByteArray(CP_MODELOS_DIR));
+        TFContasPagarTest::SetUp();
+        registrarTelasRelatorios();
+    }
+    void TearDown() override {
+        TFContasPagarTest::TearDown();
+        qunsetenv("CONTASPAGAR_RELATORIOS");
+    }
+};
+
+TEST_F(ImprimirListas, PayablesReportHasTheRowsAndChequesTheScreenLists) {
+    TFContasPagar* w = abrir();
+    const QDate i = QDate::currentDate().addDays(-60), f = QDate::currentDate().addDays(60);
+    stub.then(periodo(br(i), br(f)));
+    QTest::keyClick(w->Grid, Qt::Key_F6);
+    QHeaderView* h = w->Grid->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
+    ASSERT_EQ(w->OrdemAtual, QStringLiteral("ORDER BY PC.FORNECEDOR"));
+    ASSERT_GT(lista()->recordCount(), 2);
+    db::Dataset* cheques = modulos->dmMovimento->QPesquisaChPagar;
+    ASSERT_GT(cheques->recordCount(), 0);
+    const int naLinha = 2;
+    lista()->setRecNo(naLinha);
+
+    int paginas = 0;
+    stub.then([&](ModalRequest& r) {
+        auto* t = static_cast<TFRelContasPagar*>(r.dialog);
+        EXPECT_EQ(t->windowTitle(), QStringLiteral("Imprimir"));
+        ASSERT_FALSE(modulos->dmAuxiliar->QRelatorios->isEmpty()) << "the shipped model is offered";
+        t->PrepararRelatorio();
+        EXPECT_EQ(t->host->PipeMaster->name(), QStringLiteral("CONTAS_PAGAR"));
+        EXPECT_EQ(coluna(t->host->QMaster, QStringLiteral("CODPARCELA")), coluna(lista(), QStringLiteral("CODPARCELA")));
+        EXPECT_EQ(t->host->PipeId1->name(), QStringLiteral("CHEQUES"));
+        EXPECT_EQ(coluna(t->host->QID1, QStringLiteral("CODCHEQUE")), coluna(cheques, QStringLiteral("CODCHEQUE")));
+        EXPECT_EQ(t->host->Report->documentName, QStringLiteral("Talimar - Imprimir"));
+        tecla(r, Qt::Key_F6);
+        tecla(r, Qt::Key_Escape);
+    });
+    stub.then([&](ModalRequest& r) { paginas = static_cast<report::TFPreview*>(r.dialog)->pageCount(); });
+    w->BtnImprimir->click();
+    EXPECT_GE(paginas, 1);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(LerIni(QStringLiteral("FOCO"), QStringLiteral("FRelContasPagar")), QStringLiteral("V"));
+    // The main screen's list is untouched.
+    EXPECT_EQ(lista()->recNo(), naLinha);
+    EXPECT_EQ(lista()->paramByName(QStringLiteral("DATAI")).value.toDate(), i);
+}
+
+TEST_F(ImprimirListas, ChequesReportFollowsThePrinterKindAndRemembersIt) {
+    TFContasPagar* w = abrir();
+    db::Dataset* cheques = modulos->dmMovimento->QPesquisaChPagar;
+    ASSERT_GT(cheques->recordCount(), 0);
+    stub.then([&](ModalRequest& r) {
+        auto* t = static_cast<TFRelChPagar*>(r.dialog);
+        EXPECT_TRUE(t->RbOutros->isChecked()) << "the first time";
+        EXPECT_EQ(t->DBGrid1, nullptr);
+        t->PrepararRelatorio();
+        EXPECT_TRUE(t->host->Report->templateFileName.endsWith(QStringLiteral("CHEQUES PAGAR - OUTROS.rtm")));
+        t->RbMatricial->click();
+        t->PrepararRelatorio();
+        EXPECT_TRUE(t->host->Report->templateFileName.endsWith(QStringLiteral("CHEQUES PAGAR - MATRICIAL.rtm")));
+        EXPECT_EQ(t->host->PipeMaster->name(), QStringLiteral("Cheques"));
+        EXPECT_EQ(coluna(t->host->QMaster, QStringLiteral("CODCHEQUE")), coluna(cheques, QStringLiteral("CODCHEQUE")));
+        EXPECT_EQ(t->host->Report->documentName, QStringLiteral("Talimar - Cheques a Pagar"));
+        tecla(r, Qt::Key_Escape);
+    });
+    w->BtnImprimirCh->click();
+    EXPECT_EQ(LerIni(QStringLiteral("IMPRESSORAS"), QStringLiteral("FRelChPagar")), QStringLiteral("M"));
+    bool matricial = false;
+    stub.then([&](ModalRequest& r) {
+        matricial = static_cast<TFRelChPagar*>(r.dialog)->RbMatricial->isChecked();
+        tecla(r, Qt::Key_Escape);
+    });
+    w->BtnImprimirCh->click();
+    EXPECT_TRUE(matricial);
+    EXPECT_EQ(stub.pending(), 0u);
 }
 
 } // namespace

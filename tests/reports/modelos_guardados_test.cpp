@@ -68,6 +68,7 @@ struct Caso {
 const std::vector<Caso>& casos() {
     static const std::vector<Caso> c{
         {"CONTAS A PAGAR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
+        {"CONTAS A PAGAR POR FORNECEDOR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
         {"RP 0051 - CHEQUES PAGAR - OUTROS", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
         {"RP 0051 - CHEQUES PAGAR - MATRICIAL", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
         {"CHEQUE PADRAO",

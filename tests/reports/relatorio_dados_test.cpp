@@ -70,7 +70,7 @@ TEST_F(RelatorioDados, PayablesBySupplierWithTotals) {
               QStringLiteral("ORDER BY FORNECEDOR, VENCIMENTO")},
              QStringLiteral("CONTAS_PAGAR"));
     ASSERT_FALSE(host->QMaster->isEmpty());
-    carregar(QStringLiteral("CONTAS A PAGAR"));
+    carregar(QStringLiteral("CONTAS A PAGAR POR FORNECEDOR"));
     const QString texto = todasAsPaginas();
     const auto porFornecedor = db::executeSql(
         Dm()->Transaction, QStringLiteral("SELECT COUNT(DISTINCT FORNECEDOR), SUM(RESTANTE) FROM SPCONTASPAGAR "

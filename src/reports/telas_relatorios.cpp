@@ -1,0 +1,18 @@
+#include "reports/telas_relatorios.h"
+
+#include "dialogs/telas.h"
+#include "platform/ui/modal.h"
+#include "reports/tfrelchpagar.h"
+#include "reports/tfrelcontaspagar.h"
+
+void registrarTelasRelatorios() {
+    // Both read the lists where the main screen and the cheque search left them.
+    telas::registrar(QStringLiteral("TFRelContasPagar"), [](QWidget* p, QObject*) {
+        TFRelContasPagar f(p);
+        return execModal(&f);
+    });
+    telas::registrar(QStringLiteral("TFRelChPagar"), [](QWidget* p, QObject*) {
+        TFRelChPagar f(p);
+        return execModal(&f);
+    });
+}

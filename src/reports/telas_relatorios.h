@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the report print screens of the lists.
+void registrarTelasRelatorios();
