@@ -7,6 +7,8 @@
 #include "platform/ui/modalstub.h"
 #include "reports/tfbuilder.h"
 #include "reports/tfsqlrelatorio.h"
+#include "reports/tfrelcontaspagar.h"
+#include "receipts/tfimprimerecibopagamento.h"
 #include "support/modulos.h"
 
 #include <QApplication>
@@ -111,6 +113,35 @@ TEST_F(RelatorioSql, UntickingAsksBeforeDeletingAndCancelUndoes) {
     const QString copiado = QApplication::clipboard()->text();
     EXPECT_TRUE(copiado.contains(QStringLiteral("NOMEQUERY: Q2\r\n"))) << copiado.toStdString();
     EXPECT_TRUE(copiado.endsWith(QStringLiteral("===========\r\n\r"))) << copiado.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The SQL definitions belong to a model: a print screen opens the editor for the current one, and with no
+// model says so instead.
+TEST_F(RelatorioSql, PrintScreenOpensTheEditorForItsCurrentModelOnly) {
+    ui::ModalStub stub;
+    QString editor;
+    stub.then([&](ui::ModalRequest& r) {
+        editor = r.dialog->windowTitle();
+        EXPECT_EQ(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), QStringLiteral("Mensal"));
+    });
+    {
+        TFRelContasPagar com;
+        com.show();
+        QTest::mouseClick(com.BtnSql, Qt::LeftButton);
+    }
+    EXPECT_EQ(editor, QStringLiteral("SQL Para Relatórios"));
+    {
+        TFImprimeReciboPagamento sem; // no model of its type, none shipped in this folder
+        sem.show();
+        ASSERT_TRUE(DmAuxiliar()->QRelatorios->isEmpty());
+        QTest::mouseClick(sem.BtnSql, Qt::LeftButton);
+    }
+    ASSERT_EQ(stub.shown().size(), 2u);
+    EXPECT_EQ(stub.shown()[1].text, QStringLiteral("Só é possível criar Sql depois de Criar o Relatorio"));
 }
 
 } // namespace
