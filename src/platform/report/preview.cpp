@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -25,6 +27,9 @@ TFPreview::TFPreview(std::vector<Page> pages, const QString& documentName, QWidg
     : QDialog(parent), pages_(std::move(pages)), documentName_(documentName) {
     setObjectName(QStringLiteral("TFPreview"));
     setWindowTitle(documentName.isEmpty() ? QStringLiteral("Visualizar Relatório") : documentName);
+    // The whole screen also where no window manager maximizes it.
+    if (QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     const auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
         auto* b = new QPushButton(texto, this);
