@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the print screens of the reports folder.
+void registrarTelasRelatorios();
