@@ -2,13 +2,15 @@
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/telas.h"
+#include "payables/abrirdespesas.h"
+#include "payables/tfdespesasreceitas.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/statement.h"
 #include "platform/report/render.h"
 #include "platform/ui/modalstub.h"
-#include "reports/tfbuilder.h"
 #include "reports/telas_relatorios.h"
+#include "reports/tfbuilder.h"
 #include "reports/tfrelcompra.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -205,6 +208,34 @@ TEST_F(RelCompra, OpensOnMatrixAndInvoiceEveryTimeAndPreviews) {
     EXPECT_EQ(stub2.shown().size(), 1u);
     EXPECT_TRUE(LerIni(QStringLiteral("IMPRESSORAS"), QStringLiteral("FRelCompra")).isEmpty());
     EXPECT_TRUE(LerIni(QStringLiteral("FOCO"), QStringLiteral("FRelCompra")).isEmpty());
+}
+
+// "Imprimir" on the expense entry prints the expense it shows.
+TEST_F(RelCompra, ExpenseEntryPrintsTheExpenseItShows) {
+    AbrirDespesas();
+    naCompra(1);
+    {
+        TFDespesasReceitas entrada;
+        entrada.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(entrada.BtnImprimir->isVisible());
+        QStringList mestre;
+        ModalStub stub;
+        stub.then([&](ModalRequest& r) {
+                auto* f = qobject_cast<TFRelCompra*>(r.dialog);
+                ASSERT_NE(f, nullptr);
+                tecla(r, Qt::Key_F6);
+                mestre = f->host->QMaster->sql();
+                tecla(r, Qt::Key_Escape);
+            })
+            .answer(QDialog::Accepted);
+        QTest::mouseClick(entrada.BtnImprimir, Qt::LeftButton);
+        ASSERT_EQ(stub.shown().size(), 2u) << stub.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stub.shown()[1].dialogClass, QStringLiteral("report::TFPreview"));
+        ASSERT_FALSE(mestre.isEmpty());
+        EXPECT_EQ(mestre.last(), QStringLiteral("WHERE M.CODMOVIMENTO ='1'"));
+    }
+    FecharDespesas();
 }
 
 // A missing SQL or template file stops F6 with the error naming it; nothing is shown and the cursor is back.
