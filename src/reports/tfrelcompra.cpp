@@ -83,7 +83,7 @@ TFRelCompra::TFRelCompra(QWidget* parent)
     : TelaImpressao(QStringLiteral("FRelCompra"), QStringLiteral("Compra"), parent,
                     TelaImpressao::ModelosFixos{}) {
     setWindowTitle(QStringLiteral("Imprimir Compra"));
-    // This screen starts on the matrix printer and the invoice every time.
+    // This screen starts on the matrix printer and the fiscal note every time; nothing is remembered.
     lembrarEscolhas_ = false;
 
     auto* grupo = new QGroupBox(QStringLiteral("Compra"), this);
