@@ -3,6 +3,7 @@
 #include "dialogs/telas.h"
 #include "platform/ui/modal.h"
 #include "reports/tfrelchpagar.h"
+#include "reports/tfrelcompra.h"
 #include "reports/tfrelcontaspagar.h"
 
 void registrarTelasRelatorios() {
@@ -13,6 +14,11 @@ void registrarTelasRelatorios() {
     });
     telas::registrar(QStringLiteral("TFRelChPagar"), [](QWidget* p, QObject*) {
         TFRelChPagar f(p);
+        return execModal(&f);
+    });
+    // The entry screen stands QMovimentos on the expense to print.
+    telas::registrar(QStringLiteral("TFRelCompra"), [](QWidget* p, QObject*) {
+        TFRelCompra f(p);
         return execModal(&f);
     });
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the report print screens of the lists.
+// Registers the print screens of the reports folder.
 void registrarTelasRelatorios();

@@ -60,6 +60,78 @@ void cheques(Fixture& f, const QString& nome) {
             QStringLiteral("9.876-0"), QStringLiteral("000852"), 320.45, QDate(2027, 1, 10)}});
 }
 
+// A purchase with every data set the purchase print screen offers, one movement.
+void compra(Fixture& f) {
+    f.add(QStringLiteral("Empresa"),
+          {QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CNPJ"), QStringLiteral("IE"), QStringLiteral("ENDERECO"),
+           QStringLiteral("NUMERO"), QStringLiteral("BAIRRO"), QStringLiteral("CIDADE_UF"), QStringLiteral("FONE")},
+          {{QStringLiteral("Madeireira Boa Vista Ltda"), QStringLiteral("12.345.678/0001-90"),
+            QStringLiteral("244.123.456.110"), QStringLiteral("Avenida das Indústrias"), QStringLiteral("1500"),
+            QStringLiteral("Distrito Industrial"), QStringLiteral("Campinas-SP"), QStringLiteral("(19) 3232-1000")}});
+    f.add(QStringLiteral("Movimentacao"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("TIPO"), QStringLiteral("DATA"),
+           QStringLiteral("DATASAIDAENTRADA"), QStringLiteral("CODIGOCONTABIL"), QStringLiteral("PLANODECONTAS"),
+           QStringLiteral("FILIAL"), QStringLiteral("FUNCIONARIO")},
+          {{1, QStringLiteral("DP"), QDate(2026, 12, 1), QDate(2026, 12, 2), QStringLiteral("4.02.003"),
+            QStringLiteral("Matéria-prima"), QStringLiteral("Matriz Campinas"), QStringLiteral("Ana Souza")}});
+    f.add(QStringLiteral("DocMov"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("NRDOCUMENTO"), QStringLiteral("TIPODOC"),
+           QStringLiteral("CFOP"), QStringLiteral("NATUREZA"), QStringLiteral("ALIQICMS"), QStringLiteral("BASEICMS"),
+           QStringLiteral("ICMS")},
+          {{1, QStringLiteral("004512"), QStringLiteral("NF"), QStringLiteral("1101"),
+            QStringLiteral("Compra para industrialização"), 18.0, 9000.0, 1620.0}});
+    f.add(QStringLiteral("Fornecedor"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("CODFORNECEDOR"), QStringLiteral("NOME"),
+           QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CGCCPF"), QStringLiteral("RGIE"), QStringLiteral("ENDERECO"),
+           QStringLiteral("BAIRRO"), QStringLiteral("CIDADE_UF"), QStringLiteral("CEP"), QStringLiteral("FONE")},
+          {{1, 1, QStringLiteral("Serraria Paraná"), QStringLiteral("Serraria Paraná Indústria de Madeiras Ltda"),
+            QStringLiteral("76.543.210/0001-98"), QStringLiteral("9012345678"),
+            QStringLiteral("Rodovia PR-445, km 12, S/N"), QStringLiteral("Zona Rural"), QStringLiteral("Londrina-PR"),
+            QStringLiteral("86055-000"), QStringLiteral("(43) 3325-7788")}});
+    f.add(QStringLiteral("Produtos"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("CODPRODUTO"), QStringLiteral("PRODUTO"),
+           QStringLiteral("UNIDADE"), QStringLiteral("QTD"), QStringLiteral("VALOR"), QStringLiteral("TOTAL")},
+          {{1, 1, QStringLiteral("Porta de madeira maciça 80 cm"), QStringLiteral("UN"), 2.0, 1250.0, 2500.0},
+           {1, 2, QStringLiteral("Tábua de pinus 30 cm"), QStringLiteral("M"), 37.5, 8.0, 300.0},
+           {1, 3, QStringLiteral("Rodapé de madeira 7 cm"), QStringLiteral("M"), 1250.0, 10.5, 13125.0}});
+    f.add(QStringLiteral("Despesas"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("TIPODESPESA"), QStringLiteral("DESCRICAO"),
+           QStringLiteral("VALOR")},
+          {{1, QStringLiteral("Despesa"), QStringLiteral("Compra de madeira serrada"), 9000.0},
+           {1, QStringLiteral("Frete"), QStringLiteral("Frete Curitiba-Campinas"), 350.5}});
+    f.add(QStringLiteral("Parcelas"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("NRPARCELA"), QStringLiteral("DOCUMENTO"),
+           QStringLiteral("VENCIMENTO"), QStringLiteral("SITUACAO"), QStringLiteral("VALORPARCELA")},
+          {{1, 1, QStringLiteral("004512/1"), QDate(2026, 12, 31), QStringLiteral("Paga"), 8325.17},
+           {1, 2, QStringLiteral("004512/2"), QDate(2027, 1, 30), QStringLiteral("Em aberto"), 8325.17},
+           {1, 3, QStringLiteral("004512/3"), QDate(2027, 3, 1), QStringLiteral("Em aberto"), 8325.16}});
+    f.add(QStringLiteral("Formas_PGTO"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("PLANOPGTO"), QStringLiteral("QTDPARCELAS"),
+           QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUES"), QStringLiteral("PARCELADO")},
+          {{1, QStringLiteral("30/60/90 dias"), 3, 0.0, 0.0, 24975.5}});
+    f.add(QStringLiteral("Acres_Desc"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("VALORMOVIMENTO"), QStringLiteral("DESCONTO"),
+           QStringLiteral("TIPODESCONTO"), QStringLiteral("ACRESCIMO"), QStringLiteral("TIPOACRESCIMO"),
+           QStringLiteral("TOTALFINAL")},
+          {{1, 25275.5, 300.0, QStringLiteral("$"), 0.0, QStringLiteral("%"), 24975.5}});
+    f.add(QStringLiteral("Frete"),
+          {QStringLiteral("CODMOVIMENTO"), QStringLiteral("TRANSPORTADORA"), QStringLiteral("CNPJ"),
+           QStringLiteral("MODALIDADE"), QStringLiteral("PLACA"), QStringLiteral("UFPLACA"), QStringLiteral("VALOR"),
+           QStringLiteral("QTDVOLUMES"), QStringLiteral("ESPECIE"), QStringLiteral("PESOBRUTO"),
+           QStringLiteral("PESOLIQUIDO")},
+          {{1, QStringLiteral("Transportes Rodrigues"), QStringLiteral("24.681.357/0001-40"), QStringLiteral("FOB"),
+            QStringLiteral("ABC1D23"), QStringLiteral("SP"), 350.5, 12, QStringLiteral("Fardos"), 1520.5, 1480.0}});
+    f.add(QStringLiteral("Obs"), {QStringLiteral("CODMOVIMENTO"), QStringLiteral("DESCRICAO")},
+          {{1, QStringLiteral("Entregar no galpão 2, das 8h às 17h. A madeira deve chegar seca e empilhada em "
+                              "fardos de no máximo 1,5 m de altura; conferir a quantidade de cada fardo com a nota "
+                              "antes de assinar o canhoto.")}});
+    f.add(QStringLiteral("Totais"),
+          {QStringLiteral("TOTALPRODUTOS"), QStringLiteral("TOTALIPI"), QStringLiteral("TOTALDESPESAS"),
+           QStringLiteral("TOTALGERAL"), QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("PARCELAS"),
+           QStringLiteral("SOMAPAGAMENTOS")},
+          {{15925.0, 0.0, 9350.5, 24975.5, 0.0, 0.0, 24975.5, 24975.5}});
+}
+
 struct Caso {
     const char* modelo;
     std::function<void(Fixture&)> dados;
@@ -107,6 +179,10 @@ const std::vector<Caso>& casos() {
              f.add(QStringLiteral("TOTAIS"), {QStringLiteral("PAGO"), QStringLiteral("CHEQUES"), QStringLiteral("DINHEIRO")},
                    {{2500.0, 1555.01, 944.99}});
          }},
+        {"RP 001 - COMPRA - OUTROS", compra},
+        {"RP 001 - COMPRA NF - OUTROS", compra},
+        {"RP 001 - COMPRA - MATRICIAL", compra},
+        {"RP 001 - COMPRA NF - MATRICIAL", compra},
     };
     return c;
 }
@@ -119,6 +195,7 @@ TEST_P(ModeloGuardado, PrintsAsStored) {
     Fixture f;
     GetParam().dados(f);
     const QString nome = QString::fromUtf8(GetParam().modelo);
+    testing_support::desenharModelo(nome, f.lista());
     const QString palavras = testing_support::palavrasDoModelo(nome, f.lista());
     ASSERT_FALSE(palavras.isEmpty()) << nome.toStdString();
     EXPECT_TRUE(testing_support::igualAoGuardado(nome, palavras));

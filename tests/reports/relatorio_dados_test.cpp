@@ -7,6 +7,7 @@
 #include "platform/report/render.h"
 #include "platform/ui/modalstub.h"
 #include "reports/tfbuilder.h"
+#include "reports/tfrelcompra.h"
 #include "support/modulos.h"
 
 #include <QDir>
@@ -192,7 +193,9 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
         QDir(QStringLiteral(CP_MODELOS_DIR)).entryList({QStringLiteral("*.rtm")}, QDir::Files, QDir::Name);
     for (const QString& m : modelos) {
         const QString nome = m.chopped(4);
-        if (nome.startsWith(QStringLiteral("RP 0051"))) {
+        if (nome.startsWith(QStringLiteral("RP 001 - COMPRA"))) {
+            TFRelCompra::prepararDados(*host, 1);
+        } else if (nome.startsWith(QStringLiteral("RP 0051"))) {
             preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR")},
                      QStringLiteral("Cheques"));
         } else if (nome.startsWith(QStringLiteral("RECIBO PAGAMENTO"))) {
