@@ -14,6 +14,7 @@
 #include "registers/telas_cadastros.h"
 #include "cheques/telas_cheques.h"
 #include "receipts/telas_recibos.h"
+#include "reports/tfrelpesquisa.h"
 #include "payment/telas_pagamento.h"
 #include "app/tfsplash.h"
 #include "data/interacao.h"
@@ -100,6 +101,7 @@ void RegistrarTelas() {
     registrarTelasPagamento();
     registrarTelasCheques();
     registrarTelasRecibos();
+    registrarRelPesquisa();
     telas::registrar(QStringLiteral("TFCalculadora"), [](QWidget* parent, QObject*) {
         calculadora::Abrir(parent);
         return 0;
