@@ -14,6 +14,7 @@
 #include "platform/report/render.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
+#include "reports/tfbuilder.h"
 #include "reports/tfmodelonovorel.h"
 #include "reports/tfrelpesquisa.h"
 #include "support/modulos.h"
@@ -38,7 +39,9 @@ using ui::ModalKind;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 class RelPesquisa : public testing_support::ModulosTest {
 protected:
@@ -59,8 +62,8 @@ protected:
         qunsetenv("CONTASPAGAR_RAIZ");
     }
     db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
-    // The paid-accounts list after a search of the last 90 days sorted by the installment's value, standing on
-    // its third row.
+    // The paid-accounts list after a search of the last 90 days sorted by the installment's value, standing
+    // on its third row.
     void pesquisar(TFContasPagas& f, ModalStub& stub) {
         stub.then(
             [](ModalRequest& r) {
@@ -94,7 +97,8 @@ protected:
 // The printed detail rows as "supplier|installment|due|value|paid": each line that has a text under each of
 // those column titles, the titles' own line left out.
 QString linhasImpressas(const std::vector<report::Page>& paginas) {
-    const QStringList titulos{S("Fornecedor"), S("Parc."), S("Vencimento"), S("Vlr. Parcela"), S("Valor Pago")};
+    const QStringList titulos{S("Fornecedor"), S("Parc."), S("Vencimento"), S("Vlr. Parcela"),
+                              S("Valor Pago")};
     QStringList out;
     for (const report::Page& p : paginas) {
         std::map<long, std::map<long, QString>> linhas; // by top, by left, in tenths of a millimetre
@@ -193,8 +197,8 @@ TEST_F(RelPesquisa, FocusFollowsTheLastRun) {
     DmAuxiliar()->FiltrarContasPagas(S(""), S("ORDER BY DATAPGTO"));
     lista()->open();
     struct Caso {
-        int tecla;             // the run made on this opening (0: none)
-        const char* esperado;  // the button focused when it opens
+        int tecla;            // the run made on this opening (0: none)
+        const char* esperado; // the button focused when it opens
     } casos[] = {{Qt::Key_F7, "BtnVideo"}, {Qt::Key_F6, "BtnImpressora"}, {0, "BtnVideo"}};
     for (const Caso& c : casos) {
         ModalStub stub;
@@ -226,16 +230,21 @@ TEST_F(RelPesquisa, NewModelBelongsToItsCaller) {
             EXPECT_EQ(DmAuxiliar()->QRelatorios->value(S("NOME")).toString(), S("Pagas do Mes"));
             tecla(r, Qt::Key_Escape);
         })
-        .then([](ModalRequest& r) { static_cast<TFModeloNovoRel*>(r.dialog)->EdNome->setText(S("Pagas do Mes")); },
-              QDialog::Accepted)
-        .then([](ModalRequest& r) {
-            EXPECT_EQ(r.dialog->metaObject()->className(), std::string("report::TFDesigner"));
-        }, QDialog::Rejected);
+        .then(
+            [](ModalRequest& r) {
+                static_cast<TFModeloNovoRel*>(r.dialog)->EdNome->setText(S("Pagas do Mes"));
+            },
+            QDialog::Accepted)
+        .then(
+            [](ModalRequest& r) {
+                EXPECT_EQ(r.dialog->metaObject()->className(), std::string("report::TFDesigner"));
+            },
+            QDialog::Rejected);
     auto ctx = fonte(lista(), S("CONTAS_PAGAS"));
     telas::abrir(S("TFRelPesquisa"), nullptr, ctx.get());
     ASSERT_EQ(stub.shown().size(), 3u);
-    const auto tipo = db::executeSql(Dm()->Transaction,
-                                     S("SELECT TIPO FROM RELATORIOS WHERE NOME = 'Pagas do Mes'"));
+    const auto tipo =
+        db::executeSql(Dm()->Transaction, S("SELECT TIPO FROM RELATORIOS WHERE NOME = 'Pagas do Mes'"));
     ASSERT_EQ(tipo.size(), 1u);
     EXPECT_EQ(tipo.at(0).toString(), S("CONTAS_PAGAS"));
     EXPECT_TRUE(QFile::exists(QDir(modelos.path()).filePath(S("Pagas do Mes.rtm"))));
@@ -272,7 +281,9 @@ TEST_F(RelPesquisa, MissingTemplateShowsTheErrorAndRestoresTheCursor) {
     struct Caso {
         const char* nome; // the caller's name: "SEM_MODELO" has no model
         int tecla;
-    } casos[] = {{"CONTAS_PAGAS", Qt::Key_F6}, {"CONTAS_PAGAS", Qt::Key_F7}, {"CONTAS_PAGAS", Qt::Key_F8},
+    } casos[] = {{"CONTAS_PAGAS", Qt::Key_F6},
+                 {"CONTAS_PAGAS", Qt::Key_F7},
+                 {"CONTAS_PAGAS", Qt::Key_F8},
                  {"SEM_MODELO", Qt::Key_F6}};
     bool primeiro = true;
     for (const Caso& c : casos) {
@@ -297,6 +308,27 @@ TEST_F(RelPesquisa, MissingTemplateShowsTheErrorAndRestoresTheCursor) {
         EXPECT_EQ(lista()->recordCount(), linhas);
         EXPECT_EQ(lista()->recNo(), 2);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A day without payments prints the headings and a zero total, and the list stays open and empty.
+TEST_F(RelPesquisa, EmptyListPrintsZeroTotal) {
+    TFContasPagas f;
+    ASSERT_TRUE(lista()->active());
+    ASSERT_TRUE(lista()->isEmpty());
+    TFRelPesquisa p;
+    p.DefinirFonte(lista(), S("CONTAS_PAGAS"));
+    ASSERT_TRUE(p.PrepararRelatorio());
+    const auto paginas = p.host->Report->layout();
+    ASSERT_EQ(paginas.size(), 1u);
+    const QString t = paginas[0].textDump();
+    EXPECT_TRUE(t.contains(S("Total geral - 0 pagamento(s)"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(S("Pagamentos de"))) << t.toStdString();
+    EXPECT_TRUE(lista()->active());
+    EXPECT_TRUE(lista()->isEmpty());
 }
 
 } // namespace
