@@ -318,9 +318,12 @@ void TFContasPagas::MnMostraDadosMovClick() {
     telas::abrir(S("TFMostraDadosMov"), this, &contexto);
 }
 
-// Printing the grid comes with the printouts.
+// The list as it stands, printed through the search print screen; it keeps its rows and its current row.
 void TFContasPagas::MnImprimirClick() {
-    EmProximaVersao(S("Imprimir"));
+    QObject fonte;
+    fonte.setProperty("FONTE", QVariant::fromValue<QObject*>(lista()));
+    fonte.setProperty("NOME", S("CONTAS_PAGAS"));
+    telas::abrir(S("TFRelPesquisa"), this, &fonte);
 }
 
 void registrarContasPagas() {

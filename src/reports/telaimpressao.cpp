@@ -27,17 +27,41 @@
 
 TelaImpressao::TelaImpressao(const QString& tipoModelo, const QStringList& modelosPadrao, const QString& titulo,
                              QWidget* parent, const QString& rotuloModelos)
-    : ui::BorderlessDialog(parent), tipo_(tipoModelo) {
+    : ui::BorderlessDialog(parent), nomeTela_(tipoModelo) {
     setObjectName(tipoModelo);
     host = std::make_unique<TFBuilder>();
+    montarLista(rotuloModelos);
+    montar(titulo);
+    finalizarLista();
+    listarModelos(tipoModelo, modelosPadrao);
+}
+
+TelaImpressao::TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, TipoDoChamador,
+                             const QString& rotuloModelos)
+    : ui::BorderlessDialog(parent), nomeTela_(nomeTela) {
+    setObjectName(nomeTela);
+    host = std::make_unique<TFBuilder>();
+    montarLista(rotuloModelos);
+    montar(titulo);
+    finalizarLista();
+}
+
+void TelaImpressao::listarModelos(const QString& tipoModelo, const QStringList& modelosPadrao) {
     TDmAuxiliar* aux = DmAuxiliar();
+    // Listed again for another caller: the list's use is counted once.
+    if (listados_) {
+        db::FecharQuery(aux->QRelatorios);
+        db::FecharQuery(aux->QSqlRelatorios);
+    }
+    tipo_ = tipoModelo;
     aux->AbrirRelatorios(tipo_);
+    listados_ = true;
     // A new installation has no model of this type yet: the shipped ones print out of the box.
     db::Dataset* rel = aux->QRelatorios;
     bool registrados = false;
     if (rel->isEmpty()) {
         for (const QString& modelo : modelosPadrao) {
-            if (!QFile::exists(TFBuilder::arquivoModelo(modelo)))
+            if (modelo.isEmpty() || !QFile::exists(TFBuilder::arquivoModelo(modelo)))
                 continue;
             rel->append();
             rel->field(QStringLiteral("NOME"))->setValue(modelo);
@@ -53,10 +77,12 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QStringList& model
         tr->commitRetaining();
         rel->first();
     }
+}
 
+void TelaImpressao::montarLista(const QString& rotuloModelos) {
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(rel, {{QStringLiteral("NOME"), rotuloModelos, 40}});
+    DBGrid1->setDataset(DmAuxiliar()->QRelatorios, {{QStringLiteral("NOME"), rotuloModelos, 40}});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -70,7 +96,7 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QStringList& model
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!DmAuxiliar()->QRelatorios->isEmpty())
+        if (listados_ && !DmAuxiliar()->QRelatorios->isEmpty())
             ImpVideoClick();
     });
     BtnSql = new QPushButton(QStringLiteral("SQL..."), this);
@@ -78,8 +104,9 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QStringList& model
     BtnSql->setToolTip(QStringLiteral("Definições SQL do modelo"));
     BtnSql->setFocusPolicy(Qt::NoFocus);
     ui::ligar(BtnSql, &QPushButton::clicked, this, &TelaImpressao::SqlClick);
+}
 
-    montar(titulo);
+void TelaImpressao::finalizarLista() {
     auto* linhaModelos = new QHBoxLayout;
     linhaModelos->addWidget(DBGrid1, 1);
     auto* lateral = new QVBoxLayout;
@@ -93,7 +120,7 @@ TelaImpressao::TelaImpressao(const QString& tipoModelo, const QStringList& model
 }
 
 TelaImpressao::TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, ModelosFixos)
-    : ui::BorderlessDialog(parent), tipo_(nomeTela) {
+    : ui::BorderlessDialog(parent), nomeTela_(nomeTela), tipo_(nomeTela) {
     setObjectName(nomeTela);
     host = std::make_unique<TFBuilder>();
     montar(titulo);
@@ -145,7 +172,7 @@ void TelaImpressao::montar(const QString& titulo) {
         case Qt::Key_Escape: reject(); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (temModelos() && w == DBGrid1 && !DmAuxiliar()->QRelatorios->isEmpty()) {
+            if (temModelos() && w == DBGrid1 && listados_ && !DmAuxiliar()->QRelatorios->isEmpty()) {
                 ui::protegido([this] { ImpVideoClick(); });
                 return true;
             }
@@ -159,7 +186,7 @@ void TelaImpressao::montar(const QString& titulo) {
 TelaImpressao::~TelaImpressao() {
     if (!fechado_)
         done(QDialog::Rejected);
-    if (temModelos()) {
+    if (listados_) {
         db::FecharQuery(DmAuxiliar()->QRelatorios);
         db::FecharQuery(DmAuxiliar()->QSqlRelatorios);
     }
@@ -180,16 +207,18 @@ void TelaImpressao::showEvent(QShowEvent* e) {
             BtnVideo->setFocus();
         return;
     }
-    (LerIni(QStringLiteral("IMPRESSORAS"), tipo_) == QLatin1String("M") ? RbMatricial : RbOutros)->setChecked(true);
-    if (LerIni(QStringLiteral("FOCO"), tipo_) == QLatin1String("I"))
+    if (lembrarImpressora_)
+        (LerIni(QStringLiteral("IMPRESSORAS"), nomeTela_) == QLatin1String("M") ? RbMatricial : RbOutros)
+            ->setChecked(true);
+    if (LerIni(QStringLiteral("FOCO"), nomeTela_) == QLatin1String("I"))
         BtnImpressora->setFocus();
     else
         BtnVideo->setFocus();
 }
 
 void TelaImpressao::done(int r) {
-    if (!fechado_ && lembrarEscolhas_)
-        dialogos::gravarSemFalhar(QStringLiteral("IMPRESSORAS"), tipo_,
+    if (!fechado_ && lembrarEscolhas_ && lembrarImpressora_)
+        dialogos::gravarSemFalhar(QStringLiteral("IMPRESSORAS"), nomeTela_,
                                   RbMatricial->isChecked() ? QStringLiteral("M") : QStringLiteral("O"));
     fechado_ = true;
     ui::BorderlessDialog::done(r);
@@ -234,7 +263,7 @@ void TelaImpressao::imprimirEm(const QString& dispositivo) {
         return;
     host->Report->deviceType = dispositivo;
     if (lembrarEscolhas_)
-        dialogos::gravarSemFalhar(QStringLiteral("FOCO"), tipo_,
+        dialogos::gravarSemFalhar(QStringLiteral("FOCO"), nomeTela_,
                                   dispositivo == QLatin1String("Printer") ? QStringLiteral("I") : QStringLiteral("V"));
     host->imprimir(this);
 }
@@ -249,29 +278,29 @@ void TelaImpressao::ImpConfigurarClick() {
 }
 
 void TelaImpressao::NovoClick() {
-    if (host->NovoModelo(tipo_))
+    if (listados_ && host->NovoModelo(tipo_))
         ImpConfigurarClick();
 }
 
 void TelaImpressao::CopiarClick() {
-    if (host->CopiarModelo(tipo_))
+    if (listados_ && host->CopiarModelo(tipo_))
         ImpConfigurarClick();
 }
 
 void TelaImpressao::ImportarClick() {
-    if (host->ImportarModelo(tipo_))
+    if (listados_ && host->ImportarModelo(tipo_))
         ImpConfigurarClick();
 }
 
 void TelaImpressao::ExcluirClick() {
-    if (!DmAuxiliar()->QRelatorios->isEmpty())
+    if (listados_ && !DmAuxiliar()->QRelatorios->isEmpty())
         host->ExcluirModelo();
 }
 
 void TelaImpressao::SqlClick() {
     if (!temModelos())
         return;
-    if (DmAuxiliar()->QRelatorios->isEmpty()) {
+    if (!listados_ || DmAuxiliar()->QRelatorios->isEmpty()) {
         Mensagem(QStringLiteral("Só é possível criar Sql depois de Criar o Relatorio"));
         return;
     }

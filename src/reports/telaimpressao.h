@@ -22,7 +22,8 @@ class TFBuilder;
 // "Vídeo" F6, "Impressora" F7, "Configurar" F8, the models menu (Novo, Copiar, Excluir, Importar), the SQL
 // definitions of a model, the focus and printer kind remembered per screen. A screen says what its type is and
 // fills the host's slots. A screen of fixed templates has no list: it asks the printer kind instead and loads
-// the file its choices name.
+// the file its choices name. A screen that prints for several callers lists its models once it knows the
+// caller (the type then differs from the screen's own name, under which its choices are remembered).
 class TelaImpressao : public ui::BorderlessDialog {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
                   const QString& rotuloModelos = QStringLiteral("Modelos"));
     struct ModelosFixos {};
     TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, ModelosFixos);
+    struct TipoDoChamador {};
+    TelaImpressao(const QString& nomeTela, const QString& titulo, QWidget* parent, TipoDoChamador,
+                  const QString& rotuloModelos = QStringLiteral("Modelos"));
     ~TelaImpressao() override;
 
     // Fills the host's slots and loads the model chosen in the list; false (after telling why) when there is
@@ -77,13 +81,24 @@ protected:
     static void copiarLista(db::Dataset* origem, db::Dataset* q, report::DatasetPipeline* p, const QString& nome);
     // Title, models list, [the screen's own fields], buttons.
     QVBoxLayout* Layout;
+    // Lists the models of a type, registering the shipped one when there is none yet.
+    void listarModelos(const QString& tipoModelo, const QStringList& modelosPadrao);
+    const QString& tipoModelo() const { return tipo_; }
     // Whether the focus and printer kind are remembered in the settings file.
     bool lembrarEscolhas_ = true;
+    // Whether the printer kind is (the focus still is, under lembrarEscolhas_).
+    bool lembrarImpressora_ = true;
 
 private:
     void montar(const QString& titulo);
+    void montarLista(const QString& rotuloModelos);
+    void finalizarLista();
     bool temModelos() const { return DBGrid1 != nullptr; }
     void imprimirEm(const QString& dispositivo);
+    // The settings key and object name.
+    QString nomeTela_;
+    // The models' TIPO.
     QString tipo_;
+    bool listados_ = false;
     bool fechado_ = false;
 };

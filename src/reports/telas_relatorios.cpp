@@ -5,6 +5,7 @@
 #include "reports/tfrelchpagar.h"
 #include "reports/tfrelcompra.h"
 #include "reports/tfrelcontaspagar.h"
+#include "reports/tfrelpesquisa.h"
 
 void registrarTelasRelatorios() {
     // Both read the lists where the main screen and the cheque search left them.
@@ -21,4 +22,6 @@ void registrarTelasRelatorios() {
         TFRelCompra f(p);
         return execModal(&f);
     });
+    // A search screen's live list, handed over with its name.
+    registrarRelPesquisa();
 }

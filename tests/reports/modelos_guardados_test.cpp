@@ -132,6 +132,24 @@ void compra(Fixture& f) {
           {{15925.0, 0.0, 9350.5, 24975.5, 0.0, 0.0, 24975.5, 24975.5}});
 }
 
+// Paid installments of two days, the second day with a partial payment and one without supplier (an
+// employee's expense), in the list's usual order.
+void contasPagas(Fixture& f) {
+    f.add(QStringLiteral("CONTAS_PAGAS"),
+          {QStringLiteral("CODPARCELAPGTO"), QStringLiteral("CODFORNECEDOR"), QStringLiteral("FORNECEDOR"),
+           QStringLiteral("DOCUMENTO"), QStringLiteral("NRPARCELA"), QStringLiteral("VENCIMENTO"),
+           QStringLiteral("PLANODECONTAS"), QStringLiteral("CODMOVIMENTO"), QStringLiteral("VALORPARCELA"),
+           QStringLiteral("DATAPGTO"), QStringLiteral("TOTALPAGO")},
+          {{11, 3, QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 1, QDate(2026, 12, 5),
+            QStringLiteral("Matéria-Prima"), 40, 1500.0, QDate(2026, 12, 5), 1500.0},
+           {12, 7, QStringLiteral("Transportes Rápido Ltda"), QStringLiteral("CT-77"), 1, QDate(2026, 12, 20),
+            QStringLiteral("Fretes"), 41, 320.45, QDate(2026, 12, 5), 320.45},
+           {13, 3, QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 2, QDate(2027, 1, 5),
+            QStringLiteral("Matéria-Prima"), 40, 1500.0, QDate(2026, 12, 11), 499.5},
+           {14, QVariant(), QVariant(), QStringLiteral("RECIBO 9"), 1, QDate(2026, 12, 11),
+            QStringLiteral("Despesas de Viagem"), 52, 85.0, QDate(2026, 12, 11), 85.0}});
+}
+
 struct Caso {
     const char* modelo;
     std::function<void(Fixture&)> dados;
@@ -141,6 +159,7 @@ const std::vector<Caso>& casos() {
     static const std::vector<Caso> c{
         {"CONTAS A PAGAR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
         {"CONTAS A PAGAR POR FORNECEDOR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
+        {"CONTAS PAGAS", [](Fixture& f) { empresa(f); contasPagas(f); }},
         {"RP 0051 - CHEQUES PAGAR - OUTROS", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
         {"RP 0051 - CHEQUES PAGAR - MATRICIAL", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
         {"CHEQUE PADRAO",

@@ -205,6 +205,10 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
             preparar(host->QID1, host->PipeId1,
                      {QStringLiteral("SELECT 10.0 AS PAGO, 7.5 AS CHEQUES, 2.5 AS DINHEIRO FROM RDB$DATABASE")},
                      QStringLiteral("TOTAIS"));
+        } else if (nome == QStringLiteral("CONTAS PAGAS")) {
+            preparar(host->QMaster, host->PipeMaster,
+                     {QStringLiteral("SELECT * FROM VWCONTASPAGAS"), QStringLiteral("ORDER BY DATAPGTO")},
+                     QStringLiteral("CONTAS_PAGAS"));
         } else if (nome == QStringLiteral("RECIBO")) {
             preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM RECIBO")}, QStringLiteral("Recibo"));
         } else if (nome.startsWith(QStringLiteral("CHEQUE"))) {

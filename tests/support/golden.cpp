@@ -56,6 +56,14 @@ QString palavrasDoModelo(const QString& modelo, const std::vector<report::Pipeli
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("modelo.pdf"));
     report::renderPdf(layout, pdf, modelo);
+    // With CP_RENDER_DIR the pages are also written as pictures, to look at before storing an expectation.
+    if (const QString fotos = qEnvironmentVariable("CP_RENDER_DIR"); !fotos.isEmpty()) {
+        QDir().mkpath(fotos);
+        const auto paginas = layout.pages();
+        for (size_t i = 0; i < paginas.size(); ++i)
+            report::renderPageImage(paginas[i], 100)
+                .save(QDir(fotos).filePath(QStringLiteral("guardado - %1 - %2.png").arg(modelo).arg(i + 1)));
+    }
 
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),

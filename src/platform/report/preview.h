@@ -23,6 +23,7 @@ public:
 
     int pageIndex() const { return index_; }
     int pageCount() const { return int(pages_.size()); }
+    const std::vector<Page>& pages() const { return pages_; }
     double zoom() const { return zoom_; }
     void showPage(int index);
     void setZoom(double z);
