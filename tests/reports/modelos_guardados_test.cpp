@@ -214,7 +214,6 @@ TEST_P(ModeloGuardado, PrintsAsStored) {
     Fixture f;
     GetParam().dados(f);
     const QString nome = QString::fromUtf8(GetParam().modelo);
-    testing_support::desenharModelo(nome, f.lista());
     const QString palavras = testing_support::palavrasDoModelo(nome, f.lista());
     ASSERT_FALSE(palavras.isEmpty()) << nome.toStdString();
     EXPECT_TRUE(testing_support::igualAoGuardado(nome, palavras));

@@ -31,21 +31,6 @@ report::PipelineResolver resolvedor(const std::vector<report::Pipeline*>& pipeli
 const QDateTime kMomento(QDate(2026, 12, 12), QTime(10, 30));
 } // namespace
 
-void desenharModelo(const QString& modelo, const std::vector<report::Pipeline*>& pipelines) {
-    const QString pasta = qEnvironmentVariable("CP_RENDER_DIR");
-    if (pasta.isEmpty())
-        return;
-    const report::Template t =
-        report::Template::load(QDir(QStringLiteral(CP_MODELOS_DIR)).filePath(modelo + QStringLiteral(".rtm")));
-    report::Layout layout(t, resolvedor(pipelines), QStringLiteral(CP_MODELOS_DIR));
-    layout.setNow(kMomento);
-    QDir().mkpath(pasta);
-    const auto paginas = layout.pages();
-    for (size_t i = 0; i < paginas.size(); ++i)
-        report::renderPageImage(paginas[i], 110)
-            .save(QDir(pasta).filePath(QStringLiteral("golden - %1 - %2.png").arg(modelo).arg(i + 1)));
-}
-
 QString palavrasDoModelo(const QString& modelo, const std::vector<report::Pipeline*>& pipelines) {
     if (!temPdfToText())
         return {};

@@ -23,7 +23,4 @@ QString palavrasDoModelo(const QString& modelo, const std::vector<report::Pipeli
 
 bool temPdfToText();
 
-// With CP_RENDER_DIR set, writes the template's pages over the pipelines as pictures there, to look at.
-void desenharModelo(const QString& modelo, const std::vector<report::Pipeline*>& pipelines);
-
 } // namespace testing_support
