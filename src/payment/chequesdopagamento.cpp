@@ -3,10 +3,12 @@
 #include "cheques/tfcheque.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
+#include "dialogs/telas.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/ui/modal.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace chequespagamento {
 
@@ -26,6 +28,26 @@ void mostrarPlano(QLineEdit* campo) {
     campo->setText(plano->active() && !plano->isEmpty() ? plano->field(QStringLiteral("DESCRICAO"))->asString()
                                                         : QString());
     campo->setCursorPosition(0);
+}
+
+void criarCampoPlano(QWidget* parent, QLineEdit*& campo, QToolButton*& botao) {
+    campo = new QLineEdit(parent);
+    campo->setObjectName(QStringLiteral("EdPlano"));
+    campo->setReadOnly(true);
+    campo->setFocusPolicy(Qt::NoFocus);
+    campo->setMinimumWidth(campo->fontMetrics().averageCharWidth() * 34);
+    botao = new QToolButton(parent);
+    botao->setObjectName(QStringLiteral("BtnEscolhePlano"));
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(QStringLiteral("Escolher o plano de contas"));
+}
+
+QVariant escolherPlano(QWidget* parent, QLineEdit* campo) {
+    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), parent) != QDialog::Accepted)
+        return {};
+    mostrarPlano(campo);
+    db::Dataset* plano = DmLk()->QLocPlano;
+    return plano->active() && !plano->isEmpty() ? plano->value(QStringLiteral("CODIGOCONTABIL")) : QVariant();
 }
 
 bool emitir(QWidget* parent) {

@@ -3,6 +3,7 @@
 #include "platform/ui/datasetmodel.h"
 
 class QLineEdit;
+class QToolButton;
 class QWidget;
 class TFPesqCHCarteiraPPgto;
 
@@ -13,6 +14,10 @@ namespace chequespagamento {
 const QList<ColunaGrade>& colunas();
 // The account lookup's current entry, as the dialogs show it.
 void mostrarPlano(QLineEdit* campo);
+// The read-only account field and its "..." button (EdPlano, BtnEscolhePlano).
+void criarCampoPlano(QWidget* parent, QLineEdit*& campo, QToolButton*& botao);
+// The account chosen in the chart of accounts, shown in the field; null when the choice was cancelled.
+QVariant escolherPlano(QWidget* parent, QLineEdit* campo);
 // A new own cheque typed in the cheque dialog; true when it was recorded in QCheques.
 bool emitir(QWidget* parent);
 // A customer's cheque chosen in the portfolio by the given search; true when one stands in QPesquisaCheques.

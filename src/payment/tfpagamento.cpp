@@ -87,15 +87,7 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     EdValorParcela = total("EdValorParcela", this);
     EdTotalPago = total("EdTotalPago", this);
     EdTotalCheques = total("EdTotalCheques", this);
-    EdPlano = new QLineEdit(this);
-    EdPlano->setObjectName(QStringLiteral("EdPlano"));
-    EdPlano->setReadOnly(true);
-    EdPlano->setFocusPolicy(Qt::NoFocus);
-    EdPlano->setMinimumWidth(EdPlano->fontMetrics().averageCharWidth() * 34);
-    BtnEscolhePlano = new QToolButton(this);
-    BtnEscolhePlano->setObjectName(QStringLiteral("BtnEscolhePlano"));
-    BtnEscolhePlano->setText(QStringLiteral("..."));
-    BtnEscolhePlano->setToolTip(QStringLiteral("Escolher o plano de contas"));
+    chequespagamento::criarCampoPlano(this, EdPlano, BtnEscolhePlano);
     ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamento::BtnEscolhePlanoClick);
 
     GridPagamentos = new DbGrid(this);
@@ -351,17 +343,14 @@ void TFPagamento::ExcluirPagamento1Click() {
 }
 
 void TFPagamento::BtnEscolhePlanoClick() {
-    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), this) != QDialog::Accepted)
-        return;
-    mostrarPlano();
+    const QVariant conta = chequespagamento::escolherPlano(this, EdPlano);
     // The chosen account goes into the installment's payment record.
-    db::Dataset* plano = DmLk()->QLocPlano;
     db::Dataset* pg = mov()->QPagamento;
-    if (!plano->active() || plano->isEmpty() || !pg->active() || pg->isEmpty())
+    if (conta.isNull() || !pg->active() || pg->isEmpty())
         return;
     if (!pg->editing())
         pg->edit();
-    pg->field(QStringLiteral("CODIGOCONTABIL"))->setValue(plano->value(QStringLiteral("CODIGOCONTABIL")));
+    pg->field(QStringLiteral("CODIGOCONTABIL"))->setValue(conta);
     mov()->Gravar(pg);
 }
 

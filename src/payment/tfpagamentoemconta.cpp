@@ -56,13 +56,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     ft.setBold(true);
     EdTotalPagar->setFont(ft);
     EdTotalPagar->setValue(totalPagar);
-    EdPlano = new QLineEdit(this);
-    EdPlano->setObjectName(QStringLiteral("EdPlano"));
-    EdPlano->setReadOnly(true);
-    EdPlano->setFocusPolicy(Qt::NoFocus);
-    BtnEscolhePlano = new QToolButton(this);
-    BtnEscolhePlano->setText(QStringLiteral("..."));
-    BtnEscolhePlano->setToolTip(QStringLiteral("Escolher o plano de contas"));
+    chequespagamento::criarCampoPlano(this, EdPlano, BtnEscolhePlano);
     ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamentoEmConta::BtnEscolhePlanoClick);
     CbConta = new QComboBox(this);
     CbConta->setObjectName(QStringLiteral("CbConta"));
@@ -142,12 +136,8 @@ void TFPagamentoEmConta::showEvent(QShowEvent* e) {
 }
 
 void TFPagamentoEmConta::BtnEscolhePlanoClick() {
-    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), this) != QDialog::Accepted)
-        return;
-    chequespagamento::mostrarPlano(EdPlano);
-    db::Dataset* plano = DmLk()->QLocPlano;
-    if (plano->active() && !plano->isEmpty())
-        mov()->GravarPlanoNoTotal(plano->value(QStringLiteral("CODIGOCONTABIL")));
+    if (const QVariant conta = chequespagamento::escolherPlano(this, EdPlano); !conta.isNull())
+        mov()->GravarPlanoNoTotal(conta);
 }
 
 void TFPagamentoEmConta::BtnConfirmarClick() {

@@ -66,15 +66,7 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     EdTotalCheques = valor("EdTotalCheques", true, this);
     CbOnLine = new QCheckBox(QStringLiteral("Pagamento on line"), this);
     CbOnLine->setObjectName(QStringLiteral("CbOnLine"));
-    EdPlano = new QLineEdit(this);
-    EdPlano->setObjectName(QStringLiteral("EdPlano"));
-    EdPlano->setReadOnly(true);
-    EdPlano->setFocusPolicy(Qt::NoFocus);
-    EdPlano->setMinimumWidth(EdPlano->fontMetrics().averageCharWidth() * 34);
-    BtnEscolhePlano = new QToolButton(this);
-    BtnEscolhePlano->setObjectName(QStringLiteral("BtnEscolhePlano"));
-    BtnEscolhePlano->setText(QStringLiteral("..."));
-    BtnEscolhePlano->setToolTip(QStringLiteral("Escolher o plano de contas"));
+    chequespagamento::criarCampoPlano(this, EdPlano, BtnEscolhePlano);
     ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamentoVarias::BtnEscolhePlanoClick);
 
     GridCheques = new DbGrid(this);
@@ -247,12 +239,8 @@ void TFPagamentoVarias::ExcluirCheque1Click() {
 }
 
 void TFPagamentoVarias::BtnEscolhePlanoClick() {
-    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), this) != QDialog::Accepted)
-        return;
-    mostrarPlano();
-    db::Dataset* plano = DmLk()->QLocPlano;
-    if (plano->active() && !plano->isEmpty())
-        mov()->GravarPlanoNoTotal(plano->value(QStringLiteral("CODIGOCONTABIL")));
+    if (const QVariant conta = chequespagamento::escolherPlano(this, EdPlano); !conta.isNull())
+        mov()->GravarPlanoNoTotal(conta);
 }
 
 void TFPagamentoVarias::BtnConfirmarClick() {
