@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
+#include "platform/report/sqlcheck.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/modal.h"
 #include "reports/tfbuilder.h"
@@ -23,54 +24,6 @@ namespace {
 
 [[noreturn]] void falhar(const QString& texto) {
     throw std::runtime_error(texto.toStdString());
-}
-
-// The text's words at the outer level, upper case: comments, quoted text and what lies inside parentheses
-// left out.
-QStringList palavrasExternas(const QString& sql) {
-    QStringList palavras;
-    QString atual;
-    int nivel = 0;
-    const auto fechar = [&] {
-        if (!atual.isEmpty())
-            palavras << atual.toUpper();
-        atual.clear();
-    };
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            fechar();
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            fechar();
-            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = fim < 0 ? n : fim + 1;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            fechar();
-            for (++i; i < n; ++i)
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c)
-                        ++i;
-                    else
-                        break;
-                }
-        } else if (c == QLatin1Char('(')) {
-            fechar();
-            ++nivel;
-        } else if (c == QLatin1Char(')')) {
-            fechar();
-            nivel = std::max(0, nivel - 1);
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
-            if (nivel == 0)
-                atual += c;
-        } else {
-            fechar();
-        }
-    }
-    fechar();
-    return palavras;
 }
 
 QStringList linhas(const QString& texto) {
@@ -124,19 +77,6 @@ QString TFRelCompra::modeloEscolhido() const {
                      : QStringLiteral("RP 001 - COMPRA - OUTROS");
 }
 
-QString TFRelCompra::clausulaQueImpedeFiltro(const QString& sql) {
-    const QStringList p = palavrasExternas(sql);
-    for (qsizetype i = 0; i < p.size(); ++i) {
-        const QString& w = p[i];
-        if (w == QLatin1String("WHERE") || w == QLatin1String("HAVING") || w == QLatin1String("UNION"))
-            return w;
-        if ((w == QLatin1String("GROUP") || w == QLatin1String("ORDER")) && i + 1 < p.size() &&
-            p[i + 1] == QLatin1String("BY"))
-            return w + QStringLiteral(" BY");
-    }
-    return {};
-}
-
 QString TFRelCompra::lerSql(const QString& arquivo) {
     const QString caminho = QDir(os::reportsFolder()).filePath(arquivo);
     QFile f(caminho);
@@ -160,7 +100,7 @@ void TFRelCompra::prepararDados(TFBuilder& host, int codigo) {
     TDmMovimento* m = DmMovimento();
     // Every file is read before any slot changes: a missing one stops the step with its name.
     const QString mestre = lerSql(arquivoMestre());
-    if (const QString c = clausulaQueImpedeFiltro(mestre); !c.isEmpty())
+    if (const QString c = report::clauseBlockingAppendedWhere(mestre); !c.isEmpty())
         falhar(QStringLiteral(
                    "O SQL do arquivo \"%1\" já tem %2. A impressão da compra acrescenta ao fim a linha "
                    "\"WHERE M.CODMOVIMENTO ='%3'\": o arquivo deve selecionar o movimento com o "
@@ -196,12 +136,8 @@ void TFRelCompra::prepararDados(TFBuilder& host, int codigo) {
          QStringLiteral("Frete")},
     };
     // The details' CODMOVIMENTO is left unset: the host takes it from the master's row.
-    for (const Passo& p : passos) {
-        p.query->close();
-        p.query->setSql(p.sql);
-        p.pipe->setName(p.nome);
-        p.query->open();
-    }
+    for (const Passo& p : passos)
+        prepararSlot(p.query, p.pipe, p.sql, p.nome);
 }
 
 bool TFRelCompra::PrepararRelatorio() {

@@ -19,9 +19,6 @@ public:
     static QString arquivoMestre() { return QStringLiteral("RP 0001 - Dados Movimentos Sql.txt"); }
     // The template the two choices name.
     QString modeloEscolhido() const;
-    // The clause of the text, outside parentheses, quotes and comments, that a WHERE appended at its end
-    // could not follow ("WHERE", "GROUP BY", "ORDER BY", "HAVING", "UNION"); empty when there is none.
-    static QString clausulaQueImpedeFiltro(const QString& sql);
     // The SQL text of a file of the models folder, without trailing blank lines or semicolons. Throws, naming
     // the file, when it is missing, unreadable or empty.
     static QString lerSql(const QString& arquivo);

@@ -11,6 +11,7 @@
 #include "platform/ui/modalstub.h"
 #include "reports/telas_relatorios.h"
 #include "reports/tfbuilder.h"
+#include "platform/report/sqlcheck.h"
 #include "reports/tfrelcompra.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
@@ -276,7 +277,7 @@ TEST_F(RelCompra, MasterFileMustEndWithoutAClauseTheFilterCannotFollow) {
         {"SELECT M.*, 'WHERE' AS \"ORDER BY\" FROM MOVIMENTOSPRODUTOS M -- WHERE antigo\n/* GROUP BY */", ""},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(TFRelCompra::clausulaQueImpedeFiltro(QString::fromUtf8(c.sql)), QString::fromUtf8(c.clausula))
+        EXPECT_EQ(report::clauseBlockingAppendedWhere(QString::fromUtf8(c.sql)), QString::fromUtf8(c.clausula))
             << c.sql;
 
     QFile f(arquivo(TFRelCompra::arquivoMestre()));

@@ -1,6 +1,9 @@
 #include "platform/report/sqlcheck.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace report {
 
@@ -9,9 +12,12 @@ QString notSelectMessage() {
                           "executados.");
 }
 
-bool isSingleSelect(const QString& sql) {
-    // The text without comments and quoted pieces; quotes become a placeholder so words stay apart.
-    QString plain;
+namespace {
+
+// The text without comments and quoted pieces; quotes become a placeholder so words stay apart. False when a
+// comment or a quote is left open.
+bool withoutCommentsAndQuotes(const QString& sql, QString& plain) {
+    plain.clear();
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
@@ -44,6 +50,15 @@ bool isSingleSelect(const QString& sql) {
             plain += c;
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool isSingleSelect(const QString& sql) {
+    QString plain;
+    if (!withoutCommentsAndQuotes(sql, plain))
+        return false;
     QString s = plain.trimmed();
     while (s.endsWith(QLatin1Char(';')))
         s = s.chopped(1).trimmed();
@@ -52,6 +67,37 @@ bool isSingleSelect(const QString& sql) {
     const QString first = s.section(QRegularExpression(QStringLiteral("[\\s(]+")), 0, 0, QString::SectionSkipEmpty)
                               .toUpper();
     return first == QLatin1String("SELECT") || first == QLatin1String("WITH");
+}
+
+QString clauseBlockingAppendedWhere(const QString& sql) {
+    QString plain;
+    withoutCommentsAndQuotes(sql, plain); // an open comment or quote fails at the server, with its own message
+    // Words at the outer level, upper case.
+    QStringList words;
+    QString word;
+    int level = 0;
+    for (const QChar c : plain + QLatin1Char(' ')) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
+            word += c;
+            continue;
+        }
+        if (!word.isEmpty() && level == 0)
+            words << word.toUpper();
+        word.clear();
+        if (c == QLatin1Char('('))
+            ++level;
+        else if (c == QLatin1Char(')'))
+            level = std::max(0, level - 1);
+    }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (w == QLatin1String("WHERE") || w == QLatin1String("HAVING") || w == QLatin1String("UNION"))
+            return w;
+        if ((w == QLatin1String("GROUP") || w == QLatin1String("ORDER")) && i + 1 < words.size() &&
+            words[i + 1] == QLatin1String("BY"))
+            return w + QStringLiteral(" BY");
+    }
+    return {};
 }
 
 } // namespace report

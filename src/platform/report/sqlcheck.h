@@ -9,5 +9,9 @@ namespace report {
 bool isSingleSelect(const QString& sql);
 // The refusal shown for anything else.
 QString notSelectMessage();
+// The first clause at the statement's outer level after which a line "WHERE ..." cannot be appended: "WHERE",
+// "GROUP BY", "ORDER BY", "HAVING" or "UNION"; empty when there is none. Words inside parentheses, comments
+// and quoted text do not count.
+QString clauseBlockingAppendedWhere(const QString& sql);
 
 } // namespace report
