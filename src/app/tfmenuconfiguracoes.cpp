@@ -77,7 +77,7 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
     ui::ligar(BtnUsuarios, &QPushButton::clicked, this, &TFMenuConfiguracoes::UsuariosClick);
     ui::ligar(BtnEmpresa, &QPushButton::clicked, this, &TFMenuConfiguracoes::EmpresaClick);
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
-    teclas_ = new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         const bool usuarios = atual_ && usuarios_ && atual_ == usuarios_->Panel1;
         if (k->key() == Qt::Key_Escape) {
             // Esc inside the users page while a user is edited belongs to that page.
@@ -127,7 +127,6 @@ void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
     }
     pagina->show();
     atual_ = pagina;
-    teclas_->watch(pagina);
 }
 
 void TFMenuConfiguracoes::GeralClick() {

@@ -10,9 +10,6 @@ class QVBoxLayout;
 class TFConfiguracoes;
 class TFEmpresa;
 class TFUsuarios;
-namespace ui {
-class KeyPreview;
-}
 
 // The settings menu: the pages "Geral", "Usuários" and "Empresa" of other windows shown in one window.
 // Closing it asks each page's own question about unsaved changes; a page that stays open keeps the menu open.
@@ -48,5 +45,4 @@ private:
     QPointer<TFEmpresa> empresa_;
     QPointer<TFUsuarios> usuarios_;
     QWidget* atual_ = nullptr;
-    ui::KeyPreview* teclas_ = nullptr;
 };

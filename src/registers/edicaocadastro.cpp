@@ -30,7 +30,7 @@ EdicaoCadastro::EdicaoCadastro(db::Dataset* dataset, const QString& objeto, cons
     ui::ligar(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
 
-    teclas_ = new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         if (tecla(foco, k))
             return true;
         switch (k->key()) {
@@ -64,8 +64,6 @@ EdicaoCadastro::EdicaoCadastro(db::Dataset* dataset, const QString& objeto, cons
 
 void EdicaoCadastro::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    // The register's own controls came after the base.
-    teclas_->watch(this);
     if (primeiro)
         primeiro->setFocus();
 }

@@ -6,9 +6,6 @@ class QFormLayout;
 class QPushButton;
 class QVBoxLayout;
 
-namespace ui {
-class KeyPreview;
-}
 namespace db {
 class Dataset;
 class Transaction;
@@ -53,5 +50,4 @@ protected:
 
 private:
     bool fechando_ = false;
-    ui::KeyPreview* teclas_;
 };

@@ -197,9 +197,6 @@ void TelaImpressao::showEvent(QShowEvent* e) {
     if (!temModelos())
         resize(width(), sizeHint().height());
     ui::BorderlessDialog::showEvent(e);
-    // The F-keys, Enter and Esc also from the fields a screen adds to the base's.
-    if (auto* teclas = findChild<ui::KeyPreview*>(QString(), Qt::FindDirectChildrenOnly))
-        teclas->watch(this);
     if (!lembrarEscolhas_) {
         if (temModelos())
             DBGrid1->setFocus();

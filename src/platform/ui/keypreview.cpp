@@ -1,6 +1,7 @@
 #include "platform/ui/keypreview.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -17,6 +18,13 @@ void KeyPreview::watch(QWidget* w) {
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    // Controls a form adds later, or moves in, are watched as they arrive.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* filho = static_cast<QChildEvent*>(event)->child();
+        if (filho->isWidgetType())
+            watch(static_cast<QWidget*>(filho));
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || QApplication::activePopupWidget())
         return false;
     auto* w = qobject_cast<QWidget*>(watched);

@@ -9,15 +9,15 @@ class QWidget;
 
 namespace ui {
 
-// A form that sees key presses before its controls (F-keys, Enter to the next field, Esc). The handler gets
-// the control that has the focus and returns true when it used the key.
+// A form that sees key presses before its controls (F-keys, Enter to the next field, Esc), also of the controls
+// added to it later. The handler gets the control that has the focus and returns true when it used the key.
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<bool(QWidget* focus, QKeyEvent* key)>;
     KeyPreview(QWidget* form, Handler handler);
 
-    // Watches controls added after construction too.
+    // Watches a control and all it holds.
     void watch(QWidget* w);
 
 protected:

@@ -1,4 +1,5 @@
 #include "platform/db/dataset.h"
+#include "platform/ui/keypreview.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/utilitariosui.h"
@@ -101,3 +102,33 @@ TEST(CopiarQuery, EveryRowFieldByFieldThenTheSeparator) {
 }
 
 } // namespace
+
+// A form sees the keys of the controls it gains after the preview was made, also of those moved into it with
+// their own children, and not of a control moved out to another window.
+TEST(KeyPreview, ControlsAddedOrMovedInLaterAreWatched) {
+    QWidget form;
+    QStringList vistas;
+    new ui::KeyPreview(&form, [&](QWidget* foco, QKeyEvent*) {
+        vistas << foco->objectName();
+        return true;
+    });
+    auto* depois = new QLineEdit(&form);
+    depois->setObjectName(QStringLiteral("depois"));
+    QWidget pagina; // made elsewhere, with a field of its own, then moved in
+    auto* naPagina = new QLineEdit(&pagina);
+    naPagina->setObjectName(QStringLiteral("naPagina"));
+    pagina.setParent(&form);
+    QWidget outra;
+    auto* fora = new QLineEdit(&form);
+    fora->setObjectName(QStringLiteral("fora"));
+    fora->setParent(&outra);
+    form.show();
+    outra.show();
+    for (QLineEdit* e : {depois, naPagina, fora}) {
+        e->window()->activateWindow();
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_F6);
+    }
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("depois"), QStringLiteral("naPagina")}));
+    pagina.setParent(nullptr); // not deleted twice
+}
