@@ -214,6 +214,11 @@ void Dataset::rebuildFields(const std::vector<ColumnInfo>& cols) {
 // --- update statements -------------------------------------------------------------------------------------
 
 void Dataset::setUpdateSql(UpdateKind kind, const QString& sql) {
+    if (kind == UpdateKind::Modify) {
+        updTable_.clear();
+        updColumns_.clear();
+        modifyStatements_.clear();
+    }
     updateSql_[int(kind)] = sql;
     updateStatements_[int(kind)].reset();
     updateParsed_[int(kind)] = parseSql(sql);
@@ -235,6 +240,9 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField, cons
     setUpdateSql(UpdateKind::Refresh, QStringLiteral("select %1\nfrom %2\nwhere\n  %3 = :%3")
                                           .arg(columns.join(QStringLiteral(", ")), table, keyField));
     keyField_ = keyField.toUpper();
+    updTable_ = table;
+    for (const QString& c : columns)
+        updColumns_ << c.toUpper();
 }
 
 void Dataset::setUpdateTable(const QString& table, const QString& keyField) {
@@ -857,6 +865,10 @@ void Dataset::deleteRecord() {
 }
 
 void Dataset::applyOne(PendingUpdate& u) {
+    if (u.kind == UpdateKind::Modify && !updTable_.isEmpty()) {
+        applyModify(u);
+        return;
+    }
     const int k = int(u.kind);
     if (updateSql_[k].isEmpty())
         return;
@@ -886,6 +898,146 @@ void Dataset::applyOne(PendingUpdate& u) {
     if (u.kind != UpdateKind::Insert && st->affectedRecords() == 0)
         DbError::raise(ErrorKind::RecordChanged, DbError::defaultMessage(ErrorKind::RecordChanged, {}), {}, 0, {},
                        updateSql_[k]);
+}
+
+// Only what this user changed is written, and only if those columns still hold what was read: another
+// workstation's committed change is never put back silently, and changes to other columns go through. The row
+// comes back as the server now holds it, so the next change is checked against the truth.
+void Dataset::applyModify(PendingUpdate& u) {
+    const auto dataIndex = [this](const QString& column) {
+        Field* f = findField(column);
+        return f && f->kind_ == FieldKind::Data ? f->index_ : -1;
+    };
+    const int key = dataIndex(keyField_);
+    if (key < 0 || key >= int(u.oldValues.size()))
+        raise(QStringLiteral("a chave %1 não está na consulta").arg(keyField_));
+    QStringList sets, checks, returned;
+    QVariantList setValues, checkValues;
+    std::vector<int> returnedIndex;
+    for (const QString& c : updColumns_) {
+        const int i = dataIndex(c);
+        if (i < 0 || i >= int(u.newValues.size()) || i >= int(u.oldValues.size()))
+            continue;
+        returned << c;
+        returnedIndex.push_back(i);
+        const QVariant& before = u.oldValues[size_t(i)];
+        const QVariant& after = u.newValues[size_t(i)];
+        if (sameValue(before, after))
+            continue;
+        sets << QStringLiteral("%1 = ?").arg(c);
+        setValues << after;
+        if (before.isNull()) {
+            checks << QStringLiteral("%1 IS NULL").arg(c);
+            continue;
+        }
+        switch (active_[size_t(i)]->type_) {
+        case FieldType::Double:
+            // Amounts are written at ten-thousandths; a difference below that is the same amount.
+            checks << QStringLiteral("ABS(%1 - ?) < 0.00005").arg(c);
+            break;
+        case FieldType::Time:
+        case FieldType::Timestamp:
+            checks << QStringLiteral("ABS(DATEDIFF(MILLISECOND FROM %1 TO ?)) <= 1").arg(c);
+            break;
+        default:
+            checks << QStringLiteral("%1 = ?").arg(c);
+        }
+        checkValues << before;
+    }
+    if (sets.isEmpty())
+        return;
+    const QVariant keyValue = u.oldValues[size_t(key)];
+    checks.prepend(QStringLiteral("%1 = ?").arg(keyField_));
+    Statement* st = cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                                        .arg(updTable_, sets.join(QStringLiteral(", ")),
+                                             checks.join(QStringLiteral(" AND ")), returned.join(QStringLiteral(", "))));
+    int n = 0;
+    for (const QVariant& v : setValues)
+        st->setParam(n++, v);
+    st->setParam(n++, keyValue);
+    for (const QVariant& v : checkValues)
+        st->setParam(n++, v);
+    const std::vector<QVariant> now = st->execute();
+    if (st->affectedRecords() == 0) {
+        // Gone, or changed under us: either way the user must see the row as it is before changing it again.
+        const auto rows = selectSql(transaction_,
+                                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                        .arg(returned.join(QStringLiteral(", ")), updTable_, keyField_),
+                                    {keyValue});
+        fresh_ = Fresh{u.rowId, rows.empty(), {}};
+        if (rows.empty())
+            DbError::raise(ErrorKind::RecordChanged,
+                           QStringLiteral("O registro foi excluído em outra estação depois de lido aqui. Nada foi "
+                                          "gravado."),
+                           {}, 0, {}, st->sql());
+        fresh_->values.assign(active_.size(), QVariant());
+        if (const int at = rowIndexOf(u.rowId); at >= 0)
+            fresh_->values = rowAt(at).values;
+        for (size_t j = 0; j < returnedIndex.size(); ++j)
+            fresh_->values[size_t(returnedIndex[j])] = rows[0][j];
+        DbError::raise(ErrorKind::RecordChanged,
+                       QStringLiteral("O registro foi alterado em outra estação depois de lido aqui. Ele foi lido de "
+                                      "novo e mostra agora o que está gravado: refaça a alteração, se ainda for o "
+                                      "caso."),
+                       {}, 0, {}, st->sql());
+    }
+    if (const int at = rowIndexOf(u.rowId); at >= 0) {
+        Row& r = rowAt(at);
+        for (size_t j = 0; j < returnedIndex.size() && j < now.size(); ++j)
+            r.values[size_t(returnedIndex[j])] = now[j];
+        if (hasCalc_)
+            calcRow(r);
+    }
+}
+
+Statement* Dataset::cachedStatement(const QString& sql) {
+    auto& st = modifyStatements_[sql];
+    if (!st || !st->prepared()) {
+        st = std::make_unique<Statement>(database(), transaction_);
+        st->prepare(sql);
+    }
+    st->setTransaction(transaction_);
+    return st.get();
+}
+
+int Dataset::rowIndexOf(quint64 rowId) const {
+    if (cur_ >= 0 && cur_ < int(rows_.size()) && rows_[size_t(cur_)].id == rowId)
+        return cur_;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == rowId)
+            return i;
+    return -1;
+}
+
+// After a refusal for a change made elsewhere the edit is dropped and the row shows what the server holds.
+void Dataset::showFresh() {
+    if (!fresh_)
+        return;
+    const Fresh f = std::move(*fresh_);
+    fresh_.reset();
+    const int at = rowIndexOf(f.rowId);
+    if (at < 0)
+        return;
+    if (editing()) {
+        insertPos_ = -1;
+        modified_ = false;
+        state_ = DatasetState::Browse;
+        emit stateChanged();
+    }
+    if (f.deleted) {
+        rows_.erase(rows_.begin() + at);
+        eof_ = bof_ = rows_.empty();
+        emit rowsReset();
+        moveTo(std::min(cur_, int(rows_.size()) - 1));
+        return;
+    }
+    Row& r = rowAt(at);
+    r.values = f.values;
+    if (hasCalc_)
+        calcRow(r);
+    emit rowChanged(at);
+    if (at == cur_)
+        refreshDetails();
 }
 
 // A row already waiting in the cache keeps one entry: an unapplied insert stays an insert with the new values,
@@ -938,8 +1090,14 @@ void Dataset::applyAfterChange(UpdateKind kind, const std::function<void()>& und
                                     e.sqlCode(), e.codes(), e.statement());
         refused(inUse, kind);
         throw inUse;
+    } catch (const RecordChangedError& e) {
+        undo();
+        showFresh();
+        refused(e, kind);
+        throw;
     } catch (const std::exception& e) {
         undo();
+        fresh_.reset();
         refused(e, kind);
         throw;
     }
@@ -965,6 +1123,7 @@ void Dataset::transactionEnding(bool commit) {
 
 void Dataset::connectionClosing() {
     statement_.reset();
+    modifyStatements_.clear();
     for (auto& s : updateStatements_)
         s.reset();
 }

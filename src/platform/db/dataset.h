@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -206,6 +207,10 @@ private:
     void postOrAbort();
     void runPostStep(const std::function<void()>& step);
     void applyOne(PendingUpdate& u);
+    void applyModify(PendingUpdate& u);
+    Statement* cachedStatement(const QString& sql);
+    int rowIndexOf(quint64 rowId) const;
+    void showFresh();
     void applyAfterChange(UpdateKind kind, const std::function<void()>& undo);
     void dropPending(quint64 rowId);
     // Lets the module's handler tell the user; throws AbortError when it asks to stop quietly.
@@ -244,6 +249,18 @@ private:
     int disableDetailRefresh_ = 0;
 
     QString updateSql_[4];
+    // The table behind mechanical statements: a change writes only the columns it changed, checked against the
+    // row as read, so a save never puts back what another workstation committed meanwhile.
+    QString updTable_;
+    QStringList updColumns_;
+    std::map<QString, std::unique_ptr<Statement>> modifyStatements_;
+    // The row as the server holds it after a save was refused for a change made elsewhere (empty: deleted).
+    struct Fresh {
+        quint64 rowId = 0;
+        bool deleted = false;
+        std::vector<QVariant> values;
+    };
+    std::optional<Fresh> fresh_;
     std::unique_ptr<Statement> updateStatements_[4];
     ParsedSql updateParsed_[4];
     QString keyField_;

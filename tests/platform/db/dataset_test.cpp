@@ -190,10 +190,10 @@ TEST_F(LayerTest, AWriteThatFindsNoRowIsReportedNotTakenAsDone) {
     q->edit();
     q->field(QStringLiteral("NOME"))->setValue(QStringLiteral("Amazonas (novo)"));
     EXPECT_THROW(q->post(), db::RecordChangedError);
-    EXPECT_EQ(q->state(), DatasetState::Edit);
-    q->cancel();
+    EXPECT_EQ(q->state(), DatasetState::Browse);
+    EXPECT_EQ(q->recordCount(), 1) << "the row deleted elsewhere is no longer shown";
     EXPECT_THROW(q->deleteRecord(), db::RecordChangedError);
-    EXPECT_EQ(q->recordCount(), 2) << "the cache still shows what it had";
+    EXPECT_EQ(q->recordCount(), 1) << "a refused delete puts its row back";
     EXPECT_FALSE(q->updatesPending());
 }
 
