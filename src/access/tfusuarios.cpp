@@ -13,6 +13,7 @@
 #include "dialogs/tfperguntatexto.h"
 #include "dialogs/tfprogressoduplo.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/queries.h"
 #include "platform/db/statement.h"
 #include "platform/ui/acaoprotegida.h"
@@ -391,7 +392,7 @@ void TFUsuarios::BtnGravarClick() {
     db::Transaction* tr = Dm()->Transaction;
     if (!tr->inTransaction())
         tr->startTransaction();
-    u->post();
+    gravarUsuario();
     tr->commitRetaining();
     Habilitar();
 }
@@ -431,6 +432,19 @@ void TFUsuarios::BtnSenhaClick() {
         ->setValue(Codificar(texto, u->field(QStringLiteral("CODUSUARIO"))->asInteger()).left(10));
 }
 
+// Another workstation may have saved the same login since the check: the server's unique rule has the last word.
+void TFUsuarios::gravarUsuario() {
+    try {
+        usuarios()->post();
+    } catch (const db::DbError& e) {
+        if (!e.serverText().contains(QStringLiteral("UQ_USUARIOS_LOGIN"), Qt::CaseInsensitive))
+            throw;
+        Mensagem(s("Usuário já cadastrado"));
+        EdLogin->setFocus();
+        throw db::AbortError();
+    }
+}
+
 void TFUsuarios::gravarNovoAntes() {
     // Rights refer to an existing user: a new one is written first, inside the open transaction.
     db::Dataset* u = usuarios();
@@ -440,7 +454,7 @@ void TFUsuarios::gravarNovoAntes() {
     db::Transaction* tr = Dm()->Transaction;
     if (!tr->inTransaction())
         tr->startTransaction();
-    u->post();
+    gravarUsuario();
     u->edit();
 }
 

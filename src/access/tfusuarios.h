@@ -84,6 +84,7 @@ protected:
 private:
     bool loginRepetido();
     void gravarNovoAntes();
+    void gravarUsuario();
     void excluirAcoesDe(int codTabelaFunc);
     QPointer<TFTabelas> tabelas_;
     QPointer<TFAcoes> acoes_;

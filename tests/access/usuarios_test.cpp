@@ -7,6 +7,7 @@
 #include "data/tdmconf.h"
 #include "dialogs/tfperguntatexto.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "support/modulos.h"
@@ -114,6 +115,25 @@ TEST_F(Usuarios, ADuplicateLoginIsRefusedOnSaveWhateverItsCase) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE UPPER(LOGIN) = 'MARIA'")), 1);
     tecla(Qt::Key_F7);
     EXPECT_FALSE(tela_->editando());
+}
+
+// Another workstation has just saved the same login, not yet committed: the screen's own check cannot see it,
+// the server's rule refuses it with the screen's message.
+TEST_F(Usuarios, ALoginTakenMeanwhileAtAnotherWorkstationIsRefusedOnSave) {
+    auto outra = testing_support::connect(caminho);
+    db::Transaction t(outra.get());
+    db::executeSql(&t, QStringLiteral("INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA) VALUES (90, 'PEDRO', 'X')"));
+    ModalStub stub;
+    novo(QStringLiteral("pedro"));
+    senha(stub, QStringLiteral("x"));
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(stub.texts().back(), QStringLiteral("Usuário já cadastrado"));
+    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(tela_->editando());
+    EXPECT_EQ(tela_->focusWidget(), tela_->EdLogin);
+    t.rollback();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'PEDRO'")), 0);
 }
 
 TEST_F(Usuarios, GeneralAccessTwiceGivesOneSetAndCancelLeavesNothing) {
