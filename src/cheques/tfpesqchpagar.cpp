@@ -271,7 +271,8 @@ void TFPesqChPagar::PesquisarNrCheque() {
         Aviso(QStringLiteral("Digite apenas os algarismos do número do cheque."));
         return;
     }
-    filtrar(QStringLiteral("AND SP.NRCHEQUE=") + t);
+    // The column is text: a number compared unquoted fails for everyone once any cheque has a non-numeric one.
+    filtrar(QStringLiteral("AND SP.NRCHEQUE=") + sqltexto::Aspas(t));
 }
 
 void TFPesqChPagar::PesquisarVariosNumeros() {
@@ -285,7 +286,7 @@ void TFPesqChPagar::PesquisarVariosNumeros() {
             Aviso(L("Digite os números dos cheques separados por vírgula, apenas algarismos (exemplo 1,2,3)."));
             return;
         }
-        numeros << n.trimmed();
+        numeros << sqltexto::Aspas(n.trimmed());
     }
     if (numeros.isEmpty())
         return;

@@ -79,6 +79,13 @@ protected:
 };
 
 TEST_F(ChequesPagar, SearchesByNameAndNumberAreSafeAndMatchAsTyped) {
+    // Cheques to pay whose numbers are not numbers must not break the number searches for everyone.
+    for (const char* nr : {"", "A-17"})
+        db::executeSql(DmMovimento()->TsMovimento,
+                       QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, TIPO, BANCO, NRCHEQUE, VALOR) "
+                                      "VALUES (GEN_ID(GEN_CHEQUES, 1), 'P', '999', ?, 1)"),
+                       {QString::fromUtf8(nr)});
+    DmMovimento()->TsMovimento->commitRetaining();
     auto f = abrir();
     ModalStub stub;
     struct Caso {
