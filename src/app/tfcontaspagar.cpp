@@ -669,7 +669,7 @@ void TFContasPagar::BtnFornecedorClick() {
 void TFContasPagar::BtnDataClick() {
     QDate data;
     // Converted before the list is touched: a wrong date leaves the list as it was.
-    if (!PerguntarData(this, data))
+    if (!PerguntarData(this, data, QDate::currentDate()))
         return;
     Filtro f;
     f.parcelas = QStringLiteral("AND PC.VENCIMENTO=:DATA");
@@ -835,7 +835,7 @@ void TFContasPagar::BtnConfDepClick() {
     db::Dataset* cheques = mov->QPesquisaChPagar;
     QDate data;
     // Converted before the list is touched: a wrong date leaves the list as it was.
-    if (!PerguntarData(this, data))
+    if (!PerguntarData(this, data, QDate::currentDate()))
         return;
     if (!cheques->active() || cheques->isEmpty())
         return;

@@ -318,7 +318,7 @@ void TFPesqChPagar::ConfDepositoClick() {
     QDate data;
     {
         TFData dlg(this);
-        dlg.EdData->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        dlg.inicial = QDate::currentDate();
         if (execModal(&dlg) != QDialog::Accepted)
             return;
         data = ConverterData(dlg.EdData->text());

@@ -50,7 +50,11 @@ TFData::TFData(QWidget* parent) : ui::BorderlessDialog(parent) {
 }
 
 void TFData::showEvent(QShowEvent* e) {
-    EdData->setText(LerIni(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATA")));
+    QString texto = inicial.isValid() ? QString() : LerIni(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATA"));
+    // Nothing remembered yet (the first use on this workstation): today, not an empty box.
+    if (texto.trimmed().isEmpty())
+        texto = (inicial.isValid() ? inicial : QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy"));
+    EdData->setText(texto);
     ui::BorderlessDialog::showEvent(e);
     EdData->setFocus();
     EdData->selectAll();
@@ -61,8 +65,9 @@ void TFData::done(int r) {
     ui::BorderlessDialog::done(r);
 }
 
-bool PerguntarData(QWidget* parent, QDate& data) {
+bool PerguntarData(QWidget* parent, QDate& data, const QDate& inicial) {
     TFData d(parent);
+    d.inicial = inicial;
     if (execModal(&d) != QDialog::Accepted)
         return false;
     data = ConverterData(d.EdData->text());

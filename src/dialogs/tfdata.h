@@ -2,6 +2,8 @@
 
 #include "platform/ui/borderlessdialog.h"
 
+#include <QDate>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,11 +21,12 @@ public:
     QPushButton* ImCancelar;
 
     void done(int r) override;
+    // The date shown first instead of the remembered one (a deposit starts on today).
+    QDate inicial;
 
 protected:
     void showEvent(QShowEvent* e) override;
 };
 
-class QDate;
 // Asks for a date: false when cancelled. A date that cannot be read raises before the caller touches anything.
-bool PerguntarData(QWidget* parent, QDate& data);
+bool PerguntarData(QWidget* parent, QDate& data, const QDate& inicial = {});

@@ -35,6 +35,25 @@ using ui::ModalRequest;
 using ui::ModalStub;
 
 
+// The first use on a workstation remembers nothing: the box starts on today, as does a deposit's date always.
+TEST(TFData, StartsOnTodayWhenNothingIsRememberedAndWhereTheCallerSaysSo) {
+    RaizTemporaria raiz;
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    ModalStub stub;
+    QStringList vistos;
+    const auto ver = [&](ModalRequest& r) {
+        vistos << static_cast<TFData*>(r.dialog)->EdData->text();
+        tecla(r, Qt::Key_Return);
+    };
+    stub.then(ver).then(ver);
+    QDate data;
+    ASSERT_TRUE(PerguntarData(nullptr, data));
+    EXPECT_EQ(data, QDate::currentDate());
+    GravarIni(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATA"), QStringLiteral("01/01/2001"));
+    ASSERT_TRUE(PerguntarData(nullptr, data, QDate::currentDate()));
+    EXPECT_EQ(vistos, QStringList({hoje, hoje}));
+}
+
 TEST(TFData, ProposesTheLastTextEvenAfterCancel) {
     RaizTemporaria raiz;
     ModalStub stub;
