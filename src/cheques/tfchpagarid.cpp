@@ -197,6 +197,9 @@ void TFChPagarID::EdVencExit() {
 // The boxes go to the row and the cheque is saved with its payee; false when it was not.
 bool TFChPagarID::gravar() {
     db::Dataset* q = cheques();
+    // Printed already (and so saved): what was corrected since is saved too, not only the payee.
+    if (!q->editing() && gravado_ && !q->isEmpty())
+        q->edit();
     if (q->editing()) {
         q->field(QStringLiteral("BANCO"))->setValue(EdBanco->text().trimmed());
         q->field(QStringLiteral("AGENCIA"))->setValue(EdAgencia->text().trimmed());

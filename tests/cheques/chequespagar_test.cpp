@@ -181,6 +181,33 @@ TEST_F(ChequesPagar, StandaloneChequeSuggestsTheNumberSavesWithItsPayeeOrLeavesN
     EXPECT_EQ(DmMovimento()->SugerirNrCheque(QStringLiteral("237"), QStringLiteral("1")), QStringLiteral("1"));
 }
 
+// Printing saves the cheque; what is corrected on screen afterwards is what "Gravar" stores.
+TEST_F(ChequesPagar, ValuesCorrectedAfterPrintingAreSaved) {
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFChPagarID*>(r.dialog);
+            f->EdBanco->setText(QStringLiteral("341"));
+            f->EdNrCheque->setText(QStringLiteral("77"));
+            f->EdValor->setFocus();
+            f->EdValor->selectAll();
+            digitar(r, QStringLiteral("100,00"));
+            testing_support::escrever(f->EdNome->lineEdit(), QStringLiteral("Primeiro"));
+            tecla(r, Qt::Key_P, Qt::ControlModifier);
+            f->EdValor->setFocus();
+            f->EdValor->selectAll();
+            digitar(r, QStringLiteral("150,00"));
+            f->EdNome->lineEdit()->clear();
+            testing_support::escrever(f->EdNome->lineEdit(), QStringLiteral("Segundo"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) { r.dialog->reject(); }); // the print screen
+    CadastrarChequeAvulso(nullptr);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHINDEPENDENTES I ON I.CODCHEQUE = C.CODCHEQUE "
+                                    "WHERE C.NRCHEQUE = '77' AND C.VALOR = 150 AND I.CLIENTEFORNECEDOR = 'Segundo'")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '77'")), 1);
+}
+
 TEST_F(ChequesPagar, ARefusedChequeKeepsTheScreenOpen) {
     ModalStub stub;
     stub.then([](ModalRequest& r) {
