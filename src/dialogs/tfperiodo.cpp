@@ -72,6 +72,17 @@ void TFPeriodo::showEvent(QShowEvent* e) {
 }
 
 void TFPeriodo::done(int r) {
+    // A period that ends before it starts lists nothing, easy to read as "nothing owed": say so instead.
+    const QDate inicio = QDate::fromString(EdDataI->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate fim = QDate::fromString(EdDataF->text(), QStringLiteral("dd/MM/yyyy"));
+    if (r == QDialog::Accepted && inicio.isValid() && fim.isValid() && fim < inicio) {
+        Aviso(QStringLiteral("O período está invertido: a data final (%1) é anterior à inicial (%2). Corrija as "
+                             "datas.")
+                  .arg(EdDataF->text(), EdDataI->text()));
+        EdDataF->setFocus();
+        EdDataF->selectAll();
+        return;
+    }
     dialogos::gravarSemFalhar(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATAI"), EdDataI->text());
     dialogos::gravarSemFalhar(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATAF"), EdDataF->text());
     ui::BorderlessDialog::done(r);

@@ -78,6 +78,28 @@ TEST(TFData, ProposesTheLastTextEvenAfterCancel) {
     EXPECT_EQ(stub.pending(), 0u);
 }
 
+TEST(TFPeriodo, AReversedPeriodIsToldAndTheDialogStaysForTheEndDate) {
+    RaizTemporaria raiz;
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* p = static_cast<TFPeriodo*>(r.dialog);
+            p->EdDataI->setText(QStringLiteral("10/05/2026"));
+            p->EdDataF->setText(QStringLiteral("01/05/2026"));
+            p->EdDataF->setFocus();
+            tecla(r, Qt::Key_Return);
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(foco(r), p->EdDataF);
+            p->EdDataF->setText(QStringLiteral("31/05/2026"));
+            tecla(r, Qt::Key_Return);
+        })
+        .answer(QMessageBox::Ok);
+    QDate inicio, fim;
+    ASSERT_TRUE(PerguntarPeriodo(nullptr, inicio, fim));
+    EXPECT_EQ(fim, QDate(2026, 5, 31));
+    ASSERT_EQ(stub.shown().size(), 2u);
+    EXPECT_TRUE(stub.shown()[1].text.contains(QStringLiteral("invertido"))) << stub.shown()[1].text.toStdString();
+}
+
 TEST(TFPeriodo, EnterMovesToTheEndDateThenConfirmsAndBothAreRemembered) {
     RaizTemporaria raiz;
     GravarIni(QStringLiteral("CPPESQUISAS"), QStringLiteral("DATAI"), QStringLiteral("01/01/2024"));
