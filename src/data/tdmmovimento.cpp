@@ -12,6 +12,8 @@
 
 #include <QTime>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace campos;
@@ -829,6 +831,39 @@ void TDmMovimento::GerarParcelas() {
     for (size_t k = 0; k < dias.size(); ++k)
         nova(int(k) + 1, parcela / 10000, data.addDays(dias[k]));
     QTotalMov->reopen();
+}
+
+QString TDmMovimento::DivergenciaDosPagamentos(double valorTotal) {
+    QTotalMov->reopen();
+    const auto total = [this](const char* c) {
+        return QTotalMov->isEmpty() ? 0.0 : QTotalMov->field(QString::fromLatin1(c))->asFloat();
+    };
+    const double parcelas = total("PARCELAS");
+    const double dinheiro = total("DINHEIRO");
+    const double cheques = total("CHEQUE");
+    double acrescimo = 0;
+    if (QContasPagarReceber->active() && !QContasPagarReceber->isEmpty()) {
+        const QVariant plano = QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
+        if (!plano.isNull()) {
+            const auto r = db::executeSql(TsMovimento,
+                                          QStringLiteral("SELECT ACRESCIMO FROM PLANOSPAGAMENTO WHERE CODPLANOPGTO = ?"),
+                                          {plano});
+            acrescimo = r.empty() ? 0.0 : r[0].toDouble();
+        }
+    }
+    const double restante = valorTotal - dinheiro - cheques;
+    // The surcharge goes on what is paid in installments, as generating them does.
+    const double esperado = parcelas > 0 ? restante * (1 + acrescimo / 100) : restante;
+    const double diferenca = Arredondar(2, parcelas - esperado);
+    if (std::fabs(diferenca) < 0.01)
+        return {};
+    const auto v = [](double d) { return db::formatFloat(QStringLiteral("#,##0.00"), Arredondar(2, d)); };
+    return QStringLiteral("As parcelas somam %1, mas deveriam somar %2 (valor %3, menos dinheiro %4 e cheques %5%6). "
+                          "Diferença: %7.")
+        .arg(v(parcelas), v(esperado), v(valorTotal), v(dinheiro), v(cheques),
+             acrescimo > 0 ? QStringLiteral(", com acréscimo de %1%").arg(db::formatFloat(QStringLiteral("0.##"), acrescimo))
+                           : QString(),
+             v(diferenca));
 }
 
 void TDmMovimento::LimparParcelas() {

@@ -77,6 +77,9 @@ public:
     // --- entering a payable
     void GerarParcelas();
     void LimparParcelas();
+    // Says by how much the installments, cash and cheques of the movement miss its value (with the plan's
+    // surcharge on the installments); empty when they agree within rounding.
+    QString DivergenciaDosPagamentos(double valorTotal);
     void CalcularDesconto();
     void CalcularAcrescimo();
 

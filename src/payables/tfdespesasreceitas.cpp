@@ -482,6 +482,12 @@ void TFDespesasReceitas::BtnSalvarClick() {
         ->setValue(temDespesa ? Arredondar(4, desp->field(QStringLiteral("VALOR"))->asFloat()) : 0.0);
     for (const char* c : {"TOTALGERAL", "TOTALPRODUTOS", "TOTALCUSTO", "TOTALDESPESAS", "PARCELAS", "CHEQUE"})
         mov->field(QString::fromLatin1(c))->setValue(total(c));
+    // What the installments miss of the expense would leave the payables without a word.
+    if (temDespesa) {
+        const QString divergencia = m->DivergenciaDosPagamentos(mov->field(QStringLiteral("VALORTOTAL"))->asFloat());
+        if (!divergencia.isEmpty() && !MensagemSimNao(divergencia + S("\nGravar assim mesmo?")))
+            return;
+    }
     m->Gravar(mov);
     m->TsMovimento->commitRetaining();
     Habilitar();

@@ -14,6 +14,7 @@
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/valoredit.h"
 
 #include <QComboBox>
@@ -277,7 +278,22 @@ void TFParcelasMov::MnSairClick() {
     reject();
 }
 
+// Leaving with installments that no longer add up to the expense asks first, naming the difference.
+bool TFParcelasMov::podeSair() {
+    TDmMovimento* m = DmMovimento();
+    if (!editando() || !m->QDespesasReceitas->active() || m->QDespesasReceitas->isEmpty())
+        return true;
+    m->QParcelasContas->checkBrowseMode();
+    const QString divergencia =
+        m->DivergenciaDosPagamentos(m->QDespesasReceitas->field(QStringLiteral("VALOR"))->asFloat());
+    return divergencia.isEmpty() || MensagemSimNao(divergencia + S("\nSair assim mesmo?"));
+}
+
 void TFParcelasMov::done(int r) {
+    bool sair = true;
+    ui::protegido([&] { sair = podeSair(); });
+    if (!sair)
+        return;
     TFMostraPgtoParcelas::fechar();
     ui::protegido([] {
         db::Dataset* parcelas = DmMovimento()->QParcelasContas;

@@ -49,6 +49,7 @@ public:
     void MnFaturarClick();
     void MnFormasPgtoClick();
     void MnMostraPgtoClick();
+    bool podeSair();
     void MnSairClick();
 
 protected:

@@ -210,6 +210,43 @@ TEST_F(Despesas, ClosingTheWindowWhileEditingIsCancelar) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS")), antes);
 }
 
+// Installments changed so they no longer add up to the expense are named before saving; the sample's
+// movements, one of them with a 5% surcharge plan, raise no question.
+TEST_F(Despesas, InstallmentsThatNoLongerAddUpAreNamedBeforeSaving) {
+    TDmMovimento* m = DmMovimento();
+    const auto abrir = [&](int cod) {
+        m->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO = %1").arg(cod));
+        m->QMovimentos->open();
+        tela_->Habilitar();
+        return m->QDespesasReceitas->field(QStringLiteral("VALOR"))->asFloat();
+    };
+    for (int cod = 1; cod <= 10; ++cod)
+        EXPECT_EQ(m->DivergenciaDosPagamentos(abrir(cod)), QString()) << cod;
+
+    abrir(4); // 480,00 in two installments of 240,00
+    ModalStub stub;
+    tecla(Qt::Key_F4);
+    ASSERT_TRUE(m->QMovimentos->editing());
+    ASSERT_TRUE(m->QParcelasContas->locate(QStringLiteral("NRPARCELA"), 1));
+    m->QParcelasContas->edit();
+    m->QParcelasContas->field(QStringLiteral("VALORPARCELA"))->setValue(100.0);
+    m->QParcelasContas->post();
+    stub.answer(QMessageBox::No);
+    tecla(Qt::Key_F6);
+    ASSERT_FALSE(stub.shown().empty());
+    const QString pergunta = stub.shown().back().text;
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("somam 340,00, mas deveriam somar 480,00"))) << qPrintable(pergunta);
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("Diferença: -140,00"))) << qPrintable(pergunta);
+    EXPECT_TRUE(m->QMovimentos->editing()) << "Não: still editing, to put it right";
+    m->QParcelasContas->edit();
+    m->QParcelasContas->field(QStringLiteral("VALORPARCELA"))->setValue(240.0);
+    m->QParcelasContas->post();
+    tecla(Qt::Key_F6);
+    EXPECT_FALSE(m->QMovimentos->editing());
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODCONTA = 4 AND VALORPARCELA = 240")), 2);
+}
+
 TEST_F(Despesas, RefusedDeleteKeepsTheMovementAndTheNextNewWorks) {
     // The sample's movement whose installment has a payment.
     const int cod = contar(QStringLiteral("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = 2"));
