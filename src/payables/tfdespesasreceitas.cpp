@@ -126,7 +126,7 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     PnFornecedor = painel(QStringLiteral("PnFornecedor"));
     LbForn = new QLabel(S("<a href=\"#\">Fornecedor</a>"), PnFornecedor);
     LbForn->setObjectName(QStringLiteral("LbForn"));
-    LbForn->setToolTip(S("Cadastro de fornecedores"));
+    LbForn->setToolTip(S("Escolher o fornecedor (F3); fora da edição, o cadastro de fornecedores"));
     EdFornecedor = new QLineEdit(PnFornecedor);
     EdFornecedor->setObjectName(QStringLiteral("EdFornecedor"));
     EdFornecedor->setReadOnly(true);
@@ -266,7 +266,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     ligar(BtnCFOP, &TFDespesasReceitas::MnCFOPClick);
     ligar(BtnFornecedores, &TFDespesasReceitas::LbFornClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
-    ui::ligar(LbForn, &QLabel::linkActivated, this, [this] { LbFornClick(); });
+    // While entering, the supplier's label chooses one like F3 (what a new user tries first); otherwise it opens
+    // the register, which the "Fornecedores" button opens at any time.
+    ui::ligar(LbForn, &QLabel::linkActivated, this, [this] { editando() ? BtnFornecedorClick() : LbFornClick(); });
     const auto calculadora = [this] { telas::abrir(QStringLiteral("TFCalculadora"), this); };
     connect(BtnCalculadora, &QPushButton::clicked, this, calculadora);
     connect(MnCalculadora, &QAction::triggered, this, calculadora);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm()->QFornecedores) {
@@ -129,7 +130,10 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
 void TFPesqForncedor::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     EdNome->setFocus();
+    // Another screen may have left the shared list on active suppliers only: the register shows them all.
+    const QSignalBlocker quieto(EdNome);
     EdNome->clear();
+    PesquisarNome();
 }
 
 void TFPesqForncedor::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -245,6 +246,22 @@ TEST_F(Despesas, InstallmentsThatNoLongerAddUpAreNamedBeforeSaving) {
     EXPECT_FALSE(m->QMovimentos->editing());
     EXPECT_EQ(stub.pending(), 0u);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODCONTA = 4 AND VALORPARCELA = 240")), 2);
+}
+
+// A new user clicks the "Fornecedor" label: while entering it chooses the supplier, as F3 does.
+TEST_F(Despesas, TheSupplierLabelChoosesWhileEntering) {
+    ModalStub stub;
+    tecla(Qt::Key_F2);
+    stub.then([](ModalRequest& r) {
+        auto* p = qobject_cast<TFLocForn*>(r.dialog);
+        ASSERT_NE(p, nullptr) << "the chooser, not the register";
+        digitar(p->EdNome, QStringLiteral("Imobiliária"));
+        QTest::keyClick(p->EdNome, Qt::Key_Return);
+        QTest::keyClick(p->Grid, Qt::Key_Return);
+    });
+    emit tela_->LbForn->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(tela_->EdFornecedor->text(), QStringLiteral("Imobiliária Central"));
 }
 
 TEST_F(Despesas, RefusedDeleteKeepsTheMovementAndTheNextNewWorks) {

@@ -9,6 +9,7 @@
 #include "registers/tffornecedores.h"
 #include "registers/tflocforn.h"
 #include "registers/tfpesqforncedor.h"
+#include "platform/db/queries.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
 
@@ -136,6 +137,20 @@ TEST_F(Fornecedores, NewSupplierIsSavedWithItsAddress) {
                                     "E.CODFORNECEDOR WHERE F.NOME = 'Madeireira Boa Vista' AND E.LOGRADOURO = "
                                     "'Rua das Araucárias' AND E.CODCIDADE = 4")),
               1);
+}
+
+// The expense entry reads active suppliers only into the shared list; the register still shows every one.
+TEST_F(Fornecedores, TheRegisterListsInactiveSuppliersWhateverAnotherScreenRead) {
+    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE FORNECEDORES SET STATUS = 'I' WHERE CODFORNECEDOR = 2"));
+    Dm()->Transaction->commitRetaining();
+    db::AbrirTabela(Dm()->QFornecedores, QStringLiteral("FORNECEDORES"), QStringLiteral("WHERE  STATUS ='A'"),
+                    QStringLiteral("NOME"));
+    ASSERT_FALSE(Dm()->QFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 2));
+    TFPesqForncedor lista;
+    lista.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Dm()->QFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 2));
+    EXPECT_EQ(lista.Grid->model()->rowCount(), contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")));
 }
 
 TEST_F(Fornecedores, F5SwitchesBetweenActiveAndInactive) {
