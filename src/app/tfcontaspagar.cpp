@@ -27,6 +27,7 @@
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/releitura.h"
 #include "platform/ui/valoredit.h"
 
 #include <QCheckBox>
@@ -129,6 +130,25 @@ TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
     layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
     layoutgrade::Carregar(GridChPagar, layoutgrade::Arquivo(this, GridChPagar));
     atualizarFiliais();
+
+    // Payments and settlements made on other workstations: the lists follow, but never under a payment or
+    // any other work of this one in progress (the payment dialogs stand on the current installment).
+    releitura_ = new ui::ReleituraAdiada(
+        this, [this](int listas) { relerPorOutraEstacao(listas); },
+        [] {
+            TDmMovimento* mov = DmMovimento();
+            return !mov || mov->TsMovimento->dirty() || mov->QPagamento->editing();
+        });
+    if (TDm* dm = Dm())
+        connect(dm, &TDm::alteradoEmOutraEstacao, releitura_, [this](int alteracoes) {
+            int listas = 0;
+            if (alteracoes & (TDm::Parcelas | TDm::Pagamentos))
+                listas |= ListaParcelas;
+            // A cheque's origin comes from the payment it made.
+            if (alteracoes & (TDm::Cheques | TDm::Pagamentos))
+                listas |= ListaCheques;
+            releitura_->pedir(listas);
+        });
 
     new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) { return teclaPrevia(k); });
     calculadora::InstalarAtalho();
@@ -540,6 +560,8 @@ void TFContasPagar::mostrarPainelCheques(bool mostrar) { PnCheques->setVisible(m
 void TFContasPagar::abrirContasPagar() {
     db::BusyCursor ocupado;
     DmMovimento()->QContasPagar->open();
+    if (releitura_)
+        releitura_->lidas(ListaParcelas);
 }
 
 void TFContasPagar::reabrirContasPagar() {
@@ -549,6 +571,8 @@ void TFContasPagar::reabrirContasPagar() {
         d->close();
         d->open();
     }
+    if (releitura_)
+        releitura_->lidas(ListaParcelas);
     AtualizarTotal();
 }
 
@@ -559,6 +583,30 @@ void TFContasPagar::filtrarCheques(const QString& peca, const QVariantMap& param
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
         mov->QPesquisaChPagar->paramByName(it.key()).setValue(it.value());
     mov->QPesquisaChPagar->open();
+    if (releitura_)
+        releitura_->lidas(ListaCheques);
+}
+
+void TFContasPagar::relerPorOutraEstacao(int listas) {
+    TDmMovimento* mov = DmMovimento();
+    if ((listas & ListaParcelas) && mov->QContasPagar->active()) {
+        // The amount shown for the selection follows the rows it was taken from.
+        const bool mostravaSelecao = EdTotalSelecionado->value() != 0;
+        {
+            db::BusyCursor ocupado;
+            ui::relerGrade(Grid, QStringLiteral("CODPARCELA"), QList<int>(ordemSelecao_));
+        }
+        AtualizarTotal();
+        if (mostravaSelecao)
+            EdTotalSelecionado->setValue(TotalSelecionado());
+    }
+    if ((listas & ListaCheques) && CbMostraCheque->isChecked() && mov->QPesquisaChPagar->active()) {
+        {
+            db::BusyCursor ocupado;
+            ui::relerGrade(GridChPagar, QStringLiteral("CODCHEQUE"));
+        }
+        AtualizarTotalCheques();
+    }
 }
 
 void TFContasPagar::aplicarFiltro(const Filtro& f) {

@@ -18,6 +18,7 @@ namespace db {
 class Dataset;
 }
 namespace ui {
+class ReleituraAdiada;
 class ValorEdit;
 }
 
@@ -144,6 +145,10 @@ public:
     // selected).
     QList<int> LinhasSelecionadas() const;
 
+    // The lists read again when other workstations change them: installments and cheques to pay.
+    enum Lista { ListaParcelas = 1, ListaCheques = 2 };
+    ui::ReleituraAdiada* releitura() const { return releitura_; }
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -176,11 +181,13 @@ private:
     void atualizarFiliais();
     void mostrarPainelCheques(bool mostrar);
     double restanteDaLinha(int row) const;
+    void relerPorOutraEstacao(int listas);
     bool abrirComAcesso(const QString& tabela, const QString& acao, const QString& tela, QObject* contexto = nullptr);
 
     bool iniciadoComArgumento_;
     // Rows in the order the user selected them.
     QList<int> ordemSelecao_;
+    ui::ReleituraAdiada* releitura_ = nullptr;
 };
 
 // The main window while it exists (the payment dialogs write the chosen account through it).

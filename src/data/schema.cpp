@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace schema {
 
@@ -90,20 +91,27 @@ void refreshStatistics(db::Database* database) {
 }
 
 int upgrade(db::Database* database) {
-    int version = databaseVersion(database);
-    if (version == 0)
+    if (databaseVersion(database) == 0)
         return 0;
+    // Each step is recorded by its number: a step that reaches a branch after a higher one was applied still
+    // runs (the steps are written to run on any version before theirs).
+    QSet<int> applied;
+    {
+        db::Transaction tr(database, QStringLiteral("versao"));
+        for (const auto& row : db::selectSql(&tr, QStringLiteral("SELECT VERSAO FROM VERSAOESQUEMA")))
+            applied.insert(row.at(0).toInt());
+        tr.commit();
+    }
     for (const auto& [target, file] : upgradeSteps()) {
-        if (target <= version)
+        if (applied.contains(target))
             continue;
         db::runScript(database, readScript(file), file);
         db::Transaction tr(database, QStringLiteral("versao"));
         db::executeSql(&tr, QStringLiteral("INSERT INTO VERSAOESQUEMA (VERSAO, DATA) VALUES (?, CURRENT_TIMESTAMP)"),
                        {target});
         tr.commit();
-        version = target;
     }
-    return version;
+    return databaseVersion(database);
 }
 
 void createDatabase(const QString& path, bool withSample, const QString& user, const QString& password) {

@@ -1,7 +1,12 @@
 #include "data/tdm.h"
 
+#include "common/conexao.h"
 #include "data/movimento_campos.h"
 #include "data/tdmconf.h"
+#include "platform/db/eventos.h"
+#include "platform/db/statement.h"
+
+#include <QDebug>
 
 using namespace campos;
 using db::Dataset;
@@ -25,6 +30,7 @@ TDm::TDm(DataModules* modules) : QObject(modules), modules_(modules) {
     Database->defaultTransaction = Transaction;
     TsCadSimples = new db::Transaction(Database, QStringLiteral("TsCadSimples"), Transaction->params(), this);
     criarCadastros();
+    connect(Database, &db::Database::opened, this, &TDm::escutarOutrasEstacoes);
 }
 
 void TDm::criarCadastros() {
@@ -226,6 +232,55 @@ void TDm::criarCadastros() {
 TDm::~TDm() {
     // Datasets of other modules are gone by now; pending work is rolled back by the disconnection.
     Database->close();
+}
+
+namespace {
+
+// The announcements the database posts (schema/atualizacoes/005_eventos.sql), and what each one means.
+const std::pair<const char*, TDm::Alteracao> Avisos[] = {
+    {"CP_PARCELAS", TDm::Parcelas}, {"CP_PAGAMENTOS", TDm::Pagamentos}, {"CP_CHEQUES", TDm::Cheques}};
+
+} // namespace
+
+bool TDm::escutandoOutrasEstacoes() const { return eventos_ && eventos_->ready(); }
+
+void TDm::escutarOutrasEstacoes() {
+    delete eventos_;
+    eventos_ = nullptr;
+    // Only a server has other workstations.
+    if (ClassificarCaminho(Database->databaseName) != TipoCaminho::Servidor)
+        return;
+    try {
+        {
+            db::Transaction tr(Database, QStringLiteral("conexao"));
+            conexao_ = db::executeSql(&tr, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                           .at(0)
+                           .toString();
+            tr.commit();
+        }
+        QStringList nomes;
+        for (const auto& [nome, alteracao] : Avisos)
+            nomes << QString::fromLatin1(nome) << QString::fromLatin1(nome) + QLatin1Char('/') + conexao_;
+        eventos_ = new db::EventListener(Database, nomes, this);
+        connect(eventos_, &db::EventListener::posted, this, &TDm::avisosRecebidos);
+        eventos_->start();
+    } catch (const std::exception& e) {
+        // The lists still work; they only wait for the user's next action to be read again.
+        qWarning() << "Avisos de outras estações indisponíveis:" << e.what();
+    }
+}
+
+void TDm::avisosRecebidos(const QHash<QString, int>& contagens) {
+    int alteracoes = 0;
+    for (const auto& [nome, alteracao] : Avisos) {
+        const QString geral = QString::fromLatin1(nome);
+        // What this connection posted comes twice; the rest came from others. An echo delivered apart from
+        // its general copy only costs a redundant reading.
+        if (contagens.value(geral) > contagens.value(geral + QLatin1Char('/') + conexao_))
+            alteracoes |= alteracao;
+    }
+    if (alteracoes)
+        emit alteradoEmOutraEstacao(alteracoes);
 }
 
 db::Dataset* TDm::novoDataset(const QString& nome, db::Transaction* tr) {

@@ -2,6 +2,7 @@
 
 #include "common/utilitarios.h"
 #include "data/sqltexto.h"
+#include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmlk.h"
 #include "dialogs/botaoreticencias.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/releitura.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -152,6 +154,24 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     Grid->modelo()->destacarCampo(CampoOrdem, kCorOrdem);
     abrirLista({{S("DATA"), QDate::currentDate()}});
     Grid->setFocus();
+
+    // A payment or reversal made on another workstation shows here; not under a dialog of this window.
+    releitura_ = new ui::ReleituraAdiada(this, [this](int) { relerPorOutraEstacao(); });
+    if (TDm* dm = Dm())
+        connect(dm, &TDm::alteradoEmOutraEstacao, releitura_, [this](int alteracoes) {
+            if (alteracoes & (TDm::Parcelas | TDm::Pagamentos))
+                releitura_->pedir(1);
+        });
+}
+
+void TFContasPagas::relerPorOutraEstacao() {
+    if (!lista()->active())
+        return;
+    {
+        ui::BusyCursorGuard ocupado;
+        ui::relerGrade(Grid, S("CODPARCELAPGTO"));
+    }
+    mostrarTotal();
 }
 
 QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla,
@@ -179,6 +199,8 @@ void TFContasPagas::abrirLista(const Parametros& parametros) {
     for (const auto& [nome, valor] : parametros)
         lista()->paramByName(nome).setValue(valor);
     lista()->open();
+    if (releitura_)
+        releitura_->lidas(1);
     mostrarTotal();
 }
 

@@ -8,6 +8,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+namespace ui {
+class ReleituraAdiada;
+}
 
 // What was paid against installments: searched by payment date, period or supplier, sorted by any column
 // title; a payment can be reversed or corrected from here.
@@ -46,6 +49,9 @@ public:
     void MnImprimirClick();
     void GridTitleClick(const QString& campo);
 
+    // Reads the list again when other workstations pay or reverse.
+    ui::ReleituraAdiada* releitura() const { return releitura_; }
+
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -56,6 +62,9 @@ private:
     void abrirLista(const QList<QPair<QString, QVariant>>& parametros);
     void mostrarTotal();
     bool temLinha() const;
+    void relerPorOutraEstacao();
+
+    ui::ReleituraAdiada* releitura_ = nullptr;
 };
 
 // Registers the paid accounts under their name.

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/eventos.h"
 #include "platform/db/fbclient.h"
 
 #include <QFileInfo>
@@ -66,6 +67,8 @@ Database::~Database() {
     close();
     for (Transaction* t : transactions_)
         t->db_ = nullptr;
+    for (EventListener* l : listeners_)
+        l->db_ = nullptr;
 }
 
 QString Database::param(const QString& key) const {
@@ -90,6 +93,9 @@ void Database::open() {
     if (st.failed())
         raiseAttach(st, databaseName);
     attachment_ = att;
+    for (EventListener* l : std::vector<EventListener*>(listeners_))
+        l->connectionOpened();
+    emit opened();
 }
 
 IAttachment* Database::attachment() {
@@ -101,6 +107,9 @@ IAttachment* Database::attachment() {
 void Database::close() {
     if (!attachment_)
         return;
+    // Requests for events go first: nothing may call back once the connection is gone.
+    for (EventListener* l : listeners_)
+        l->connectionClosing();
     // Pending work is rolled back, as the server would at a disconnection.
     for (Transaction* t : transactions_)
         t->detach();
@@ -135,6 +144,12 @@ void Database::create(const QString& path, const QString& user, const QString& p
 }
 
 void Database::registerTransaction(Transaction* t) { transactions_.push_back(t); }
+
+void Database::registerListener(EventListener* l) { listeners_.push_back(l); }
+
+void Database::unregisterListener(EventListener* l) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
 
 void Database::unregisterTransaction(Transaction* t) {
     transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());

@@ -14,6 +14,7 @@ class ITransaction;
 namespace db {
 
 class Dataset;
+class EventListener;
 class Transaction;
 
 // The single connection to the shared database. A local path attaches with the embedded engine,
@@ -41,13 +42,21 @@ public:
     static void create(const QString& path, const QString& user = QStringLiteral("SYSDBA"),
                        const QString& password = QStringLiteral("masterkey"), int pageSize = 16384);
 
+signals:
+    // The connection was just made (also when a dataset connects on demand).
+    void opened();
+
 private:
     friend class Transaction;
+    friend class EventListener;
     void registerTransaction(Transaction* t);
     void unregisterTransaction(Transaction* t);
+    void registerListener(EventListener* l);
+    void unregisterListener(EventListener* l);
 
     Firebird::IAttachment* attachment_ = nullptr;
     std::vector<Transaction*> transactions_;
+    std::vector<EventListener*> listeners_;
 };
 
 // A read-committed, record-version, no-wait transaction. "Retaining" is kept on the client: the datasets hold

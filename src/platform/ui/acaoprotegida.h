@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/application.h"
+#include "platform/ui/atividade.h"
 
 #include <QObject>
 
@@ -11,6 +12,7 @@ namespace ui {
 // Runs a handler's work as the event loop would: a silently abandoned post just stops it, any other error is
 // shown in the error box. Handlers called straight from a signal use it, so nothing escapes into Qt.
 inline void protegido(const std::function<void()>& acao) {
+    Atividade::Acao emCurso;
     runGuarded([&] {
         acao();
         return true;

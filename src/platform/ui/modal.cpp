@@ -1,5 +1,7 @@
 #include "platform/ui/modal.h"
 
+#include "platform/ui/atividade.h"
+
 #include "platform/ui/tfmensagem.h"
 #include "platform/ui/tfmenssinnao.h"
 
@@ -19,6 +21,7 @@ ModalHandler*& handler() {
 ModalHandler* setModalHandler(ModalHandler* h) { return std::exchange(handler(), h); }
 
 int runModal(ModalRequest& request) {
+    Atividade::Modal emCurso(request.dialog);
     if (handler())
         return handler()->run(request);
     return request.dialog->exec();

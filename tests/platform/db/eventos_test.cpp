@@ -1,0 +1,165 @@
+// Events the database posts, heard on another connection through the server.
+
+#include "platform/db/database.h"
+#include "platform/db/eventos.h"
+#include "platform/db/statement.h"
+#include "support/testdb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Runs the event loop until the condition holds, for at most ten seconds.
+bool esperar(const std::function<bool()>& condicao) {
+    QElapsedTimer t;
+    t.start();
+    while (!condicao()) {
+        if (t.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// What a listener has reported so far.
+struct Ouvido {
+    explicit Ouvido(db::EventListener* l) {
+        QObject::connect(l, &db::EventListener::posted, l,
+                         [this](const QHash<QString, int>& c) { entregas << c; });
+    }
+    int total(const QString& nome) const {
+        int n = 0;
+        for (const auto& e : entregas)
+            n += e.value(nome);
+        return n;
+    }
+    QList<QHash<QString, int>> entregas;
+};
+
+} // namespace
+
+class EventosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CP_REQUIRE_TEST_SERVER(server);
+        remoto = testing_support::freshServerDatabase(server, S("CREATE TABLE T (ID INTEGER);"));
+        a = testing_support::connectServer(server, remoto);
+        b = testing_support::connectServer(server, remoto);
+    }
+
+    // Commits, on the other connection, a transaction that posts the names given.
+    void postar(const QStringList& nomes) {
+        QString bloco = S("EXECUTE BLOCK AS BEGIN ");
+        for (const QString& n : nomes)
+            bloco += S("POST_EVENT '") + n + S("'; ");
+        bloco += S("END");
+        db::Transaction t(b.get());
+        db::executeSql(&t, bloco);
+        t.commit();
+    }
+
+    testing_support::Server server;
+    QString remoto;
+    std::unique_ptr<db::Database> a, b;
+};
+
+TEST_F(EventosTest, PostsOfAnotherConnectionArriveCountedByName) {
+    db::EventListener ouvinte(a.get(), {S("EV_UM"), S("EV_DOIS"), S("EV_NUNCA")});
+    Ouvido ouvido(&ouvinte);
+    // Posted before listening: not reported.
+    postar({S("EV_UM")});
+    ouvinte.start();
+    ASSERT_TRUE(esperar([&] { return ouvinte.ready(); }));
+
+    postar({S("EV_UM"), S("EV_DOIS")});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_UM")) >= 1 && ouvido.total(S("EV_DOIS")) >= 1; }));
+    EXPECT_EQ(ouvido.total(S("EV_UM")), 1);
+    EXPECT_EQ(ouvido.total(S("EV_DOIS")), 1);
+    EXPECT_EQ(ouvido.total(S("EV_NUNCA")), 0);
+
+    // Queued again after each delivery: the next commit is heard too, only for what it posted.
+    postar({S("EV_DOIS")});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_DOIS")) >= 2; }));
+    EXPECT_EQ(ouvido.total(S("EV_UM")), 1);
+    for (const auto& e : ouvido.entregas)
+        EXPECT_FALSE(e.contains(S("EV_NUNCA")));
+
+    // A rolled-back transaction posts nothing; a transaction posting twice is counted twice.
+    {
+        db::Transaction t(b.get());
+        db::executeSql(&t, S("EXECUTE BLOCK AS BEGIN POST_EVENT 'EV_UM'; END"));
+        t.rollback();
+    }
+    postar({S("EV_DOIS"), S("EV_DOIS")});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_DOIS")) >= 4; }));
+    EXPECT_EQ(ouvido.total(S("EV_UM")), 1);
+}
+
+TEST_F(EventosTest, FollowsTheConnectionAndStopsCleanly) {
+    // A witness on a third connection tells when a post has been delivered.
+    auto c = testing_support::connectServer(server, remoto);
+    db::EventListener testemunha(c.get(), {S("EV_UM")});
+    Ouvido visto(&testemunha);
+    testemunha.start();
+
+    auto* ouvinte = new db::EventListener(a.get(), {S("EV_UM")});
+    Ouvido ouvido(ouvinte);
+    ouvinte->start();
+    ASSERT_TRUE(esperar([&] { return ouvinte->ready() && testemunha.ready(); }));
+
+    // Closed with a request waiting: cancelled first, nothing arrives while closed.
+    a->close();
+    EXPECT_FALSE(ouvinte->listening());
+    postar({S("EV_UM")});
+    ASSERT_TRUE(esperar([&] { return visto.total(S("EV_UM")) == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ouvido.entregas.isEmpty());
+
+    // Opened again: it listens again by itself, from the new connection's counts.
+    a->open();
+    ASSERT_TRUE(esperar([&] { return ouvinte->ready(); }));
+    postar({S("EV_UM")});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_UM")) == 1; }));
+
+    // Destroyed while waiting, then the connection goes, then another post: nothing calls back into freed
+    // memory.
+    delete ouvinte;
+    a.reset();
+    postar({S("EV_UM")});
+    ASSERT_TRUE(esperar([&] { return visto.total(S("EV_UM")) == 3; }));
+    QCoreApplication::processEvents();
+
+    // The other way round: the connection is destroyed under a listening listener, which is freed after.
+    {
+        db::EventListener orfao(b.get(), {S("EV_UM")});
+        orfao.start();
+        ASSERT_TRUE(esperar([&] { return orfao.ready(); }));
+        b.reset();
+        EXPECT_FALSE(orfao.listening());
+        orfao.stop();
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST_F(EventosTest, StartedBeforeTheConnectionOpensListensOnceItDoes) {
+    a->close();
+    db::EventListener ouvinte(a.get(), {S("EV_UM")});
+    Ouvido ouvido(&ouvinte);
+    ouvinte.start();
+    EXPECT_FALSE(ouvinte.listening());
+    a->open();
+    ASSERT_TRUE(esperar([&] { return ouvinte.ready(); }));
+    postar({S("EV_UM")});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_UM")) == 1; }));
+    ouvinte.stop();
+    EXPECT_FALSE(ouvinte.listening());
+}
