@@ -47,6 +47,8 @@ TDmMovimento::TDmMovimento(DataModules* modules) : QObject(modules), modules_(mo
     setObjectName(QStringLiteral("DmMovimento"));
     TDm* dm = modules->dm;
     TsMovimento = new db::Transaction(dm->Database, QStringLiteral("TsMovimento"), dm->Transaction->params(), this);
+    // The discount of a shortfall is part of the settlement: written in its transaction, one commit for both.
+    modules->dmAuxiliar->QSalvaDesconto->setTransaction(TsMovimento);
     criarMovimento();
     criarListas();
     criarPagamentos();

@@ -278,8 +278,8 @@ bool TDmMovimento::ConfirmarPagamento(bool quitar) {
 
 bool TDmMovimento::QuitarComDesconto() {
     Dataset* desconto = modules_->dmAuxiliar->QSalvaDesconto;
-    // The discount lives in the main transaction: committed with the settlement or not at all.
-    db::TransactionGuard trabalho{TsMovimento, desconto->transaction()};
+    // The discount is written in TsMovimento too: committed with the settlement or not at all.
+    db::TransactionGuard trabalho(TsMovimento);
     const double pago = TotalPagoParcela();
     const double devido = ValorDevidoParcela();
     if (devido > pago) {
@@ -375,7 +375,7 @@ void TDmMovimento::descontoDaParcela(double desconto, const QList<int>& pagament
     d->post();
     const QVariant cod = d->value(QStringLiteral("CODDESCONTOPARCELA"));
     for (int pgto : pagamentos)
-        db::executeSql(d->transaction(),
+        db::executeSql(TsMovimento,
                        QStringLiteral("INSERT INTO LINKDESCONTOPARCELEA (CODLINKDESCONTOPARCELA, CODPARCELAPGTO, "
                                       "CODDESCONTOPARCELA) VALUES (GEN_ID(GEN_LINKDESCONTOPARCELEA, 1), :P, :D)"),
                        {pgto, cod});
@@ -383,7 +383,8 @@ void TDmMovimento::descontoDaParcela(double desconto, const QList<int>& pagament
 
 void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto) {
     Dataset* descontos = modules_->dmAuxiliar->QSalvaDesconto;
-    db::TransactionGuard trabalho{TsMovimento, descontos->transaction()};
+    // The discount is written in TsMovimento too: one commit for the settlement, its cash rows and its discount.
+    db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
     // Written once, now that the settlement is decided.
     if (online) {

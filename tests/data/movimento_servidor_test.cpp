@@ -41,6 +41,65 @@ protected:
         mv->QuitarParcela(QString::number(parcela));
     }
 
+    // One installment on the workstation's list with its payments and cheques, as the main screen has it
+    // before a payment.
+    void listar(DataModules* m, int parcela) {
+        TDmMovimento* mv = m->dmMovimento;
+        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
+        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->QContasPagar->open();
+        ASSERT_EQ(mv->QContasPagar->recordCount(), 1);
+        mv->QPagamento->reopen();
+        mv->AbrirChequesParcelas(QString::number(parcela));
+    }
+
+    double um(const QString& sql) {
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        return db::executeSql(&t, sql).at(0).toDouble();
+    }
+    // Today's cash book, as another workstation sees it.
+    double livroDeHoje() {
+        return um(S("SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS WHERE DATA = CURRENT_DATE"));
+    }
+
+    // As another workstation sees it: the installment's payments, their cash movement and the cash book
+    // written since livroAntes all amount to what was paid; no discount unless one is expected.
+    void conferir(int parcela, double pago, const char* estado, double livroAntes, double desconto = 0) {
+        const QString p = QString::number(parcela);
+        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = ") + p), pago,
+                    0.00005)
+            << "payments";
+        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(MC.VALOR), 0) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                         "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
+                       p),
+                    pago, 0.00005)
+            << "cash movement";
+        EXPECT_NEAR(livroDeHoje() - livroAntes, pago, 0.00005) << "cash book";
+        EXPECT_NEAR(
+            um(S("SELECT COALESCE(SUM(D.VALOR), 0) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
+                 "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
+                 "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
+               p + S(")")),
+            desconto, 0.00005)
+            << "discount";
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        EXPECT_EQ(
+            db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = ") + p).at(0).toString(),
+            S(estado));
+    }
+
+    // The installments the cases use, each of 240 and open.
+    void parcelasDe240(const QList<int>& parcelas) {
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        for (int p : parcelas)
+            db::executeSql(
+                &t, S("UPDATE PARCELASCONTAS SET VALORPARCELA = 240, PAGO = 'N' WHERE CODPARCELA = ?"), {p});
+        t.commit();
+    }
+
     testing_support::Server server;
     QString remoto;
     std::unique_ptr<testing_support::Tela> tela;
@@ -89,4 +148,42 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
         << "B's settlement of 5 went with its rollback";
     b.reset();
     a.reset();
+}
+
+// The shortfall discount and the settlement are one commit: when the server refuses the commit, neither
+// stays. (A commit trigger refuses any transaction that wrote a discount.)
+TEST_F(MovimentoServidorTest, DescontoEQuitacaoNumSoCommit) {
+    {
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        for (const char* ddl : {
+                 "CREATE EXCEPTION TESTE_COMMIT_RECUSADO 'commit recusado pelo teste'",
+                 "CREATE TRIGGER TESTE_MARCA_DESCONTO FOR DESCONTOPARCELA AFTER INSERT AS "
+                 "DECLARE X INTEGER; BEGIN X = RDB$SET_CONTEXT('USER_TRANSACTION', 'DESCONTO', '1'); END",
+                 "CREATE TRIGGER TESTE_RECUSA_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                 "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'DESCONTO') = '1') THEN EXCEPTION "
+                 "TESTE_COMMIT_RECUSADO; END",
+             }) {
+            db::executeSql(&t, S(ddl));
+            t.commit();
+        }
+    }
+    parcelasDe240({6, 7});
+    auto c = estacao(); // attached with the triggers in place
+    TDmMovimento* mv = c->dmMovimento;
+
+    double livroAntes = livroDeHoje();
+    listar(c.get(), 6);
+    mv->PagarEmDinheiro(200);
+    EXPECT_THROW(mv->QuitarComDesconto(), db::DbError);
+    EXPECT_FALSE(mv->TsMovimento->dirty());
+    conferir(6, 0, "N", livroAntes);
+
+    livroAntes = livroDeHoje();
+    listar(c.get(), 7);
+    mv->QuitarParcelas({0});
+    EXPECT_THROW(mv->ConfirmarTotal(240, 200, false, 40), db::DbError);
+    mv->CancelarTotal();
+    conferir(7, 0, "N", livroAntes);
+    c.reset();
 }
