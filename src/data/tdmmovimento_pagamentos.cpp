@@ -8,6 +8,9 @@
 #include "platform/db/statement.h"
 #include "platform/db/transactionguard.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <limits>
 
 using db::Dataset;
@@ -15,6 +18,15 @@ using db::Dataset;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
+
+// Amounts compared as the payment screens compare them: two places, halves to even.
+qint64 centavos(double v) {
+    return qRound64(Arredondar(2, v) * 100);
+}
+
+QString valorTexto(double v) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Arredondar(2, v), 'f', 2);
+}
 
 double soma(const Dataset* d) {
     if (!d->active())
@@ -267,6 +279,17 @@ double TDmMovimento::ValorDevidoParcela() const {
     return Arredondar(2, QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
 }
 
+QString TDmMovimento::parcelaDaLista() const {
+    const QString fornecedor = fornecedorAtual().trimmed();
+    return S("A parcela %1 (código %2, vencimento %3)%4")
+        .arg(QContasPagar->field(QStringLiteral("NRPARCELA"))->asString(),
+             QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(),
+             QContasPagar->field(QStringLiteral("VENCIMENTO"))
+                 ->asDate()
+                 .toString(QStringLiteral("dd/MM/yyyy")),
+             fornecedor.isEmpty() ? QString() : S(" do fornecedor ") + fornecedor);
+}
+
 bool TDmMovimento::ConfirmarPagamento(bool quitar) {
     db::TransactionGuard trabalho(TsMovimento);
     if (quitar && !QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString()))
@@ -307,8 +330,21 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
         QContasPagar->setRecNo(row);
         const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
         const double restante = QContasPagar->field(QStringLiteral("RESTANTE"))->asFloat();
-        if (!QuitarParcela(codigo))
+        if (!travarParcela(codigo))
             throw db::AbortError();
+        // What it owes is read again under the lock: paid elsewhere since the list was read, paying what the
+        // list showed would pay it twice.
+        const double agora =
+            std::max(QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat() - pagoTravada(), 0.0);
+        if (centavos(agora) != centavos(restante)) {
+            aviso::CaixaErro(
+                parcelaDaLista() +
+                S(" foi alterada em outra estação: restam agora %1. Nada foi gravado; a lista será "
+                  "lida de novo.")
+                    .arg(valorTexto(agora)));
+            throw db::AbortError();
+        }
+        quitarTravada();
         QPagamento->reopen();
         const int cod = RegistrarPagamento(restante, QStringLiteral("D"));
         GerarMovCaixaPgto(cod);

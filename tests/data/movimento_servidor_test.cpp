@@ -53,6 +53,13 @@ protected:
         mv->AbrirChequesParcelas(QString::number(parcela));
     }
 
+    // A partial payment in cash, confirmed.
+    void pagarEmParte(DataModules* m, int parcela, double valor) {
+        listar(m, parcela);
+        m->dmMovimento->PagarEmDinheiro(valor);
+        ASSERT_TRUE(m->dmMovimento->ConfirmarPagamento(false));
+    }
+
     double um(const QString& sql) {
         auto outra = testing_support::connectServer(server, remoto);
         db::Transaction t(outra.get());
@@ -148,6 +155,44 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
         << "B's settlement of 5 went with its rollback";
     b.reset();
     a.reset();
+}
+
+// "Total" and "Em Conta" pay what the installment still owes, read again under its lock, not what an older
+// list showed: A paid 100 of 240 meanwhile, so B's list still showing 240 is refused and, read again, pays
+// 140.
+TEST_F(MovimentoServidorTest, TotalDeUmaListaAntigaPagaSoORestante) {
+    const struct {
+        const char* nome;
+        int parcela;
+        bool emConta;
+    } casos[] = {{"Total", 6, false}, {"Em Conta", 7, true}};
+    parcelasDe240({6, 7});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = livroDeHoje();
+        TDmMovimento* mb = b->dmMovimento;
+        listar(b.get(), c.parcela);
+        pagarEmParte(a.get(), c.parcela, 100);
+
+        tela->caixas.clear();
+        EXPECT_THROW(mb->QuitarParcelas({0}), db::AbortError);
+        mb->TsMovimento->rollbackRetaining(); // as the main screen does after a refusal
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("restam agora 140,00"))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("Papelaria Nova Era"))) << qPrintable(tela->caixas[0]);
+        conferir(c.parcela, 100, "N", livroAntes);
+
+        // The list read again shows 140, and 140 is what settles it.
+        listar(b.get(), c.parcela);
+        ASSERT_DOUBLE_EQ(mb->QContasPagar->field(S("RESTANTE"))->asFloat(), 140);
+        mb->QuitarParcelas({0});
+        if (c.emConta)
+            mb->ConfirmarEmConta(140, 1, 2, S("Pagamento pelo banco"), S("TED 1"));
+        else
+            mb->ConfirmarTotal(140, 140, false, 0);
+        conferir(c.parcela, 240, "S", livroAntes);
+    }
 }
 
 // The shortfall discount and the settlement are one commit: when the server refuses the commit, neither
