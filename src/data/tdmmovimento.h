@@ -117,10 +117,14 @@ public:
     double TotalPagoParcela() const;   // two places
     double ValorDevidoParcela() const; // two places
     double TotalChequesParcela() const; // the cheques that paid it, two places
-    // Commits the payments of the installment, settling it first when asked. False when the settlement was
-    // refused: then nothing of this payment is kept.
+    // Commits the payments of the installment, settling it first when asked. The installment is read again
+    // under its lock first: refused (false, the user told which and why) when it was settled elsewhere, is
+    // being paid elsewhere right now, or changed elsewhere so that these payments no longer fit or the
+    // settlement was decided on other amounts. Refused or failed, nothing of this payment is kept and
+    // QPagamento and QViewChParcelas are read again.
     bool ConfirmarPagamento(bool quitar);
-    // Settles the installment even when short, writing the shortfall as a discount; all committed together.
+    // Settles the installment even when short, writing the shortfall as a discount; all committed together,
+    // refused like ConfirmarPagamento.
     bool QuitarComDesconto();
     // Settles the listed rows of QContasPagar in full, each with a cash payment of what it still owed; left
     // for the caller to commit or roll back. Stops the action (db::AbortError) when one was settled meanwhile
@@ -197,6 +201,8 @@ private:
     void quitarTravada();
     // "A parcela 1 (código 6, vencimento 16/05/2025) do fornecedor X": the current row of QContasPagar.
     QString parcelaDaLista() const;
+    bool fecharPagamento(bool quitar, bool descontarFalta);
+    void desfazerPagamento();
     QString fornecedorAtual() const;
     void lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma);
     void repassarCheque(const QVariant& codCheque);

@@ -60,6 +60,15 @@ protected:
         ASSERT_TRUE(m->dmMovimento->ConfirmarPagamento(false));
     }
 
+    // "Total" on the installment, confirmed with that much cash.
+    void pagarTotal(DataModules* m, int parcela) {
+        listar(m, parcela);
+        TDmMovimento* mv = m->dmMovimento;
+        const double restante = mv->QContasPagar->field(S("RESTANTE"))->asFloat();
+        mv->QuitarParcelas({0});
+        mv->ConfirmarTotal(restante, restante, false, 0);
+    }
+
     double um(const QString& sql) {
         auto outra = testing_support::connectServer(server, remoto);
         db::Transaction t(outra.get());
@@ -192,6 +201,115 @@ TEST_F(MovimentoServidorTest, TotalDeUmaListaAntigaPagaSoORestante) {
         else
             mb->ConfirmarTotal(140, 140, false, 0);
         conferir(c.parcela, 240, "S", livroAntes);
+    }
+}
+
+// A's payment, still pending, is confirmed after B paid the same installment: refused when B settled it or
+// when A's payments no longer fit what it owes (also a settlement with a discount worked out on the old
+// amounts); kept when they still fit. Refused, nothing of A's stays and A's lists show what the database
+// holds.
+TEST_F(MovimentoServidorTest, PagamentoConfirmadoDepoisDeOutraEstacaoPagar) {
+    enum class Acao { Confirmar, QuitarComDesconto };
+    const struct {
+        const char* nome;
+        int parcela;
+        bool outraQuita; // B settles with "Total"; otherwise B pays 100
+        double estaPaga;
+        Acao acao;
+        const char* aviso; // null: accepted
+        double pagoNoFim;
+        const char* estado;
+    } casos[] = {
+        {"quitada com Total", 6, true, 100, Acao::Confirmar, "já foi quitada em outra estação", 240, "S"},
+        {"paga em parte, não cabe mais", 7, false, 200, Acao::Confirmar, "restam agora 140,00", 100, "N"},
+        {"paga em parte, ainda cabe", 10, false, 100, Acao::Confirmar, nullptr, 200, "N"},
+        {"quitar com o desconto de antes", 11, false, 100, Acao::QuitarComDesconto, "restam agora 140,00",
+         100, "N"},
+    };
+    parcelasDe240({6, 7, 10, 11});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = livroDeHoje();
+        TDmMovimento* ma = a->dmMovimento;
+        listar(a.get(), c.parcela);
+        ma->PagarEmDinheiro(c.estaPaga);
+        if (c.outraQuita)
+            pagarTotal(b.get(), c.parcela);
+        else
+            pagarEmParte(b.get(), c.parcela, 100);
+
+        tela->caixas.clear();
+        const bool aceito =
+            c.acao == Acao::Confirmar ? ma->ConfirmarPagamento(false) : ma->QuitarComDesconto();
+        EXPECT_EQ(aceito, c.aviso == nullptr);
+        if (c.aviso) {
+            ASSERT_EQ(tela->caixas.size(), 1);
+            EXPECT_TRUE(tela->caixas[0].contains(S(c.aviso))) << qPrintable(tela->caixas[0]);
+            EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela)))
+                << qPrintable(tela->caixas[0]);
+            EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), c.pagoNoFim)
+                << "what A shows is what the database holds";
+        } else {
+            EXPECT_TRUE(tela->caixas.isEmpty());
+        }
+        EXPECT_FALSE(ma->TsMovimento->dirty());
+        conferir(c.parcela, c.pagoNoFim, c.estado, livroAntes);
+    }
+}
+
+// A's Confirmar or Quitar meets B's pending "Total" on the installment: refused at once on the lock, nothing
+// of A's payment stays, and A's payments list is read again, so that a second try sees nothing paid and
+// cannot settle the installment on payments that were rolled back.
+TEST_F(MovimentoServidorTest, ConfirmacaoRecusadaNaTravaNaoDeixaPagamentoNaTela) {
+    enum class Acao { Confirmar, ConfirmarQuitando, QuitarComDesconto };
+    const struct {
+        const char* nome;
+        int parcela;
+        double estaPaga;
+        Acao acao;
+    } casos[] = {
+        {"Confirmar em parte", 6, 100, Acao::Confirmar},
+        {"Confirmar quitando", 7, 240, Acao::ConfirmarQuitando},
+        {"Quitar com desconto", 10, 200, Acao::QuitarComDesconto},
+    };
+    parcelasDe240({6, 7, 10});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = livroDeHoje();
+        TDmMovimento* ma = a->dmMovimento;
+        TDmMovimento* mb = b->dmMovimento;
+        listar(a.get(), c.parcela);
+        ma->PagarEmDinheiro(c.estaPaga);
+        listar(b.get(), c.parcela);
+        mb->QuitarParcelas({0}); // B's "Total" waits in its dialog
+
+        tela->caixas.clear();
+        bool aceito = true;
+        switch (c.acao) {
+        case Acao::Confirmar:
+            aceito = ma->ConfirmarPagamento(false);
+            break;
+        case Acao::ConfirmarQuitando:
+            aceito = ma->ConfirmarPagamento(true);
+            break;
+        case Acao::QuitarComDesconto:
+            aceito = ma->QuitarComDesconto();
+            break;
+        }
+        EXPECT_FALSE(aceito);
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação")))
+            << qPrintable(tela->caixas[0]);
+        EXPECT_FALSE(ma->TsMovimento->dirty());
+        EXPECT_EQ(ma->QPagamento->recordCount(), 0);
+        EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), 0) << "the dialog's totals come from what is there";
+
+        mb->CancelarTotal();
+        conferir(c.parcela, 0, "N", livroAntes);
+        // Tried again, A confirms what it now shows: nothing paid, the installment stays open.
+        EXPECT_TRUE(ma->ConfirmarPagamento(ma->ValorDevidoParcela() <= ma->TotalPagoParcela()));
+        conferir(c.parcela, 0, "N", livroAntes);
     }
 }
 
