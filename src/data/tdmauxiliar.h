@@ -61,7 +61,7 @@ public:
     db::Dataset* QAlteraParcela;
     db::Dataset* QLinkParcela;
     db::Dataset* QDescontoParcela;
-    // Discount written when an installment is settled for less.
+    // Discount written when an installment is settled for less; it runs in TsMovimento, with the settlement.
     db::Dataset* QSalvaDesconto;
     // Lookups.
     db::Dataset* QVerificaFeriado;

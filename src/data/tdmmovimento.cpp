@@ -49,6 +49,8 @@ TDmMovimento::TDmMovimento(DataModules* modules) : QObject(modules), modules_(mo
     setObjectName(QStringLiteral("DmMovimento"));
     TDm* dm = modules->dm;
     TsMovimento = new db::Transaction(dm->Database, QStringLiteral("TsMovimento"), dm->Transaction->params(), this);
+    // The discount of a shortfall is part of the settlement: written in its transaction, one commit for both.
+    modules->dmAuxiliar->QSalvaDesconto->setTransaction(TsMovimento);
     criarMovimento();
     criarListas();
     criarPagamentos();
@@ -885,9 +887,16 @@ void TDmMovimento::LimparParcelas() {
 // --- paying -----------------------------------------------------------------------------------------------------
 
 bool TDmMovimento::QuitarParcela(const QString& codParcela) {
+    if (!travarParcela(codParcela))
+        return false;
+    quitarTravada();
+    return true;
+}
+
+bool TDmMovimento::travarParcela(const QString& codParcela) {
     QQuitaParcela->close();
-    // The row is locked as it is read: another workstation settling it now fails at once, and one that
-    // settled it already shows here as settled.
+    // The row is locked as it is read: another workstation settling or paying it now fails at once, and one
+    // that settled it already shows here as settled.
     QQuitaParcela->setSql({QStringLiteral("select * from PARCELASCONTAS"),
                            QStringLiteral("WHERE CODPARCELA =") + sqltexto::Aspas(codParcela), QStringLiteral("WITH LOCK")});
     QQuitaParcela->open();
@@ -895,18 +904,33 @@ bool TDmMovimento::QuitarParcela(const QString& codParcela) {
         aviso::Mensagem(QStringLiteral("Parcela não encontrada!"));
         return false;
     }
-    if (QQuitaParcela->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S")) {
+    const QString pago = QQuitaParcela->field(QStringLiteral("PAGO"))->asString();
+    if (pago != QLatin1String("N")) {
         const QDate venc = QQuitaParcela->field(QStringLiteral("VENCIMENTO"))->asDate();
-        aviso::CaixaErro(QStringLiteral("A parcela %1 (código %2, vencimento %3) já foi quitada em outra estação. "
-                                        "Nada foi gravado para ela; a lista será atualizada.")
-                             .arg(QQuitaParcela->field(QStringLiteral("NRPARCELA"))->asString(), codParcela,
-                                  venc.toString(QStringLiteral("dd/MM/yyyy"))));
+        aviso::CaixaErro(
+            QStringLiteral("A parcela %1 (código %2, vencimento %3) %4. "
+                           "Nada foi gravado para ela; a lista será atualizada.")
+                .arg(QQuitaParcela->field(QStringLiteral("NRPARCELA"))->asString(), codParcela,
+                     venc.toString(QStringLiteral("dd/MM/yyyy")),
+                     pago == QLatin1String("S")
+                         ? QStringLiteral("já foi quitada em outra estação")
+                         : QStringLiteral("não está mais em aberto: foi alterada em outra estação")));
         return false;
     }
+    return true;
+}
+
+double TDmMovimento::pagoTravada() {
+    const auto r = db::executeSql(
+        TsMovimento, QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = :C"),
+        {QQuitaParcela->value(QStringLiteral("CODPARCELA"))});
+    return r.empty() ? 0.0 : r[0].toDouble();
+}
+
+void TDmMovimento::quitarTravada() {
     QQuitaParcela->edit();
     QQuitaParcela->field(QStringLiteral("PAGO"))->setValue(QStringLiteral("S"));
     QQuitaParcela->post();
-    return true;
 }
 
 void TDmMovimento::LancarCaixaParcela(const QString& descricao, const QString& tipoMov, double valor,

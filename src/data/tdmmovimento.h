@@ -120,13 +120,18 @@ public:
     double TotalPagoParcela() const;   // two places
     double ValorDevidoParcela() const; // two places
     double TotalChequesParcela() const; // the cheques that paid it, two places
-    // Commits the payments of the installment, settling it first when asked. False when the settlement was
-    // refused: then nothing of this payment is kept.
+    // Commits the payments of the installment, settling it first when asked. The installment is read again
+    // under its lock first: refused (false, the user told which and why) when it was settled elsewhere, is
+    // being paid elsewhere right now, or changed elsewhere so that these payments no longer fit or the
+    // settlement was decided on other amounts. Refused or failed, nothing of this payment is kept and
+    // QPagamento and QViewChParcelas are read again.
     bool ConfirmarPagamento(bool quitar);
-    // Settles the installment even when short, writing the shortfall as a discount; all committed together.
+    // Settles the installment even when short, writing the shortfall as a discount; all committed together,
+    // refused like ConfirmarPagamento.
     bool QuitarComDesconto();
     // Settles the listed rows of QContasPagar in full, each with a cash payment of what it still owed; left
-    // for the caller to commit or roll back. Stops the action (db::AbortError) when one was settled meanwhile.
+    // for the caller to commit or roll back. Stops the action (db::AbortError) when one was settled meanwhile
+    // or what it owes, read again under its lock, is no longer what the list showed.
     void QuitarParcelas(const QList<int>& linhas);
     // --- the dialog of "Total", after QuitarParcelas: cheques go to the payments that settlement recorded.
     // Links the own cheque just recorded in QCheques to the settled installments.
@@ -191,6 +196,16 @@ private:
     bool parcelaComPagamento(const QString& aviso);
     void apagarParcelas();
     void executar(db::Dataset* procedimento, const QVariantList& valores);
+    // Reads the installment into QQuitaParcela locked until the transaction ends; refuses (false), telling
+    // the user, when it is gone or no longer open.
+    bool travarParcela(const QString& codParcela);
+    // What was paid on the installment read by travarParcela: every payment this transaction sees.
+    double pagoTravada();
+    void quitarTravada();
+    // "A parcela 1 (código 6, vencimento 16/05/2025) do fornecedor X": the current row of QContasPagar.
+    QString parcelaDaLista() const;
+    bool fecharPagamento(bool quitar, bool descontarFalta);
+    void desfazerPagamento();
     QString fornecedorAtual() const;
     void lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma);
     void repassarCheque(const QVariant& codCheque);

@@ -8,6 +8,9 @@
 #include "platform/db/statement.h"
 #include "platform/db/transactionguard.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <limits>
 
 using db::Dataset;
@@ -15,6 +18,15 @@ using db::Dataset;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
+
+// Amounts compared as the payment screens compare them: two places, halves to even.
+qint64 centavos(double v) {
+    return qRound64(Arredondar(2, v) * 100);
+}
+
+QString valorTexto(double v) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Arredondar(2, v), 'f', 2);
+}
 
 double soma(const Dataset* d) {
     if (!d->active())
@@ -267,35 +279,101 @@ double TDmMovimento::ValorDevidoParcela() const {
     return Arredondar(2, QContasPagar->field(QStringLiteral("VALORPARCELA"))->asFloat());
 }
 
+QString TDmMovimento::parcelaDaLista() const {
+    const QString fornecedor = fornecedorAtual().trimmed();
+    return S("A parcela %1 (código %2, vencimento %3)%4")
+        .arg(QContasPagar->field(QStringLiteral("NRPARCELA"))->asString(),
+             QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(),
+             QContasPagar->field(QStringLiteral("VENCIMENTO"))
+                 ->asDate()
+                 .toString(QStringLiteral("dd/MM/yyyy")),
+             fornecedor.isEmpty() ? QString() : S(" do fornecedor ") + fornecedor);
+}
+
 bool TDmMovimento::ConfirmarPagamento(bool quitar) {
-    db::TransactionGuard trabalho(TsMovimento);
-    if (quitar && !QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString()))
+    return fecharPagamento(quitar, false);
+}
+
+bool TDmMovimento::QuitarComDesconto() {
+    return fecharPagamento(true, true);
+}
+
+bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
+    const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
+    // The amounts the dialog showed and the user decided on.
+    const double pagoVisto = TotalPagoParcela();
+    const double devidoVisto = ValorDevidoParcela();
+    try {
+        // With nothing written and nothing to settle there is nothing to check.
+        if (quitar || TsMovimento->dirty()) {
+            if (!travarParcela(codigo)) {
+                desfazerPagamento();
+                return false;
+            }
+            const double devido =
+                Arredondar(2, QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat());
+            const double pago = Arredondar(2, pagoTravada());
+            const bool alterada =
+                centavos(devido) != centavos(devidoVisto) || centavos(pago) != centavos(pagoVisto);
+            // Paid or changed elsewhere since the dialog read it: a settlement decided on other amounts, or
+            // these payments beyond what it owes now, would pay it twice.
+            if (alterada && (quitar || centavos(pago) > centavos(devido))) {
+                desfazerPagamento();
+                aviso::CaixaErro(parcelaDaLista() +
+                                 S(" foi alterada em outra estação: restam agora %1. Nada deste "
+                                   "pagamento foi gravado; a lista será lida de novo.")
+                                     .arg(valorTexto(std::max(devido - TotalPagoParcela(), 0.0))));
+                return false;
+            }
+            if (quitar) {
+                if (descontarFalta && devidoVisto > pagoVisto) {
+                    QList<int> pagamentos;
+                    const int i = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->index();
+                    for (int r = 0; r < QPagamento->recordCount(); ++r)
+                        pagamentos << QPagamento->rowValue(r, i).toInt();
+                    descontoDaParcela(devidoVisto - pagoVisto, pagamentos);
+                }
+                quitarTravada();
+            }
+        }
+        TsMovimento->commitRetaining();
+    } catch (const db::LockConflictError&) {
+        desfazerPagamento();
+        aviso::CaixaErro(parcelaDaLista() +
+                         S(" está sendo paga em outra estação neste momento. Nada deste pagamento "
+                           "foi gravado; a lista será lida de novo."));
         return false;
-    trabalho.commit();
+    } catch (...) {
+        desfazerPagamento();
+        throw;
+    }
+    modules_->dmAuxiliar->QSalvaDesconto->close();
     repasses_.clear();
     return true;
 }
 
-bool TDmMovimento::QuitarComDesconto() {
-    Dataset* desconto = modules_->dmAuxiliar->QSalvaDesconto;
-    // The discount lives in the main transaction: committed with the settlement or not at all.
-    db::TransactionGuard trabalho{TsMovimento, desconto->transaction()};
-    const double pago = TotalPagoParcela();
-    const double devido = ValorDevidoParcela();
-    if (devido > pago) {
-        QList<int> pagamentos;
-        const int i = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->index();
-        for (int r = 0; r < QPagamento->recordCount(); ++r)
-            pagamentos << QPagamento->rowValue(r, i).toInt();
-        descontoDaParcela(devido - pago, pagamentos);
-    }
-    const bool quitada = QuitarParcela(QContasPagar->field(QStringLiteral("CODPARCELA"))->asString());
-    if (quitada) {
-        trabalho.commit();
-        repasses_.clear();
-    }
-    desconto->close();
-    return quitada;
+// Refused or failed, the payment leaves nothing behind: what the dialog lists is read again, so that it shows
+// what the database holds and a second try starts from there.
+void TDmMovimento::desfazerPagamento() {
+    const auto tentar = [](const auto& passo) {
+        try {
+            passo();
+        } catch (...) {
+            // Cleaning up after a failure: the error that brought us here is the one to report.
+        }
+    };
+    tentar([this] { TsMovimento->rollbackRetaining(); });
+    repasses_.clear();
+    tentar([this] { modules_->dmAuxiliar->QSalvaDesconto->close(); });
+    tentar([this] {
+        if (QPagamento->editing())
+            QPagamento->cancel();
+        QPagamento->reopen();
+    });
+    tentar([this] {
+        if (QViewChParcelas->active())
+            QViewChParcelas->reopen();
+    });
 }
 
 void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
@@ -307,8 +385,21 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
         QContasPagar->setRecNo(row);
         const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
         const double restante = QContasPagar->field(QStringLiteral("RESTANTE"))->asFloat();
-        if (!QuitarParcela(codigo))
+        if (!travarParcela(codigo))
             throw db::AbortError();
+        // What it owes is read again under the lock: paid elsewhere since the list was read, paying what the
+        // list showed would pay it twice.
+        const double agora =
+            std::max(QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat() - pagoTravada(), 0.0);
+        if (centavos(agora) != centavos(restante)) {
+            aviso::CaixaErro(
+                parcelaDaLista() +
+                S(" foi alterada em outra estação: restam agora %1. Nada foi gravado; a lista será "
+                  "lida de novo.")
+                    .arg(valorTexto(agora)));
+            throw db::AbortError();
+        }
+        quitarTravada();
         QPagamento->reopen();
         const int cod = RegistrarPagamento(restante, QStringLiteral("D"));
         GerarMovCaixaPgto(cod);
@@ -375,15 +466,17 @@ void TDmMovimento::descontoDaParcela(double desconto, const QList<int>& pagament
     d->post();
     const QVariant cod = d->value(QStringLiteral("CODDESCONTOPARCELA"));
     for (int pgto : pagamentos)
-        db::executeSql(d->transaction(),
-                       QStringLiteral("INSERT INTO LINKDESCONTOPARCELEA (CODLINKDESCONTOPARCELA, CODPARCELAPGTO, "
-                                      "CODDESCONTOPARCELA) VALUES (GEN_ID(GEN_LINKDESCONTOPARCELEA, 1), :P, :D)"),
-                       {pgto, cod});
+        db::executeSql(
+            TsMovimento,
+            QStringLiteral("INSERT INTO LINKDESCONTOPARCELEA (CODLINKDESCONTOPARCELA, CODPARCELAPGTO, "
+                           "CODDESCONTOPARCELA) VALUES (GEN_ID(GEN_LINKDESCONTOPARCELEA, 1), :P, :D)"),
+            {pgto, cod});
 }
 
 void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto) {
     Dataset* descontos = modules_->dmAuxiliar->QSalvaDesconto;
-    db::TransactionGuard trabalho{TsMovimento, descontos->transaction()};
+    // The discount goes in TsMovimento too: one commit for the settlement, its cash rows and its discount.
+    db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
     // Written once, now that the settlement is decided.
     if (online) {

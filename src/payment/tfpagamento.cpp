@@ -359,24 +359,32 @@ void TFPagamento::BtnConfirmarClick() {
     TDmMovimento* m = mov();
     const bool quitar = m->ValorDevidoParcela() <= m->TotalPagoParcela() &&
                         Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes;
-    encerrar(m->ConfirmarPagamento(quitar));
+    encerrar([m, quitar] { return m->ConfirmarPagamento(quitar); });
 }
 
 void TFPagamento::BtnQuitarClick() {
     AtualizarTotais();
     TDmMovimento* m = mov();
     if (m->ValorDevidoParcela() <= m->TotalPagoParcela()) {
-        encerrar(m->ConfirmarPagamento(true));
+        encerrar([m] { return m->ConfirmarPagamento(true); });
         return;
     }
     if (Pergunta(L("O Valor pago é menor que o valor da parcela. Quitar parcela?")) == QMessageBox::Yes)
-        encerrar(m->QuitarComDesconto());
+        encerrar([m] { return m->QuitarComDesconto(); });
     else
-        encerrar(m->ConfirmarPagamento(false));
+        encerrar([m] { return m->ConfirmarPagamento(false); });
 }
 
-// A refused settlement left nothing of this payment: the dialog closes and the list shows what is true now.
-void TFPagamento::encerrar(bool gravado) {
+// Refused or failed, nothing of this payment is left in the database: the dialog closes, showing no payments
+// that are not there, and the main screen reads the list again.
+void TFPagamento::encerrar(const std::function<bool()>& gravar) {
+    bool gravado = false;
+    try {
+        gravado = gravar();
+    } catch (...) {
+        reject();
+        throw;
+    }
     if (gravado)
         accept();
     else

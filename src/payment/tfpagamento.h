@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <functional>
+
 class DbGrid;
 class QAction;
 class QLabel;
@@ -76,7 +78,7 @@ protected:
 
 private:
     QString fornecedor() const;
-    void encerrar(bool gravado);
+    void encerrar(const std::function<bool()>& gravar);
     bool localizarChequeDaGrade();
     void mostrarPlano();
 };

@@ -27,12 +27,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
-#include <QFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,54 @@ TEST_F(TFContasPagarTest, TotalWithNothingSelectedSettlesTheCurrentInstallment) 
               1);
     EXPECT_EQ(linhaDe(l, QStringLiteral("CODPARCELA"), cod), -1); // reopened without it
     EXPECT_TRUE(stub.shown().empty());
+}
+
+// Another workstation paid part of the installment after this list was read: "Total" pays nothing, says what
+// remains now, and the list is read again showing it.
+TEST_F(TFContasPagarTest, TotalOnAnOlderListIsRefusedAndTheListReadAgain) {
+    TFContasPagar* w = abrir();
+    db::Dataset* l = lista();
+    w->Grid->setCurrentIndex(w->Grid->model()->index(1, 0));
+    const int cod = l->field(QStringLiteral("CODPARCELA"))->asInteger();
+    const double restante = l->field(QStringLiteral("RESTANTE"))->asFloat();
+    ASSERT_GT(restante, 100);
+    {
+        auto outra = testing_support::connect(caminho);
+        db::Transaction t(outra.get());
+        db::executeSql(
+            &t,
+            QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                           "VALUES (GEN_ID(GEN_PARCELASPGTO, 1), ?, 100, CURRENT_DATE, 'D')"),
+            {cod});
+        t.commit();
+    }
+    const QString pagamentos =
+        QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod);
+    const int antes = contar(pagamentos);
+    bool abriu = false;
+    telas::registrar(QStringLiteral("TFPagamentoVarias"), [&](QWidget*, QObject*) {
+        abriu = true;
+        return 1;
+    });
+    tela->caixas.clear();
+    QTest::keyClick(w->Grid, Qt::Key_F7);
+
+    EXPECT_FALSE(abriu);
+    ASSERT_EQ(tela->caixas.size(), 1);
+    const QString resto = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(restante - 100, 'f', 2);
+    EXPECT_TRUE(tela->caixas[0].contains(QStringLiteral("restam agora ") + resto))
+        << qPrintable(tela->caixas[0]);
+    EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
+    EXPECT_EQ(contar(pagamentos), antes);
+    EXPECT_EQ(
+        contar(
+            QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='N'").arg(cod)),
+        1);
+    const int linha = linhaDe(l, QStringLiteral("CODPARCELA"), cod);
+    ASSERT_GE(linha, 0);
+    EXPECT_DOUBLE_EQ(l->rowValue(linha, l->field(QStringLiteral("RESTANTE"))->index()).toDouble(),
+                     restante - 100)
+        << "the list read again";
 }
 
 TEST_F(TFContasPagarTest, TotalWithoutThePaymentDialogLeavesNothingPending) {

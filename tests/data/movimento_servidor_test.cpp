@@ -41,6 +41,81 @@ protected:
         mv->QuitarParcela(QString::number(parcela));
     }
 
+    // One installment on the workstation's list with its payments and cheques, as the main screen has it
+    // before a payment.
+    void listar(DataModules* m, int parcela) {
+        TDmMovimento* mv = m->dmMovimento;
+        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
+        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->QContasPagar->open();
+        ASSERT_EQ(mv->QContasPagar->recordCount(), 1);
+        mv->QPagamento->reopen();
+        mv->AbrirChequesParcelas(QString::number(parcela));
+    }
+
+    // A partial payment in cash, confirmed.
+    void pagarEmParte(DataModules* m, int parcela, double valor) {
+        listar(m, parcela);
+        m->dmMovimento->PagarEmDinheiro(valor);
+        ASSERT_TRUE(m->dmMovimento->ConfirmarPagamento(false));
+    }
+
+    // "Total" on the installment, confirmed with that much cash.
+    void pagarTotal(DataModules* m, int parcela) {
+        listar(m, parcela);
+        TDmMovimento* mv = m->dmMovimento;
+        const double restante = mv->QContasPagar->field(S("RESTANTE"))->asFloat();
+        mv->QuitarParcelas({0});
+        mv->ConfirmarTotal(restante, restante, false, 0);
+    }
+
+    double um(const QString& sql) {
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        return db::executeSql(&t, sql).at(0).toDouble();
+    }
+    // Today's cash book, as another workstation sees it.
+    double livroDeHoje() {
+        return um(S("SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS WHERE DATA = CURRENT_DATE"));
+    }
+
+    // As another workstation sees it: the installment's payments, their cash movement and the cash book
+    // written since livroAntes all amount to what was paid; no discount unless one is expected.
+    void conferir(int parcela, double pago, const char* estado, double livroAntes, double desconto = 0) {
+        const QString p = QString::number(parcela);
+        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = ") + p), pago,
+                    0.00005)
+            << "payments";
+        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(MC.VALOR), 0) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                         "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
+                       p),
+                    pago, 0.00005)
+            << "cash movement";
+        EXPECT_NEAR(livroDeHoje() - livroAntes, pago, 0.00005) << "cash book";
+        EXPECT_NEAR(
+            um(S("SELECT COALESCE(SUM(D.VALOR), 0) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
+                 "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
+                 "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
+               p + S(")")),
+            desconto, 0.00005)
+            << "discount";
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        EXPECT_EQ(
+            db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = ") + p).at(0).toString(),
+            S(estado));
+    }
+
+    // The installments the cases use, each of 240 and open.
+    void parcelasDe240(const QList<int>& parcelas) {
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        for (int p : parcelas)
+            db::executeSql(
+                &t, S("UPDATE PARCELASCONTAS SET VALORPARCELA = 240, PAGO = 'N' WHERE CODPARCELA = ?"), {p});
+        t.commit();
+    }
+
     testing_support::Server server;
     QString remoto;
     std::unique_ptr<testing_support::Tela> tela;
@@ -89,4 +164,189 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
         << "B's settlement of 5 went with its rollback";
     b.reset();
     a.reset();
+}
+
+// "Total" and "Em Conta" pay what the installment still owes, read again under its lock, not what an older
+// list showed: A paid 100 of 240 meanwhile, so B's list still showing 240 is refused and, read again, pays
+// 140.
+TEST_F(MovimentoServidorTest, TotalDeUmaListaAntigaPagaSoORestante) {
+    const struct {
+        const char* nome;
+        int parcela;
+        bool emConta;
+    } casos[] = {{"Total", 6, false}, {"Em Conta", 7, true}};
+    parcelasDe240({6, 7});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = livroDeHoje();
+        TDmMovimento* mb = b->dmMovimento;
+        listar(b.get(), c.parcela);
+        pagarEmParte(a.get(), c.parcela, 100);
+
+        tela->caixas.clear();
+        EXPECT_THROW(mb->QuitarParcelas({0}), db::AbortError);
+        mb->TsMovimento->rollbackRetaining(); // as the main screen does after a refusal
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("restam agora 140,00"))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("Papelaria Nova Era"))) << qPrintable(tela->caixas[0]);
+        conferir(c.parcela, 100, "N", livroAntes);
+
+        // The list read again shows 140, and 140 is what settles it.
+        listar(b.get(), c.parcela);
+        ASSERT_DOUBLE_EQ(mb->QContasPagar->field(S("RESTANTE"))->asFloat(), 140);
+        mb->QuitarParcelas({0});
+        if (c.emConta)
+            mb->ConfirmarEmConta(140, 1, 2, S("Pagamento pelo banco"), S("TED 1"));
+        else
+            mb->ConfirmarTotal(140, 140, false, 0);
+        conferir(c.parcela, 240, "S", livroAntes);
+    }
+}
+
+// A's payment, still pending, is confirmed after B paid the same installment: refused when B settled it or
+// when A's payments no longer fit what it owes (also a settlement with a discount worked out on the old
+// amounts); kept when they still fit. Refused, nothing of A's stays and A's lists show what the database
+// holds.
+TEST_F(MovimentoServidorTest, PagamentoConfirmadoDepoisDeOutraEstacaoPagar) {
+    enum class Acao { Confirmar, QuitarComDesconto };
+    const struct {
+        const char* nome;
+        int parcela;
+        bool outraQuita; // B settles with "Total"; otherwise B pays 100
+        double estaPaga;
+        Acao acao;
+        const char* aviso; // null: accepted
+        double pagoNoFim;
+        const char* estado;
+    } casos[] = {
+        {"quitada com Total", 6, true, 100, Acao::Confirmar, "já foi quitada em outra estação", 240, "S"},
+        {"paga em parte, não cabe mais", 7, false, 200, Acao::Confirmar, "restam agora 140,00", 100, "N"},
+        {"paga em parte, ainda cabe", 10, false, 100, Acao::Confirmar, nullptr, 200, "N"},
+        {"quitar com o desconto de antes", 11, false, 100, Acao::QuitarComDesconto, "restam agora 140,00",
+         100, "N"},
+    };
+    parcelasDe240({6, 7, 10, 11});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = livroDeHoje();
+        TDmMovimento* ma = a->dmMovimento;
+        listar(a.get(), c.parcela);
+        ma->PagarEmDinheiro(c.estaPaga);
+        if (c.outraQuita)
+            pagarTotal(b.get(), c.parcela);
+        else
+            pagarEmParte(b.get(), c.parcela, 100);
+
+        tela->caixas.clear();
+        const bool aceito =
+            c.acao == Acao::Confirmar ? ma->ConfirmarPagamento(false) : ma->QuitarComDesconto();
+        EXPECT_EQ(aceito, c.aviso == nullptr);
+        if (c.aviso) {
+            ASSERT_EQ(tela->caixas.size(), 1);
+            EXPECT_TRUE(tela->caixas[0].contains(S(c.aviso))) << qPrintable(tela->caixas[0]);
+            EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela)))
+                << qPrintable(tela->caixas[0]);
+            EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), c.pagoNoFim)
+                << "what A shows is what the database holds";
+        } else {
+            EXPECT_TRUE(tela->caixas.isEmpty());
+        }
+        EXPECT_FALSE(ma->TsMovimento->dirty());
+        conferir(c.parcela, c.pagoNoFim, c.estado, livroAntes);
+    }
+}
+
+// A's Confirmar or Quitar meets B's pending "Total" on the installment: refused at once on the lock, nothing
+// of A's payment stays, and A's payments list is read again, so that a second try sees nothing paid and
+// cannot settle the installment on payments that were rolled back.
+TEST_F(MovimentoServidorTest, ConfirmacaoRecusadaNaTravaNaoDeixaPagamentoNaTela) {
+    enum class Acao { Confirmar, ConfirmarQuitando, QuitarComDesconto };
+    const struct {
+        const char* nome;
+        int parcela;
+        double estaPaga;
+        Acao acao;
+    } casos[] = {
+        {"Confirmar em parte", 6, 100, Acao::Confirmar},
+        {"Confirmar quitando", 7, 240, Acao::ConfirmarQuitando},
+        {"Quitar com desconto", 10, 200, Acao::QuitarComDesconto},
+    };
+    parcelasDe240({6, 7, 10});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = livroDeHoje();
+        TDmMovimento* ma = a->dmMovimento;
+        TDmMovimento* mb = b->dmMovimento;
+        listar(a.get(), c.parcela);
+        ma->PagarEmDinheiro(c.estaPaga);
+        listar(b.get(), c.parcela);
+        mb->QuitarParcelas({0}); // B's "Total" waits in its dialog
+
+        tela->caixas.clear();
+        bool aceito = true;
+        switch (c.acao) {
+        case Acao::Confirmar:
+            aceito = ma->ConfirmarPagamento(false);
+            break;
+        case Acao::ConfirmarQuitando:
+            aceito = ma->ConfirmarPagamento(true);
+            break;
+        case Acao::QuitarComDesconto:
+            aceito = ma->QuitarComDesconto();
+            break;
+        }
+        EXPECT_FALSE(aceito);
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação")))
+            << qPrintable(tela->caixas[0]);
+        EXPECT_FALSE(ma->TsMovimento->dirty());
+        EXPECT_EQ(ma->QPagamento->recordCount(), 0);
+        EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), 0) << "the dialog's totals come from what is there";
+
+        mb->CancelarTotal();
+        conferir(c.parcela, 0, "N", livroAntes);
+        // Tried again, A confirms what it now shows: nothing paid, the installment stays open.
+        EXPECT_TRUE(ma->ConfirmarPagamento(ma->ValorDevidoParcela() <= ma->TotalPagoParcela()));
+        conferir(c.parcela, 0, "N", livroAntes);
+    }
+}
+
+// The shortfall discount and the settlement are one commit: when the server refuses the commit, neither
+// stays. (A commit trigger refuses any transaction that wrote a discount.)
+TEST_F(MovimentoServidorTest, DescontoEQuitacaoNumSoCommit) {
+    {
+        auto outra = testing_support::connectServer(server, remoto);
+        db::Transaction t(outra.get());
+        for (const char* ddl : {
+                 "CREATE EXCEPTION TESTE_COMMIT_RECUSADO 'commit recusado pelo teste'",
+                 "CREATE TRIGGER TESTE_MARCA_DESCONTO FOR DESCONTOPARCELA AFTER INSERT AS "
+                 "DECLARE X INTEGER; BEGIN X = RDB$SET_CONTEXT('USER_TRANSACTION', 'DESCONTO', '1'); END",
+                 "CREATE TRIGGER TESTE_RECUSA_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                 "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'DESCONTO') = '1') THEN EXCEPTION "
+                 "TESTE_COMMIT_RECUSADO; END",
+             }) {
+            db::executeSql(&t, S(ddl));
+            t.commit();
+        }
+    }
+    parcelasDe240({6, 7});
+    auto c = estacao(); // attached with the triggers in place
+    TDmMovimento* mv = c->dmMovimento;
+
+    double livroAntes = livroDeHoje();
+    listar(c.get(), 6);
+    mv->PagarEmDinheiro(200);
+    EXPECT_THROW(mv->QuitarComDesconto(), db::DbError);
+    EXPECT_FALSE(mv->TsMovimento->dirty());
+    conferir(6, 0, "N", livroAntes);
+
+    livroAntes = livroDeHoje();
+    listar(c.get(), 7);
+    mv->QuitarParcelas({0});
+    EXPECT_THROW(mv->ConfirmarTotal(240, 200, false, 40), db::DbError);
+    mv->CancelarTotal();
+    conferir(7, 0, "N", livroAntes);
+    c.reset();
 }

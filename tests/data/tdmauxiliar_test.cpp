@@ -4,6 +4,7 @@
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
+#include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/queries.h"
 #include "platform/db/statement.h"
@@ -189,7 +190,9 @@ TEST_F(TDmAuxiliarTest, DescontoNovoVemComDataFuncionarioEFilial) {
     const QString conta =
         QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = 2 AND TIPO = 'P'");
     EXPECT_EQ(contar(conta), 0) << "applied, not committed";
-    tr()->commitRetaining();
+    // Committed with the settlement it belongs to.
+    ASSERT_EQ(q->transaction(), modulos->dmMovimento->TsMovimento);
+    q->transaction()->commitRetaining();
     EXPECT_EQ(contar(conta), 1);
 }
 

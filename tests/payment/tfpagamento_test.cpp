@@ -377,6 +377,67 @@ TEST_F(PagamentoTela, SettlementRefusedBecauseSettledElsewhereKeepsNothing) {
     EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
 }
 
+// Confirmar or Quitar meeting another workstation's settlement of the installment, still pending: refused on
+// the lock, the dialog closes without keeping the payment it listed, and opened again it shows what the
+// database holds, so that F6 does not settle the installment on payments that were rolled back.
+TEST_F(PagamentoTela, RefusedOnTheLockTheDialogClosesAndTheRetryStartsFromTheDatabase) {
+    const struct {
+        const char* nome;
+        int parcela; // 240,00
+        const char* valor;
+        bool quitar;
+    } casos[] = {{"Confirmar", 6, "240", false}, {"Quitar", 7, "200", true}};
+    const QString livro = QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int livroAntes = contar(livro);
+        naParcela(c.parcela);
+        // Another workstation's "Total" on it waits in its dialog.
+        auto outra = testing_support::connect(DmMovimento()->TsMovimento->database()->databaseName);
+        db::Transaction t(outra.get());
+        db::executeSql(&t, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"),
+                       {c.parcela});
+        tela->caixas.clear();
+        {
+            ModalStub stub;
+            stub.then([&c](ModalRequest& r) {
+                    tecla(r, Qt::Key_F2);
+                    if (c.quitar)
+                        QTest::mouseClick(static_cast<TFPagamento*>(r.dialog)->BtnQuitar, Qt::LeftButton);
+                    else
+                        tecla(r, Qt::Key_F6);
+                })
+                .then(valor(QString::fromLatin1(c.valor)))
+                .answer(QMessageBox::Yes); // settle it, also when short
+            TFPagamento f;
+            EXPECT_EQ(execModal(&f), QDialog::Rejected);
+            EXPECT_EQ(stub.pending(), 0u);
+        }
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8("está sendo paga em outra estação")))
+            << qPrintable(tela->caixas[0]);
+        EXPECT_EQ(DmMovimento()->QPagamento->recordCount(), 0)
+            << "nothing listed that is not in the database";
+        t.rollback();
+        EXPECT_EQ(centavosPagos(c.parcela), 0);
+        EXPECT_EQ(contar(livro), livroAntes);
+
+        // Tried again from the list read again: nothing paid, nothing to settle.
+        naParcela(c.parcela);
+        ModalStub stub;
+        stub.then([](ModalRequest& r) {
+            EXPECT_EQ(static_cast<TFPagamento*>(r.dialog)->EdTotalPago->text(), QStringLiteral("0,00"));
+            tecla(r, Qt::Key_F6);
+        });
+        TFPagamento f;
+        EXPECT_EQ(execModal(&f), QDialog::Accepted);
+        EXPECT_FALSE(stub.texts().contains(Suficiente));
+        EXPECT_EQ(pago(c.parcela), 0);
+        EXPECT_EQ(centavosPagos(c.parcela), 0);
+        EXPECT_EQ(contar(livro), livroAntes);
+    }
+}
+
 // The account chooser (another screen) leaves the chosen entry current; it goes into the payment record.
 TEST_F(PagamentoTela, ChosenAccountGoesIntoThePaymentRecord) {
     telas::registrar(QStringLiteral("TFEscolhaPlano"), [](QWidget*, QObject*) {
