@@ -45,8 +45,10 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     auto* plano = new ui::ComboVinculado(CbFormaPgto, m->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), Dm()->QPlanosPgto,
                                          QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
     combos_ << plano;
-    connect(plano, &ui::ComboVinculado::escolhido, this,
-            [](const QVariant& v) { Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v); });
+    connect(plano, &ui::ComboVinculado::escolhido, this, [this, plano](const QVariant& v) {
+        Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v);
+        ui::protegido([&] { trocouPlano(plano, v); });
+    });
     BtnFormasPgto = new ui::GradButton(S("Ctrl+F"), this);
     BtnFormasPgto->setObjectName(QStringLiteral("BtnFormasPgto"));
     const char* nav[] = {"BtnPrimeiro", "BtnAnterior", "BtnProximo", "BtnUltimo"};
@@ -164,6 +166,8 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     resize(720, 440);
 
     CbFormaPgto->installEventFilter(this);
+    if (m->QContasPagarReceber->active() && !m->QContasPagarReceber->isEmpty())
+        planoAnterior_ = m->QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
     const bool ed = editando();
     for (ui::CampoVinculado* c : campos_)
         c->setSomenteLeitura(!ed);
@@ -216,7 +220,41 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
 
 bool TFParcelasMov::editando() const { return DmMovimento()->QMovimentos->editing(); }
 
+// Installments made by one plan are not silently left under another: the user says whether to generate them again.
+void TFParcelasMov::trocouPlano(ui::ComboVinculado* plano, const QVariant& novo) {
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* conta = m->QContasPagarReceber;
+    const QVariant anterior = planoAnterior_;
+    planoAnterior_ = novo;
+    if (anterior.isNull() || anterior == novo || !m->QParcelasContas->active() || m->QParcelasContas->isEmpty())
+        return;
+    if (MensagemSimNao(S("Trocar a forma de pagamento para \"%1\" e gerar as parcelas de novo?").arg(CbFormaPgto->currentText()))) {
+        m->GerarParcelas();
+        return;
+    }
+    planoAnterior_ = anterior;
+    if (!conta->editing())
+        conta->editOrAppend();
+    conta->field(QStringLiteral("CODPLANOPGTO"))->setValue(anterior);
+    Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), anterior);
+    plano->atualizar();
+}
+
 bool TFParcelasMov::eventFilter(QObject* o, QEvent* e) {
+    // Arrow keys and the wheel on a closed list would change the plan in passing: they open the list instead.
+    if (o == CbFormaPgto && (e->type() == QEvent::Wheel || e->type() == QEvent::KeyPress)) {
+        if (e->type() == QEvent::Wheel)
+            return true;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Home ||
+            k == Qt::Key_End) {
+            if (editando())
+                CbFormaPgto->showPopup();
+            return true;
+        }
+    }
+    if (o == CbFormaPgto && e->type() == QEvent::FocusIn && editando())
+        planoAnterior_ = DmMovimento()->QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
     if (o == CbFormaPgto && e->type() == QEvent::FocusIn && editando())
         ui::protegido([] {
             db::Dataset* conta = DmMovimento()->QContasPagarReceber;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 
 class QComboBox;
 class QLineEdit;
@@ -50,6 +51,7 @@ public:
     void MnFormasPgtoClick();
     void MnMostraPgtoClick();
     bool podeSair();
+    void trocouPlano(ui::ComboVinculado* plano, const QVariant& novo);
     void MnSairClick();
 
 protected:
@@ -58,6 +60,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QVariant planoAnterior_;
     bool editando() const;
     QList<ui::CampoVinculado*> campos_;
     QList<ui::ComboVinculado*> combos_;

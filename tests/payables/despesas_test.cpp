@@ -264,6 +264,43 @@ TEST_F(Despesas, TheSupplierLabelChoosesWhileEntering) {
     EXPECT_EQ(tela_->EdFornecedor->text(), QStringLiteral("Imobiliária Central"));
 }
 
+// The plan of an expense with installments changes only by the user's choice, and asks before generating again.
+TEST_F(Despesas, TheInstallmentsPlanChangesOnlyByChoiceAndAsksBeforeRegenerating) {
+    TDmMovimento* m = DmMovimento();
+    m->FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO = 4"));
+    m->QMovimentos->open();
+    tela_->Habilitar();
+    tecla(Qt::Key_F4);
+    ASSERT_TRUE(m->QMovimentos->editing());
+    const auto plano = [m] { return m->QContasPagarReceber->field(QStringLiteral("CODPLANOPGTO"))->asInteger(); };
+    const auto parcelas = [m] { return m->QParcelasContas->recordCount(); };
+    ASSERT_EQ(plano(), 3);
+    ModalStub stub;
+    TFParcelasMov janela(tela_.get());
+    janela.show();
+    QApplication::processEvents();
+    janela.CbFormaPgto->setFocus();
+    m->QContasPagarReceber->edit(); // as focusing the list does in a window that has the focus
+    QTest::keyClick(janela.CbFormaPgto, Qt::Key_Down);
+    janela.CbFormaPgto->hidePopup();
+    EXPECT_EQ(plano(), 3) << "an arrow key opens the list, it does not choose";
+
+    const int seis = janela.CbFormaPgto->findText(QStringLiteral("30/60/90 com acréscimo de 5%"));
+    ASSERT_GE(seis, 0);
+    stub.answer(QDialog::Rejected);
+    janela.CbFormaPgto->setCurrentIndex(seis);
+    emit janela.CbFormaPgto->activated(seis);
+    EXPECT_EQ(plano(), 3) << "Não: the plan the installments were made by";
+    EXPECT_EQ(parcelas(), 2);
+    stub.answer(QDialog::Accepted);
+    janela.CbFormaPgto->setCurrentIndex(seis);
+    emit janela.CbFormaPgto->activated(seis);
+    EXPECT_EQ(plano(), 6);
+    EXPECT_EQ(parcelas(), 3);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_TRUE(stub.shown()[0].text.contains(QStringLiteral("gerar as parcelas de novo")));
+}
+
 TEST_F(Despesas, RefusedDeleteKeepsTheMovementAndTheNextNewWorks) {
     // The sample's movement whose installment has a payment.
     const int cod = contar(QStringLiteral("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = 2"));
