@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +137,20 @@ TEST_F(PartidaTest, ConexaoRecusadaSemAlterarSegueEAvisaNaPrimeiraConsulta) {
     EXPECT_EQ(stub.shown()[1].kind, ui::ModalKind::Error);
     EXPECT_TRUE(textos[1].contains(QStringLiteral("127.0.0.1/1:/nao/existe.fdb")));
     EXPECT_TRUE(p.modulos && p.modulos->dmMovimento) << "every module is still created";
+}
+
+// A request to end (kill, logout, Ctrl+C) while the connection set-up waits for a person ends the start-up,
+// writing nothing.
+TEST(PartidaFim, AnEndRequestDuringTheConnectionSetUpEndsTheStartWritingNothing) {
+    QTemporaryDir raiz;
+    qputenv("CONTASPAGAR_RAIZ", raiz.path().toUtf8());
+    QTimer::singleShot(300, [] { ui::requestTerminate(); });
+    {
+        inicio::Partida p;
+        EXPECT_FALSE(p.iniciar({QStringLiteral("contas-pagar")}));
+        EXPECT_FALSE(p.principal && p.principal->isVisible());
+    }
+    EXPECT_TRUE(QDir(raiz.path()).entryList(QDir::Files).isEmpty()) << "no settings file half-written";
+    ui::clearTerminateRequest();
+    qunsetenv("CONTASPAGAR_RAIZ");
 }

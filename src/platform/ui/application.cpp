@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/modal.h"
 
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,6 +43,11 @@ bool& terminating() {
 
 void requestTerminate() {
     terminating() = true;
+    // A dialog's own loop would keep the program waiting for a person: hiding a modal dialog ends its loop, and
+    // its caller finds the request (start-up checks it after every dialog).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+            d->hide();
     // QCoreApplication::quit() before exec() is lost; a queued one ends the loop as soon as it starts.
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "platform/ui/modal.h"
 
+#include "platform/ui/application.h"
 #include "platform/ui/atividade.h"
 
 #include "platform/ui/tfmensagem.h"
@@ -21,6 +22,9 @@ ModalHandler*& handler() {
 ModalHandler* setModalHandler(ModalHandler* h) { return std::exchange(handler(), h); }
 
 int runModal(ModalRequest& request) {
+    // Ending: no new question or window waits for an answer.
+    if (terminateRequested())
+        return QDialog::Rejected;
     Atividade::Modal emCurso(request.dialog);
     if (handler())
         return handler()->run(request);
