@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTextStream>
 
 namespace inicio {
 
@@ -167,8 +168,14 @@ Partida::~Partida() {
 
 bool Partida::iniciar(const QStringList& argumentos) {
     unica = std::make_unique<os::SingleInstance>();
-    if (!unica->start())
+    if (!unica->start()) {
+        // Said where a script or a terminal can read it: the open copy comes forward on this display.
+        const QString motivo = QStringLiteral("O Contas a Pagar já está aberto nesta sessão; a janela aberta foi "
+                                              "trazida para a frente.");
+        QTextStream(stderr) << motivo << Qt::endl;
+        Mensagem(motivo);
         return false;
+    }
     const QString argumento = argumentos.value(1);
     const bool comArgumento = !argumento.isEmpty();
     ui::RegistrarFontes();

@@ -108,6 +108,26 @@ TEST_F(PartidaTest, SegundaCopiaTerminaSemCriarNada) {
     EXPECT_FALSE(p.iniciar({QStringLiteral("contas-pagar")}));
     EXPECT_FALSE(p.splash);
     EXPECT_FALSE(p.modulos);
+    ASSERT_EQ(stub.texts().size(), 1) << "a refused start says why";
+    EXPECT_TRUE(stub.texts()[0].contains(QStringLiteral("já está aberto nesta sessão")));
+}
+
+// The same user on another display is another session: its copy is not the one to bring forward.
+TEST(CopiaUnica, OneCopyPerUserSession) {
+    const QByteArray antes = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":7");
+    os::SingleInstance primeira;
+    ASSERT_TRUE(primeira.start());
+    os::SingleInstance mesma;
+    EXPECT_FALSE(mesma.start());
+    qputenv("DISPLAY", ":8");
+    os::SingleInstance outraTela;
+    EXPECT_TRUE(outraTela.start());
+    EXPECT_NE(outraTela.serverName(), primeira.serverName());
+    if (antes.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", antes);
 }
 
 TEST_F(PartidaTest, ComArquivoSemBancoOfereceCriarUmNovo) {

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,9 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // The tests' own single-copy name: a copy of the program open on this machine is left alone.
+    if (qgetenv("CONTASPAGAR_COPIA_UNICA").isEmpty())
+        qputenv("CONTASPAGAR_COPIA_UNICA", "contas-pagar-testes-" + QByteArray::number(qint64(::getpid())));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

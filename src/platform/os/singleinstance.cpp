@@ -10,11 +10,22 @@ const QByteArray kActivate = "ativar\n";
 }
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
-    // Per user: another user's copy cannot be brought forward on this desktop anyway.
+    // Per user and per session (display): a copy on another display cannot be brought forward where this user
+    // is looking. The variable lets a test run keep away from a copy a developer has open.
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
-    name_ = user.isEmpty() ? name : name + QLatin1Char('-') + user;
+    QString sessao = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (sessao.isEmpty())
+        sessao = qEnvironmentVariable("DISPLAY");
+    QString nome = name.isEmpty() ? qEnvironmentVariable("CONTASPAGAR_COPIA_UNICA", QStringLiteral("contas-pagar")) : name;
+    for (const QString& parte : {user, sessao})
+        if (!parte.isEmpty())
+            nome += QLatin1Char('-') + parte;
+    for (QChar& c : nome)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    name_ = nome;
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -7,12 +7,13 @@ class QLocalServer;
 
 namespace os {
 
-// One running copy per user and workstation, through a named local socket: the first copy listens, a second
+// One running copy per user and session (display), through a named local socket: the first copy listens, a second
 // one tells it to come forward and is told to end.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& name = QStringLiteral("contas-pagar"), QObject* parent = nullptr);
+    // Without a name, the program's: "contas-pagar", or CONTASPAGAR_COPIA_UNICA where a test run sets it.
+    explicit SingleInstance(const QString& name = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this is the only copy (it now answers later starts); false when another copy was found and
