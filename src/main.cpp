@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
             return criarBanco(argc, argv);
     ui::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("contas-pagar"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::instalarTraducoes(&app);
     instalarSinais(&app);
     return inicio::Executar(QCoreApplication::arguments());
 }

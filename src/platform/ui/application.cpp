@@ -4,6 +4,9 @@
 #include "platform/ui/modal.h"
 
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,6 +59,21 @@ void requestTerminate() {
 bool terminateRequested() { return terminating(); }
 
 void clearTerminateRequest() { terminating() = false; }
+
+bool instalarTraducoes(QCoreApplication* app) {
+    const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool alguma = false;
+    for (const char* nome : {"qtbase_pt_BR", "qt_pt_BR"}) {
+        auto* t = new QTranslator(app);
+        if (t->load(QString::fromLatin1(nome), pasta)) {
+            app->installTranslator(t);
+            alguma = true;
+        } else {
+            delete t;
+        }
+    }
+    return alguma;
+}
 
 void bringToFront(QWidget* window) {
     if (!window)

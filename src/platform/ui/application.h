@@ -24,6 +24,10 @@ bool terminateRequested();
 // Forgets a terminate request (tests run several start-ups in one process).
 void clearTerminateRequest();
 
+// Qt's own Portuguese texts for the standard dialogs and buttons ("Examinar", "Cancelar"), when installed;
+// false when they are not.
+bool instalarTraducoes(QCoreApplication* app);
+
 // Brings a window of ours to the front, as a second start of the program asks.
 void bringToFront(QWidget* window);
 

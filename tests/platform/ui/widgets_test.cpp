@@ -1,3 +1,5 @@
+#include <QTranslator>
+#include "platform/ui/application.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/fonts.h"
@@ -131,4 +133,15 @@ TEST(KeyPreview, ControlsAddedOrMovedInLaterAreWatched) {
     }
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("depois"), QStringLiteral("naPagina")}));
     pagina.setParent(nullptr); // not deleted twice
+}
+
+// The standard file dialogs and buttons speak Portuguese once Qt's own translations are installed.
+TEST(Traducoes, StandardDialogsSpeakPortuguese) {
+    ASSERT_TRUE(ui::instalarTraducoes(QCoreApplication::instance())) << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }
