@@ -192,7 +192,14 @@ void TFRecibo::BtnBuscaClick() {
 
 void TFRecibo::BtnGravarClick() {
     gravarCampos();
+    // Enter saves from any box, the amount's too: its words are made here, never left behind.
+    EdValorExit();
     db::Dataset* r = recibo();
+    if (!(r->value(QStringLiteral("VALOR")).toDouble() > 0)) {
+        Aviso(QStringLiteral("Informe o valor do recibo."));
+        EdValor->setFocus();
+        return;
+    }
     db::Transaction* tr = r->transaction();
     if (!tr->inTransaction())
         tr->startTransaction();

@@ -382,6 +382,33 @@ TEST_F(Recibos, TypedReceiptWordsFollowTheAmountAndEnterSaves) {
     EXPECT_EQ(salvo[0][3].toString(), QStringLiteral("Aluguel de dezembro"));
 }
 
+// Enter saves from the amount's box as from any other: the words go with it; without an amount nothing is saved.
+TEST_F(Recibos, EnterInTheAmountSavesItsWordsAndNoAmountSavesNothing) {
+    db::Dataset* r = DmAuxiliar()->QRecibo;
+    r->open();
+    r->append();
+    ModalStub stub;
+    stub.then([&](ModalRequest& m) {
+            auto* f = static_cast<TFRecibo*>(m.dialog);
+            digitar(m, QStringLiteral("Jose Lima"));
+            f->EdValor->setFocus();
+            tecla(m, Qt::Key_Return); // no amount yet: told, nothing saved
+            EXPECT_TRUE(f->isVisible());
+            f->EdValor->selectAll();
+            digitar(m, QStringLiteral("250"));
+            tecla(m, Qt::Key_Return);
+        })
+        .answer(QMessageBox::Ok)
+        .then([&](ModalRequest& m) { tecla(m, Qt::Key_Escape); });
+    EXPECT_EQ(telas::abrir(QStringLiteral("TFRecibo")), QDialog::Accepted);
+    EXPECT_TRUE(stub.texts().contains(QStringLiteral("Informe o valor do recibo.")));
+    const auto salvo = db::selectSql(Dm()->Transaction, QStringLiteral("SELECT VALOR, ESTENSO FROM RECIBO WHERE "
+                                                                       "BENEFICIADO = 'Jose Lima'"));
+    ASSERT_EQ(salvo.size(), 1u);
+    EXPECT_DOUBLE_EQ(salvo[0][0].toDouble(), 250);
+    EXPECT_EQ(salvo[0][1].toString(), QStringLiteral("DUZENTOS E CINQUENTA REAIS"));
+}
+
 // The name search takes what is typed as text (a quote included) and brings the last receipt's address.
 TEST_F(Recibos, NameSearchIsEscapedAndTakesTheLastAddress) {
     db::Transaction* tr = Dm()->Transaction;
