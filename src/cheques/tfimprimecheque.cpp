@@ -63,7 +63,8 @@ TFImprimeCheque::TFImprimeCheque(QWidget* parent)
     EdText->setObjectName(QStringLiteral("EdText"));
     EdRepetir = new QSpinBox(this);
     EdRepetir->setObjectName(QStringLiteral("EdRepetir"));
-    EdRepetir->setRange(INT_MIN, INT_MAX);
+    // The fill is repeated to close the line of words: a few hundred times covers any cheque.
+    EdRepetir->setRange(0, 500);
     EdRepetir->setValue(20);
     auto* campos = new QGridLayout;
     campos->addWidget(new QLabel(QStringLiteral("Texto Complementar"), this), 0, 0);

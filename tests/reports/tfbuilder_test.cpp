@@ -329,7 +329,9 @@ TEST_F(RelatorioHost, ReportSqlRunsOnlyAsOneSelectAndReadOnly) {
                                "SELECT * FROM FORNECEDORES; DELETE FROM FORNECEDORES",
                                "EXECUTE BLOCK AS BEGIN DELETE FROM FORNECEDORES; END",
                                "UPDATE FORNECEDORES SET NOME = 'x'",
-                               "/* SELECT */ DELETE FROM FORNECEDORES"};
+                               "/* SELECT */ DELETE FROM FORNECEDORES",
+                               "SELECT GEN_ID(GEN_FORNECEDORES, 1000) FROM RDB$DATABASE",
+                               "select next value for GEN_FORNECEDORES from rdb$database"};
     const int antes = contar("SELECT COUNT(*) FROM FORNECEDORES");
     for (const char* sql : recusados) {
         host->QMaster->close();
@@ -338,12 +340,13 @@ TEST_F(RelatorioHost, ReportSqlRunsOnlyAsOneSelectAndReadOnly) {
             host->QMaster->open();
             ADD_FAILURE() << sql;
         } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), "O SQL de um relatório deve ser um único comando SELECT; outros comandos não "
-                                   "são executados.")
+            EXPECT_STREQ(e.what(), "O SQL de um relatório deve ser um único comando SELECT, sem avançar "
+                                   "geradores; outros comandos não são executados.")
                 << sql;
         }
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), antes);
+    EXPECT_LT(contar("SELECT GEN_ID(GEN_FORNECEDORES, 0) FROM RDB$DATABASE"), 1000) << "no generator advanced";
     // Selects pass, comments, quotes and a final semicolon included.
     for (const char* sql : {"select * from FORNECEDORES", "SELECT NOME FROM FORNECEDORES WHERE NOME <> ';' ;",
                             "-- lista\nSELECT * FROM FORNECEDORES", "WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT * FROM X"}) {

@@ -8,8 +8,8 @@
 namespace report {
 
 QString notSelectMessage() {
-    return QStringLiteral("O SQL de um relatório deve ser um único comando SELECT; outros comandos não são "
-                          "executados.");
+    return QStringLiteral("O SQL de um relatório deve ser um único comando SELECT, sem avançar geradores; outros "
+                          "comandos não são executados.");
 }
 
 namespace {
@@ -66,7 +66,12 @@ bool isSingleSelect(const QString& sql) {
         return false;
     const QString first = s.section(QRegularExpression(QStringLiteral("[\\s(]+")), 0, 0, QString::SectionSkipEmpty)
                               .toUpper();
-    return first == QLatin1String("SELECT") || first == QLatin1String("WITH");
+    if (first != QLatin1String("SELECT") && first != QLatin1String("WITH"))
+        return false;
+    // A select can still write: drawing a generator's next value changes it for every workstation.
+    static const QRegularExpression gerador(QStringLiteral("\\b(GEN_ID\\s*\\(|NEXT\\s+VALUE\\s+FOR\\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !s.contains(gerador);
 }
 
 QString clauseBlockingAppendedWhere(const QString& sql) {

@@ -283,8 +283,12 @@ Template Template::fromJson(const QByteArray& json, const QString& origin) {
         t.page.marginRight = m.value("right").toDouble(t.page.marginRight);
         t.page.marginBottom = m.value("bottom").toDouble(t.page.marginBottom);
         t.page.fullPage = p.value("fullPage").toBool();
-        if (t.page.width < 20 || t.page.height < 20 || t.page.width > 5000 || t.page.height > 5000)
-            throw TemplateError("Tamanho de página inválido");
+        // The designer edits pages up to 2000 mm: a larger one would be cut there on the next save.
+        if (t.page.width < 20 || t.page.height < 20 || t.page.width > 2000 || t.page.height > 2000)
+            throw TemplateError(QStringLiteral("Tamanho de página inválido: %1 × %2 mm (aceito de 20 a 2000 mm)")
+                                    .arg(t.page.width)
+                                    .arg(t.page.height)
+                                    .toStdString());
         if (t.page.marginTop + t.page.marginBottom >= t.page.height ||
             t.page.marginLeft + t.page.marginRight >= t.page.width)
             throw TemplateError("Margens maiores que a página");

@@ -88,6 +88,9 @@ TEST(RelatorioModelo, MalformedOrMissingFileGivesAClearError) {
         {"{\"format\": \"outro\", \"version\": 1}", "O arquivo ("},
         {"{\"format\": \"contas-pagar-report\", \"version\": 9}", "Modelo de relatório ("},
         {"{\"format\": \"contas-pagar-report\", \"version\": 1, \"page\": {\"width\": -3}}", "Modelo de relatório inválido ("},
+        // Larger than the designer can show: it would be cut there on the next save.
+        {"{\"format\": \"contas-pagar-report\", \"version\": 1, \"page\": {\"width\": 5000, \"height\": 5000}}",
+         "Modelo de relatório inválido ("},
         {"{\"format\": \"contas-pagar-report\", \"version\": 1, \"main\": {\"detail\": {\"height\": 5, \"items\": "
          "[{\"kind\": \"bolha\"}]}}}",
          "Modelo de relatório inválido ("},
