@@ -1,5 +1,7 @@
 #include "reports/tfbuilder.h"
 
+#include "platform/report/template.h"
+
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
 #include "data/datamodules.h"
@@ -197,7 +199,11 @@ QStringList TFBuilder::ListarDataSources() const {
             QStringLiteral("DsComposicao"), QStringLiteral("DsID6")};
 }
 
+// Every name becomes a file name through here, whoever wrote it (another module, older data): a name that
+// could reach outside the models folder is refused here as it is on "Novo".
 QString TFBuilder::arquivoModelo(const QString& nome) {
+    if (const QString erro = nome.isEmpty() ? QString() : validarNome(nome); !erro.isEmpty())
+        throw std::runtime_error(QStringLiteral("Modelo de relatório \"%1\" recusado. %2").arg(nome, erro).toStdString());
     return QDir(os::reportsFolder()).filePath(nome + QStringLiteral(".rtm"));
 }
 
@@ -321,6 +327,14 @@ bool TFBuilder::ImportarModelo(const QString& tipo) {
     const QString nome = info.fileName().chopped(std::min<qsizetype>(4, info.fileName().size()));
     if (const QString erro = validarNome(nome); !erro.isEmpty()) {
         Aviso(erro);
+        return false;
+    }
+    // Only what the engine can load comes in: anything else would fail later, when printing.
+    try {
+        report::Template::load(escolhido);
+    } catch (const std::exception& e) {
+        Aviso(QStringLiteral("O arquivo \"%1\" não é um modelo de relatório que o programa consiga abrir:\n%2")
+                  .arg(escolhido, QString::fromUtf8(e.what())));
         return false;
     }
     db::Dataset* rel = DmAuxiliar()->QRelatorios;

@@ -303,6 +303,26 @@ TEST_F(RelatorioHost, ImportRegistersAFileOfTheModelsFolder) {
     repetido.then(escolher(arquivo(QStringLiteral("Contas Mes"))));
     EXPECT_FALSE(host->ImportarModelo(QStringLiteral("FRelContasPagar")));
     EXPECT_EQ(repetido.texts().last(), QStringLiteral("Modelo já Cadastrado"));
+
+    // A file that is not a model never reaches the folder.
+    {
+        QFile lixo(fora.filePath(QStringLiteral("Planilha.rtm")));
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+        lixo.write("isto não é um modelo");
+    }
+    ModalStub invalido;
+    invalido.then(escolher(fora.filePath(QStringLiteral("Planilha.rtm"))));
+    EXPECT_FALSE(host->ImportarModelo(QStringLiteral("FRelContasPagar")));
+    EXPECT_TRUE(invalido.texts().last().contains(QStringLiteral("não é um modelo de relatório")));
+    EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("Planilha"))));
+}
+
+// A name read from the shared table (another module, older data) is checked like a typed one before it
+// becomes a file name: nothing outside the models folder is read or written.
+TEST_F(RelatorioHost, ANameThatWouldLeaveTheModelsFolderIsRefused) {
+    for (const char* nome : {"../fora", "a/b", "..", " espaco"})
+        EXPECT_THROW(TFBuilder::arquivoModelo(QString::fromUtf8(nome)), std::runtime_error) << nome;
+    EXPECT_EQ(TFBuilder::arquivoModelo(QStringLiteral("Contas Mes")), arquivo(QStringLiteral("Contas Mes")));
 }
 
 TEST_F(RelatorioHost, TextPipelinesWriteOneLineInTheSettingsRoot) {
