@@ -196,8 +196,8 @@ public:
                      static_cast<long long>(fim));
         for (const auto& [cod, valor] : feito_.pagamentos)
             std::fprintf(out, "PG %d %.4f\n", cod, valor);
-        for (int cod : feito_.quitadas)
-            std::fprintf(out, "QT %d\n", cod);
+        for (const auto& [cod, nome] : feito_.quitadas)
+            std::fprintf(out, "QT %d %s\n", cod, nome.toUtf8().constData());
         for (const auto& l : feito_.livro)
             std::fprintf(out, "LV %s %.4f %s\n", qPrintable(l.forma), l.valor,
                          l.descricao.toUtf8().constData());
@@ -206,10 +206,11 @@ public:
                          c.vinculos);
         for (double d : feito_.descontos)
             std::fprintf(out, "DS %.4f\n", d);
+        // Fields apart by tabs: the messages have spaces.
         for (const auto& r : recusas_)
-            std::fprintf(
-                out, "RC %s %s %s\n", qPrintable(r.tipo), qPrintable(r.via),
-                QString(r.mensagem).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+            std::fprintf(out, "RC\t%s\t%s\t%s\t%s\t%s\t%s\n", qPrintable(r.tipo), qPrintable(r.via),
+                         r.acao.toUtf8().constData(), qPrintable(r.codigos.join(QLatin1Char(','))),
+                         r.mensagem.simplified().toUtf8().constData(), r.detalhe.toUtf8().constData());
         for (const QString& v : violacoes_)
             std::fprintf(out, "VI %s\n",
                          QString(v).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
@@ -292,15 +293,13 @@ private:
             return true;
         } catch (const db::AbortError&) {
             return false;
-        } catch (const db::LockConflictError& e) {
-            erro_ = S("bloqueio");
-            balcao_.avisos << QString::fromUtf8(e.what());
-        } catch (const db::RecordChangedError& e) {
-            erro_ = S("registro-alterado");
-            balcao_.avisos << QString::fromUtf8(e.what());
         } catch (const db::DbError& e) {
-            erro_ = S("erro-do-banco");
+            erro_ = dynamic_cast<const db::LockConflictError*>(&e)    ? S("bloqueio")
+                    : dynamic_cast<const db::RecordChangedError*>(&e) ? S("registro-alterado")
+                                                                      : S("erro-do-banco");
             balcao_.avisos << QString::fromUtf8(e.what());
+            if (detalhe_.isEmpty())
+                detalhe_ = (e.statement() + QLatin1Char(' ') + e.serverText()).simplified();
         } catch (const std::exception& e) {
             erro_ = S("erro");
             balcao_.avisos << QString::fromUtf8(e.what());
@@ -316,12 +315,13 @@ private:
 
     // One action of the clerk on the main screen. Committed, what it wrote is kept for the check; refused, it
     // must have been told, and nothing of it may be pending.
-    bool acao(const std::function<bool(Registro&)>& f) {
+    bool acao(const char* nome, const QList<int>& codigos, const std::function<bool(Registro&)>& f) {
         ++tentativas_;
         if (mv_->TsMovimento->dirty())
             violacoes_ << S("work pending in TsMovimento before an action");
         const int marca = int(balcao_.avisos.size());
         erro_.clear();
+        detalhe_.clear();
         viaCaixaDeErro_ = false;
         Registro r;
         bool gravado = false;
@@ -334,7 +334,8 @@ private:
             ++operacoes_;
             for (const auto& p : r.pagamentos)
                 feito_.pagamentos.push_back(p);
-            feito_.quitadas << r.quitadas;
+            for (int q : r.quitadas)
+                feito_.quitadas.push_back({q, S(nome)});
             quitadas_ += int(r.quitadas.size());
             feito_.livro.insert(feito_.livro.end(), r.livro.begin(), r.livro.end());
             feito_.cheques.insert(feito_.cheques.end(), r.cheques.begin(), r.cheques.end());
@@ -343,6 +344,10 @@ private:
         }
         const QStringList ditos = balcao_.avisos.mid(marca);
         Recusa rc;
+        rc.acao = S(nome);
+        for (int c : codigos)
+            rc.codigos << QString::number(c);
+        rc.detalhe = detalhe_;
         rc.mensagem = ditos.value(0);
         rc.via = ditos.isEmpty() ? S("nenhum") : viaCaixaDeErro_ ? S("caixa-de-erro") : S("operacao");
         rc.tipo = tipoDaRecusa(ditos);
@@ -515,7 +520,7 @@ private:
             return;
         const int cod = escolhida.first();
         const bool parte = comRepeticao({cod}, [&] {
-            return acao([&](Registro& r) {
+            return acao("Parcial: cash in part", {cod}, [&](Registro& r) {
                 return parcial(
                     cod, Meio::Dinheiro, [](double falta) { return std::max(0.01, falta * 0.4); }, false, r);
             });
@@ -527,7 +532,7 @@ private:
             return;
         }
         comRepeticao({cod}, [&] {
-            return acao([&](Registro& r) {
+            return acao("Parcial: cash settling", {cod}, [&](Registro& r) {
                 return parcial(
                     cod, Meio::Dinheiro, [](double falta) { return std::max(falta, 0.0); }, false, r);
             });
@@ -542,12 +547,15 @@ private:
         const int cod = escolhida.first();
         const bool curto = std::uniform_int_distribution<int>(0, 4)(rng_) == 0;
         comRepeticao({cod}, [&] {
-            return acao([&](Registro& r) {
-                return parcial(
-                    cod, Meio::Cheque,
-                    [curto](double falta) { return curto && falta > 2 ? falta - 1.0 : std::max(falta, 0.0); },
-                    curto, r);
-            });
+            return acao(curto ? "Parcial: own cheque short, Quitar" : "Parcial: own cheque", {cod},
+                        [&](Registro& r) {
+                            return parcial(
+                                cod, Meio::Cheque,
+                                [curto](double falta) {
+                                    return curto && falta > 2 ? falta - 1.0 : std::max(falta, 0.0);
+                                },
+                                curto, r);
+                        });
         });
     }
 
@@ -671,12 +679,15 @@ private:
         const bool comCheque = sorteio < 4;
         const bool curto = sorteio == 9;
         comRepeticao(codigos, [&] {
-            return acao([&](Registro& r) { return pagarVarias(codigos, comCheque, curto, r); });
+            return acao(comCheque ? "Total: cheque and cash" : "Total: cash", codigos,
+                        [&](Registro& r) { return pagarVarias(codigos, comCheque, curto, r); });
         });
     }
 
     struct Recusa {
-        QString tipo, via, mensagem;
+        QString tipo, via, acao;
+        QStringList codigos;
+        QString mensagem, detalhe;
     };
 
     OpcoesEstacao o_;
@@ -688,9 +699,16 @@ private:
     QString conta_;
     int numeroCheque_ = 0;
     QString erro_;
+    QString detalhe_; // the statement the server refused, first of the action
     bool viaCaixaDeErro_ = false;
 
-    Registro feito_;
+    struct Feito {
+        std::vector<std::pair<int, double>> pagamentos;
+        std::vector<std::pair<int, QString>> quitadas; // installment, the action that settled it
+        std::vector<Registro::Livro> livro;
+        std::vector<Registro::Cheque> cheques;
+        std::vector<double> descontos;
+    } feito_;
     std::vector<Recusa> recusas_;
     QStringList violacoes_;
     QStringList anomalias_;
@@ -746,6 +764,11 @@ struct Fase {
     double msLista = 0;
     std::map<std::pair<QString, QString>, int> recusas;      // (kind, how told) -> count
     std::map<std::pair<QString, QString>, QString> exemplos; // the first message the clerk saw for each
+    struct Rara {
+        int estacao;
+        QString tipo, acao, codigos, mensagem, detalhe;
+    };
+    std::vector<Rara> raras;
     int recusadas = 0, avisadas = 0;
     double segundos() const { return (fim - inicio) / 1000.0; }
 };
@@ -753,6 +776,7 @@ struct Fase {
 struct Conferencia {
     QMap<int, qint64> pagoPorParcela; // ten-thousandths
     QMap<int, int> quitadaPor;
+    QMap<int, QStringList> quemQuitou;
     QMap<QString, int> livro;                      // "forma|valor|descrição"
     QMap<QString, std::pair<qint64, int>> cheques; // "conta|número" -> (valor, vínculos)
     QMap<qint64, int> descontos;                   // cents
@@ -769,7 +793,7 @@ void lerSaida(const QByteArray& saida, int estacao, Fase& fase, Conferencia& c) 
         const QString linha = QString::fromUtf8(bruta);
         if (linha.isEmpty() || linha == QLatin1String("PRONTO"))
             continue;
-        const QString tipo = linha.section(QLatin1Char(' '), 0, 0);
+        const QString tipo = linha.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('\t'), 0, 0);
         const auto campo = [&](int i) { return linha.section(QLatin1Char(' '), i, i); };
         const auto resto = [&](int i) { return linha.section(QLatin1Char(' '), i); };
         if (tipo == QLatin1String("INICIO")) {
@@ -781,6 +805,8 @@ void lerSaida(const QByteArray& saida, int estacao, Fase& fase, Conferencia& c) 
             c.pagoPorParcela[campo(1).toInt()] += dezMil(campo(2).toDouble());
         } else if (tipo == QLatin1String("QT")) {
             c.quitadaPor[campo(1).toInt()] += 1;
+            c.quemQuitou[campo(1).toInt()]
+                << QStringLiteral("workstation %1 (%2)").arg(estacao).arg(resto(2));
         } else if (tipo == QLatin1String("LV")) {
             c.livro[chaveLivro(campo(1), campo(2).toDouble(), resto(3))] += 1;
         } else if (tipo == QLatin1String("CH")) {
@@ -789,11 +815,16 @@ void lerSaida(const QByteArray& saida, int estacao, Fase& fase, Conferencia& c) 
         } else if (tipo == QLatin1String("DS")) {
             c.descontos[centavos(campo(1).toDouble())] += 1;
         } else if (tipo == QLatin1String("RC")) {
-            fase.recusas[{campo(1), campo(2)}] += 1;
-            fase.exemplos.emplace(std::make_pair(campo(1), campo(2)), resto(3));
+            const QStringList f = linha.split(QLatin1Char('\t'));
+            const auto chave = std::make_pair(f.value(1), f.value(2));
+            fase.recusas[chave] += 1;
+            fase.exemplos.emplace(chave, f.value(5));
             fase.recusadas += 1;
-            if (campo(2) != QLatin1String("nenhum"))
+            if (f.value(2) != QLatin1String("nenhum"))
                 fase.avisadas += 1;
+            // The rare kinds are shown one by one, with what the other workstations did to the installments.
+            if (!QStringList{S("bloqueio"), S("quitada"), S("alterada")}.contains(f.value(1)))
+                fase.raras.push_back({estacao, f.value(1), f.value(3), f.value(4), f.value(5), f.value(6)});
         } else if (tipo == QLatin1String("AN")) {
             c.anomalias << QStringLiteral("workstation %1: %2").arg(estacao).arg(resto(1));
         } else if (tipo == QLatin1String("VI")) {
@@ -1324,6 +1355,20 @@ int coordenar(const QStringList& args) {
     for (const auto& [chave, texto] : juntas.exemplos)
         std::printf("  %s / %s: \"%s\"\n", descricaoDaRecusa(chave.first), descricaoDoAviso(chave.second),
                     texto.left(200).toUtf8().constData());
+    for (const Fase* f : {&sozinha, &juntas})
+        for (const auto& r : f->raras) {
+            QStringList quem;
+            for (const QString& cod : r.codigos.split(QLatin1Char(',')))
+                quem << cod + QStringLiteral(": ") +
+                            (conf.quemQuitou.value(cod.toInt()).isEmpty()
+                                 ? S("open")
+                                 : conf.quemQuitou.value(cod.toInt()).join(S(", ")));
+            std::printf("  workstation %d, %s on installment(s) %s: %s\n    told: \"%s\"\n    server: %s\n"
+                        "    settled by: %s\n",
+                        r.estacao, r.acao.toUtf8().constData(), qPrintable(r.codigos),
+                        descricaoDaRecusa(r.tipo), r.mensagem.toUtf8().constData(),
+                        r.detalhe.toUtf8().constData(), quem.join(S("; ")).toUtf8().constData());
+        }
     if (!sozinha.recusas.empty()) {
         std::printf("%-44s\n", "refused attempts (one workstation alone)");
         for (const auto& [chave, n] : sozinha.recusas)
