@@ -3,6 +3,8 @@
 // compared with a hand-written indexed SELECT on the base tables reading the same rows through our Statement.
 // Usage: listas_bench            (prints a table; the seeding takes a minute or two)
 
+#include "semente_listas.h"
+
 #include "data/datamodules.h"
 #include "data/schema.h"
 #include "data/tdm.h"
@@ -27,90 +29,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const char* kSeed = R"(
-INSERT INTO UF (CODUF, DESCRICAO, SIGLA) VALUES (1, 'Paraná', 'PR');
-INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO) VALUES (1, 1, 'Curitiba');
-INSERT INTO EMPRESA (CODEMPRESA, CODCIDADE, NOMEFANTASIA) VALUES (1, 1, 'Empresa');
-INSERT INTO FILIAIS (CODFILIAL, CODEMPRESA, NOME) VALUES (1, 1, 'Matriz');
-INSERT INTO FILIAIS (CODFILIAL, CODEMPRESA, NOME) VALUES (2, 1, 'Filial');
-INSERT INTO PLANOSDECONTAS (CODIGOCONTABIL, DESCRICAO, TIPO, FINANCEIRO) VALUES ('4.01.005', 'Despesas Diversas', 'P', 'S');
-INSERT INTO PLANOSDECONTAS (CODIGOCONTABIL, DESCRICAO, TIPO, FINANCEIRO) VALUES ('2.01.001', 'Pagamento de Parcelas', 'P', 'S');
-UPDATE CONFIGURACOES SET FILIALPADRAO = 1, CONTADESPESA = '4.01.005';
-UPDATE CONFPLANOSDECONTAS SET PLANOPGTOPARCELA = '2.01.001';
-INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) VALUES (1, '12 vezes', 0, 'A', 'A');
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE I INTEGER = 1;
-BEGIN
-  WHILE (I <= 12) DO BEGIN
-    INSERT INTO DIAS (CODDIA, CODPLANOPGTO, DIAS) VALUES (:I, 1, 30 * :I);
-    I = I + 1;
-  END
-  I = 1;
-  WHILE (I <= 1000) DO BEGIN
-    INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, STATUS, LIXEIRA)
-      VALUES (:I, 'Fornecedor ' || LPAD(:I, 4, '0'), 'A', 'N');
-    I = I + 1;
-  END
-END^
-/* Movements and their installments: 10 each; one in 20 open; among the open, one in 50 due by today. */
-EXECUTE BLOCK AS
-DECLARE M INTEGER = 1;
-DECLARE K INTEGER;
-DECLARE P INTEGER;
-DECLARE ABERTA INTEGER;
-BEGIN
-  WHILE (M <= 100000) DO BEGIN
-    INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, DATA, TIPO, VALORTOTAL, TOTALGERAL, SITUACAO)
-      VALUES (:M, '4.01.005', 1 + MOD(:M, 2), DATEADD(-MOD(:M, 700) DAY TO CURRENT_DATE), 'DP', 1000, 1000, 'A');
-    INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (:M, 1 + MOD(:M, 1000));
-    INSERT INTO DOCUMENTOMOV (CODMOVIMENTO, NRDOCUMENTO) VALUES (:M, 'NF' || :M);
-    INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (:M, :M, 1);
-    K = 1;
-    WHILE (K <= 10) DO BEGIN
-      P = (M - 1) * 10 + K;
-      ABERTA = IIF(MOD(P, 20) = 0, 1, 0);
-      INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, DOCUMENTO, PAGO)
-        VALUES (:P, :M, :K, 100 + MOD(:P, 97),
-          IIF(:ABERTA = 1,
-              IIF(MOD(:P / 20, 50) = 0, DATEADD(-MOD(:P / 20, 30) DAY TO CURRENT_DATE),
-                                        DATEADD(1 + MOD(:P, 365) DAY TO CURRENT_DATE)),
-              DATEADD(-1 - MOD(:P, 700) DAY TO CURRENT_DATE)),
-          'NF' || :M || '/' || :K, IIF(:ABERTA = 1, 'N', 'S'));
-      /* Payments: one in ten settled installments, one in ten open ones partly paid. */
-      IF (MOD(P, 10) = 3 OR (ABERTA = 1 AND MOD(P / 20, 10) = 1)) THEN
-        INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, CODFILIAL, CODIGOCONTABIL)
-          VALUES (:P, :P, IIF(:ABERTA = 1, 30, 100 + MOD(:P, 97)), CURRENT_DATE, IIF(MOD(:P, 30) = 3, 'C', 'D'), 1, '2.01.001');
-      K = K + 1;
-    END
-    M = M + 1;
-  END
-END^
-/* Own cheques for the cheque payments; nine in ten cleared. */
-EXECUTE BLOCK AS
-DECLARE P INTEGER;
-DECLARE C INTEGER = 0;
-BEGIN
-  FOR SELECT CODPARCELAPGTO FROM PARCELASPGTO WHERE TIPO = 'C' INTO :P DO BEGIN
-    C = C + 1;
-    INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, AGENCIA, CONTA, BANCO, VALOR, CPFCNPJ, VENCIMENTO, TIPO, DATAEMISSAO)
-      VALUES (:C, :C, '1234', '45678', '001', 100, '12345678000195', DATEADD(MOD(:C, 60) - 30 DAY TO CURRENT_DATE),
-              'P', CURRENT_DATE);
-    INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (:C, :C, :P);
-    IF (MOD(C, 10) <> 0) THEN
-      INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO) VALUES (:C, CURRENT_DATE);
-  END
-END^
-SET TERM ; ^
-SET GENERATOR GEN_MOVIMENTOSPRODUTOS TO 100000;
-SET GENERATOR GEN_CONTASPAGARRECEBER TO 100000;
-SET GENERATOR GEN_PARCELASCONTAS TO 1000000;
-SET GENERATOR GEN_PARCELASPGTO TO 1000000;
-SET GENERATOR GEN_CHEQUES TO 100000;
-SET GENERATOR GEN_CHPARCELAS TO 100000;
-SET GENERATOR GEN_DIAS TO 12;
-SET GENERATOR GEN_FORNECEDORES TO 1000;
-)";
 
 // The same rows as the list, straight from the base tables, on the (PAGO, VENCIMENTO) index.
 const char* kManual =
@@ -182,7 +100,7 @@ int main(int argc, char** argv) {
         seed.databaseName = path;
         seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
         seed.open();
-        db::runScript(&seed, S(kSeed), S("seed"));
+        db::runScript(&seed, sementeListas(), S("seed"));
         // Fresh index statistics, as a live database would have them.
         db::Transaction t(&seed);
         for (const auto& r : db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
