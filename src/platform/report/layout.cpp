@@ -342,11 +342,84 @@ struct Layout::Run {
         openPage();
     }
 
+    // A grouped section whose rows come in another order (a list sorted by due date printed by supplier) would
+    // print a group several times, each with a partial total: its rows are gathered, every group where it first
+    // appears, in the order they came. A section with subsections keeps its source, which they follow.
+    std::vector<std::unique_ptr<SnapshotPipeline>> gathered(Pipeline* p, const Section& s) {
+        std::vector<std::unique_ptr<SnapshotPipeline>> rows;
+        for (p->first(); !p->eof(); p->next())
+            rows.push_back(std::make_unique<SnapshotPipeline>(*p));
+        std::vector<QVariantList> firstSeen;
+        std::vector<size_t> rank(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            QVariantList key;
+            for (const Group& g : s.groups)
+                key << rows[i]->value(g.field);
+            auto it = std::find(firstSeen.begin(), firstSeen.end(), key);
+            rank[i] = size_t(it - firstSeen.begin());
+            if (it == firstSeen.end())
+                firstSeen.push_back(key);
+        }
+        std::vector<size_t> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+        std::vector<std::unique_ptr<SnapshotPipeline>> out;
+        out.reserve(rows.size());
+        for (size_t i : order)
+            out.push_back(std::move(rows[i]));
+        return out;
+    }
+
+    // Rows read one by one, either from the source itself or from a gathered copy.
+    class Rows : public Pipeline {
+    public:
+        Rows(Pipeline* source, std::vector<std::unique_ptr<SnapshotPipeline>> rows)
+            : Pipeline(source->name()), source_(source), rows_(std::move(rows)) {}
+        void first() override { at_ = 0; }
+        void next() override { ++at_; }
+        bool eof() const override { return at_ >= rows_.size(); }
+        bool isEmpty() const override { return rows_.empty(); }
+        QStringList fieldNames() const override { return source_->fieldNames(); }
+        QVariant value(const QString& f) const override { return eof() ? QVariant() : rows_[at_]->value(f); }
+        QString text(const QString& f, const QString& format) const override {
+            return eof() ? QString() : rows_[at_]->text(f, format);
+        }
+
+    private:
+        Pipeline* source_;
+        std::vector<std::unique_ptr<SnapshotPipeline>> rows_;
+        size_t at_ = 0;
+    };
+
+    // Height of a band as it stands, for keeping a group heading with its first row.
+    double heightOf(const Band& b) {
+        if (!b.present)
+            return 0;
+        std::vector<PageItem> out;
+        return stretches(b) ? build(b, out) : b.height;
+    }
+
     void runSection(const Section& s) {
         Pipeline* p = resolve(s.pipeline);
         if (!p)
             throw TemplateError(
                 QStringLiteral("O relatório usa a tabela \"%1\", que não existe.").arg(s.pipeline).toStdString());
+        std::unique_ptr<Rows> reunidas;
+        if (!s.groups.empty() && s.subsections.empty()) {
+            reunidas = std::make_unique<Rows>(p, gathered(p, s));
+            overrides[s.pipeline.toUpper()] = reunidas.get();
+            p = reunidas.get();
+        }
+        struct Restore {
+            std::map<QString, const Pipeline*>& o;
+            QString key;
+            bool on;
+            ~Restore() {
+                if (on)
+                    o.erase(key);
+            }
+        } restore{overrides, s.pipeline.toUpper(), bool(reunidas)};
         p->first();
         if (s.columnHeader.present) {
             place(s.columnHeader);
@@ -362,7 +435,10 @@ struct Layout::Run {
                 place(s.groups[j].footer);
                 resetTotals(QStringLiteral("group:") + s.groups[j].name);
             }
-            overrides.erase(s.pipeline.toUpper());
+            if (reunidas)
+                overrides[s.pipeline.toUpper()] = reunidas.get();
+            else
+                overrides.erase(s.pipeline.toUpper());
         };
         while (!p->eof()) {
             size_t level = 0;
@@ -374,6 +450,15 @@ struct Layout::Run {
                         break;
                     }
                 footers(level);
+            }
+            // The headings that open here and the first row go on one page: a heading never stands alone at
+            // the foot of a page.
+            if (level < s.groups.size() && pageOpen && bodyOnPage) {
+                double junto = heightOf(s.detail);
+                for (size_t j = level; j < s.groups.size(); ++j)
+                    junto += heightOf(s.groups[j].header);
+                if (y + junto > limit() + 1e-6 && junto <= limit() - top())
+                    newPage();
             }
             for (size_t j = level; j < s.groups.size(); ++j) {
                 groupValues[j] = p->value(s.groups[j].field);

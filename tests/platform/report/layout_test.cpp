@@ -426,3 +426,43 @@ TEST(RelatorioLayout, PipelineReadOnlyByAnExpressionIsOpened) {
     EXPECT_EQ(l.pages().at(0).textDump(), QStringLiteral("10.0 10.0 5 de MARçO de 2024\n"));
     EXPECT_FALSE(data.isOpen());
 }
+
+// A list in due-date order printed by supplier: each supplier once, with its whole total; a supplier's heading
+// never stands alone at the foot of a page.
+TEST(RelatorioLayout, GroupsGatherTheirRowsAndAHeadingKeepsItsFirstRow) {
+    MemoryPipeline linhas(QStringLiteral("L"), {QStringLiteral("F"), QStringLiteral("N"), QStringLiteral("V")});
+    const char* fornecedores[] = {"Beta", "Alfa", "Beta", "Alfa", "Gama", "Beta"};
+    int n = 0;
+    for (const char* f : fornecedores)
+        linhas.addRow({QString::fromLatin1(f), ++n, 10.0});
+    Template t;
+    t.page.width = 100;
+    t.page.height = 70;
+    t.page.marginTop = t.page.marginBottom = t.page.marginLeft = t.page.marginRight = 10;
+    t.main.pipeline = QStringLiteral("L");
+    Group g;
+    g.name = QStringLiteral("FORN");
+    g.field = QStringLiteral("F");
+    g.header = banda(5, {campo(0, 0, {}, QStringLiteral("F"))});
+    g.footer = banda(5, {expr(0, 0, "'Total ' + F + ' ' + Soma(L.V)", {}, QStringLiteral("group:FORN"))});
+    t.main.groups.push_back(g);
+    t.main.detail = banda(5, {campo(10, 0, {}, QStringLiteral("N"))});
+    Layout layout(t, [&](const QString&) { return &linhas; });
+    const auto pages = layout.pages();
+    QStringList textos, porPagina;
+    for (const Page& p : pages) {
+        QStringList aqui;
+        for (const QString& l : p.textDump().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            aqui << l.section(QLatin1Char(' '), 2);
+        textos << aqui;
+        porPagina << aqui.join(QLatin1Char(','));
+    }
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Beta"), QStringLiteral("1"), QStringLiteral("3"),
+                                   QStringLiteral("6"), QStringLiteral("Total Beta 30"), QStringLiteral("Alfa"),
+                                   QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("Total Alfa 20"),
+                                   QStringLiteral("Gama"), QStringLiteral("5"), QStringLiteral("Total Gama 10")}))
+        << textos.join(QLatin1Char('|')).toStdString();
+    // 50 mm of body hold ten bands: "Gama" would be the tenth, alone; it opens the next page with its row.
+    ASSERT_EQ(pages.size(), 2u) << porPagina.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(porPagina[1].startsWith(QStringLiteral("Gama,5"))) << porPagina.join(QLatin1Char('/')).toStdString();
+}
