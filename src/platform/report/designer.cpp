@@ -821,7 +821,7 @@ void TFDesigner::visualizar() {
     const Template antes = report_->templ();
     report_->setTemplate(t_);
     try {
-        TFPreview preview(report_->layout(), report_->documentName, this);
+        TFPreview preview(report_->layoutStored(), report_->documentName, this);
         report_->setTemplate(antes);
         execModal(&preview);
     } catch (const std::exception& e) {

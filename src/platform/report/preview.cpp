@@ -23,7 +23,7 @@ namespace {
 constexpr double kScreenDpi = 96;
 }
 
-TFPreview::TFPreview(std::vector<Page> pages, const QString& documentName, QWidget* parent)
+TFPreview::TFPreview(PageStore pages, const QString& documentName, QWidget* parent)
     : QDialog(parent), pages_(std::move(pages)), documentName_(documentName) {
     setObjectName(QStringLiteral("TFPreview"));
     setWindowTitle(documentName.isEmpty() ? QStringLiteral("Visualizar Relatório") : documentName);
@@ -80,6 +80,12 @@ TFPreview::TFPreview(std::vector<Page> pages, const QString& documentName, QWidg
     showPage(0);
 }
 
+std::vector<Page> TFPreview::pages() const {
+    std::vector<Page> out;
+    pages_.forEach([&out](const Page& p) { out.push_back(p); });
+    return out;
+}
+
 void TFPreview::showPage(int index) {
     if (pages_.empty()) {
         LbPagina->setText(QStringLiteral("Nenhuma página"));
@@ -88,7 +94,7 @@ void TFPreview::showPage(int index) {
     }
     index_ = std::clamp(index, 0, pageCount() - 1);
     LbPagina->setText(QStringLiteral("Página %1 de %2").arg(index_ + 1).arg(pageCount()));
-    const QImage img = renderPageImage(pages_[size_t(index_)], kScreenDpi * zoom_);
+    const QImage img = renderPageImage(pages_.page(index_), kScreenDpi * zoom_);
     Folha->setPixmap(QPixmap::fromImage(img));
     BtnPrimeira->setEnabled(index_ > 0);
     BtnAnterior->setEnabled(index_ > 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/page.h"
+#include "platform/report/pagestore.h"
 
 #include <QDialog>
 #include <QPointF>
@@ -14,16 +15,19 @@ class QScrollArea;
 
 namespace report {
 
-// The preview window: one page at a time, zoom, page navigation, print and save as PDF.
+// The preview window: one page at a time, zoom, page navigation, print and save as PDF. The pages stay in their
+// store; only the one shown is in memory, so a long report costs no more to look at than a short one.
 // Keys: PgDn/PgUp next and previous page, Home/End first and last, + and - zoom, Esc closes.
 class TFPreview : public QDialog {
     Q_OBJECT
 public:
-    TFPreview(std::vector<Page> pages, const QString& documentName, QWidget* parent = nullptr);
+    TFPreview(PageStore pages, const QString& documentName, QWidget* parent = nullptr);
 
     int pageIndex() const { return index_; }
-    int pageCount() const { return int(pages_.size()); }
-    const std::vector<Page>& pages() const { return pages_; }
+    int pageCount() const { return pages_.count(); }
+    Page page(int index) const { return pages_.page(index); }
+    // Every page read back (tests, small reports).
+    std::vector<Page> pages() const;
     double zoom() const { return zoom_; }
     void showPage(int index);
     void setZoom(double z);
@@ -48,7 +52,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    std::vector<Page> pages_;
+    PageStore pages_;
     QString documentName_;
     QScrollArea* area_;
     int index_ = 0;

@@ -116,28 +116,28 @@ int renderPdf(Layout& layout, const QString& file, const QString& documentName) 
     return n;
 }
 
-void writePdf(const std::vector<Page>& pages, const QString& file, const QString& documentName) {
+void writePdf(const PageStore& pages, const QString& file, const QString& documentName) {
     PdfOut out(file, documentName);
-    for (const Page& p : pages)
-        out.add(p);
+    pages.forEach([&out](const Page& p) { out.add(p); });
     out.finish();
 }
 
-void printPages(const std::vector<Page>& pages, QPrinter& printer, QPointF offsetMm) {
+void printPages(const PageStore& pages, QPrinter& printer, QPointF offsetMm) {
     if (pages.empty())
         return;
+    const Page primeira = pages.page(0);
     printer.setFullPage(true);
-    printer.setPageLayout(paperOf(pages.front().width, pages.front().height));
+    printer.setPageLayout(paperOf(primeira.width, primeira.height));
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("Não foi possível iniciar a impressão.");
     bool first = true;
-    for (const Page& p : pages) {
+    pages.forEach([&](const Page& p) {
         if (!first)
             printer.newPage();
         first = false;
         paintPage(painter, p, offsetMm);
-    }
+    });
     painter.end();
 }
 

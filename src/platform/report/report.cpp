@@ -54,6 +54,16 @@ std::vector<Page> Report::layout() const {
     return l.pages();
 }
 
+PageStore Report::layoutStored() const {
+    Template t = template_;
+    if (t.main.pipeline.isEmpty() && mainPipeline && t.main.detail.present)
+        t.main.pipeline = mainPipeline->name();
+    Layout l(t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
+    PageStore pages;
+    l.run([&pages](Page&& p) { pages.add(p); });
+    return pages;
+}
+
 int Report::printToPdf(const QString& file) const {
     Template t = template_;
     if (t.main.pipeline.isEmpty() && mainPipeline && t.main.detail.present)
@@ -63,7 +73,7 @@ int Report::printToPdf(const QString& file) const {
 }
 
 void Report::print(QWidget* parent) {
-    std::vector<Page> pages = layout();
+    PageStore pages = layoutStored();
     if (deviceType.compare(QStringLiteral("Printer"), Qt::CaseInsensitive) == 0) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(documentName);

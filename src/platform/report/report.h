@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/page.h"
+#include "platform/report/pagestore.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/template.h"
 
@@ -53,6 +54,8 @@ public:
 
     // Lays the report out into pages.
     std::vector<Page> layout() const;
+    // The same, kept in a page store as they are laid out (preview, printer): long reports do not pile up.
+    PageStore layoutStored() const;
     // Runs the report on its device: the preview window, or the print dialog and the printer.
     void print(QWidget* parent = nullptr);
     // Writes a PDF without any window; returns the number of pages.

@@ -100,3 +100,68 @@ TEST(RelatorioPreview, PrinterRunsThePrintDialog) {
     ASSERT_EQ(stub.shown().size(), 1u);
     EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("QPrintDialog"));
 }
+
+// Pages kept in the store come back as they went in, every property of every item, pictures included, in any
+// order of reading.
+TEST(RelatorioPreview, StoredPagesComeBackWhole) {
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(QColor(0x20, 0x60, 0xA0));
+    QImage foto(8, 8, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    const auto pagina = [&](int n) {
+        Page p;
+        p.number = n;
+        p.width = n % 2 ? 297 : 210;
+        p.height = n % 2 ? 210 : 297;
+        PageItem texto;
+        texto.rect = QRectF(10.25, 12.5 + n, 80.75, 4.5);
+        texto.text = QStringLiteral("Aços Paraná S/A — página %1").arg(n);
+        texto.font = {QStringLiteral("Courier New"), 8.5, true, true, true};
+        texto.align = HAlign::Right;
+        texto.wordWrap = true;
+        texto.color = QColor(0x80, 0x10, 0x10);
+        PageItem linha;
+        linha.kind = ItemKind::Line;
+        linha.rect = QRectF(10, 20, 190, 0);
+        linha.lineWidth = 0.35;
+        PageItem caixa;
+        caixa.kind = ItemKind::Rect;
+        caixa.rect = QRectF(5, 5, 50, 10);
+        caixa.fill = true;
+        PageItem imagem;
+        imagem.kind = ItemKind::Image;
+        imagem.rect = QRectF(150, 5, 40, 20);
+        imagem.image = n % 3 ? logo : foto;
+        p.items = {texto, linha, caixa, imagem};
+        return p;
+    };
+    PageStore store;
+    for (int n = 1; n <= 40; ++n)
+        store.add(pagina(n));
+    ASSERT_EQ(store.count(), 40);
+    for (int i : {39, 0, 17, 17, 1, 38, 2}) {
+        const Page esperada = pagina(i + 1), lida = store.page(i);
+        EXPECT_EQ(lida.number, esperada.number);
+        EXPECT_EQ(lida.width, esperada.width);
+        EXPECT_EQ(lida.height, esperada.height);
+        ASSERT_EQ(lida.items.size(), esperada.items.size());
+        for (size_t k = 0; k < lida.items.size(); ++k) {
+            const PageItem &a = lida.items[k], &b = esperada.items[k];
+            EXPECT_EQ(a.kind, b.kind) << i << " " << k;
+            EXPECT_EQ(a.rect, b.rect) << i << " " << k;
+            EXPECT_EQ(a.text, b.text) << i << " " << k;
+            EXPECT_EQ(a.font, b.font) << i << " " << k;
+            EXPECT_EQ(a.align, b.align) << i << " " << k;
+            EXPECT_EQ(a.wordWrap, b.wordWrap) << i << " " << k;
+            EXPECT_EQ(a.color, b.color) << i << " " << k;
+            EXPECT_EQ(a.lineWidth, b.lineWidth) << i << " " << k;
+            EXPECT_EQ(a.fill, b.fill) << i << " " << k;
+            EXPECT_EQ(a.image.convertToFormat(QImage::Format_ARGB32), b.image.convertToFormat(QImage::Format_ARGB32))
+                << i << " " << k;
+        }
+    }
+    int n = 0;
+    store.forEach([&n](const Page& p) { EXPECT_EQ(p.number, ++n); });
+    EXPECT_EQ(n, 40);
+    EXPECT_THROW(store.page(40), std::out_of_range);
+}
