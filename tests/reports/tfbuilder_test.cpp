@@ -448,7 +448,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 // The designer's "Tabela" lists what the print screen filled, the company and the configuration: never a slot
 // or a text line no screen named.
 TEST_F(RelatorioHost, DesignerOffersOnlyTheTablesTheScreenFilled) {
-    const auto encher = [](TFBuilder& h, db::Dataset* q, report::DatasetPipeline* p, const char* sql, const char* nome) {
+    const auto encher = [](db::Dataset* q, report::DatasetPipeline* p, const char* sql, const char* nome) {
         q->setSql(QString::fromUtf8(sql));
         p->setName(QString::fromUtf8(nome));
         q->open();
@@ -461,13 +461,13 @@ TEST_F(RelatorioHost, DesignerOffersOnlyTheTablesTheScreenFilled) {
         {"nenhuma", [](TFBuilder&) {}, {QString(), S("Empresa"), S("Configuracoes")}},
         {"contas a pagar",
          [&](TFBuilder& h) {
-             encher(h, h.QMaster, h.PipeMaster, "SELECT * FROM PARCELASCONTAS", "CONTAS_PAGAR");
-             encher(h, h.QID1, h.PipeId1, "SELECT * FROM CHEQUES", "CHEQUES");
+             encher(h.QMaster, h.PipeMaster, "SELECT * FROM PARCELASCONTAS", "CONTAS_PAGAR");
+             encher(h.QID1, h.PipeId1, "SELECT * FROM CHEQUES", "CHEQUES");
          },
          {QString(), S("CONTAS_PAGAR"), S("CHEQUES"), S("Empresa"), S("Configuracoes")}},
         {"cheque",
          [&](TFBuilder& h) {
-             encher(h, h.QMaster, h.PipeMaster, "SELECT * FROM SPCHEQUESPAGAR", "Cheque");
+             encher(h.QMaster, h.PipeMaster, "SELECT * FROM SPCHEQUESPAGAR", "Cheque");
              h.ExportarTexto(S("UM REAL. X-,5 de Março de 2024"), S("Dados"));
              h.ExportarDataCheque(S("DataCheque"), QDate(2024, 3, 5));
          },
