@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -255,8 +256,29 @@ void TelaImpressao::copiarLista(db::Dataset* origem, db::Dataset* q, report::Dat
     q->open();
 }
 
-void TelaImpressao::imprimirEm(const QString& dispositivo) {
+bool TelaImpressao::Preparar() {
+    host->LimparDefinicoes();
     if (!PrepararRelatorio())
+        return false;
+    if (!temModelos() || !listados_ || DmAuxiliar()->QRelatorios->isEmpty())
+        return true;
+    db::Dataset* d = DmAuxiliar()->QSqlRelatorios;
+    if (!d->active() || d->isEmpty())
+        return true;
+    std::vector<TFBuilder::DefinicaoSql> definicoes;
+    const auto valor = [d](int r, const char* campo) {
+        return d->rowValue(r, d->field(QString::fromLatin1(campo))->index()).toString();
+    };
+    for (int r = 0; r < d->recordCount(); ++r)
+        definicoes.push_back(
+            {valor(r, "NOMEQUERY"), valor(r, "DATASOURCE"), valor(r, "USERNAMEQUERY"), valor(r, "SQL"), valor(r, "ORDEM")});
+    ui::BusyCursorGuard cursor;
+    host->AplicarDefinicoes(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), definicoes);
+    return true;
+}
+
+void TelaImpressao::imprimirEm(const QString& dispositivo) {
+    if (!Preparar())
         return;
     host->Report->deviceType = dispositivo;
     if (lembrarEscolhas_)
@@ -272,7 +294,7 @@ void TelaImpressao::ImpImpressoraClick() { imprimirEm(QStringLiteral("Printer"))
 void TelaImpressao::ImpConfigurarClick() {
     // What failed to prepare is not designed either: the designer would offer the wrong tables and could save a
     // template that was never loaded over a file.
-    if (!PrepararRelatorio())
+    if (!Preparar())
         return;
     host->mostrarDesigner(this);
 }

@@ -40,6 +40,9 @@ public:
     // Fills the host's slots and loads the model chosen in the list; false (after telling why) when there is
     // nothing that may be printed.
     virtual bool PrepararRelatorio() = 0;
+    // What every action runs: PrepararRelatorio, then the current model's SQL definitions in the slots the
+    // screen left free.
+    bool Preparar();
     void ImpVideoClick();
     void ImpImpressoraClick();
     void ImpConfigurarClick();

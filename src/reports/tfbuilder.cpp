@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -207,6 +208,94 @@ QStringList TFBuilder::ListarDataSources() const {
             QStringLiteral("DsId3"),    QStringLiteral("Ds9"),   QStringLiteral("Ds10"),      QStringLiteral("DS11"),
             QStringLiteral("DS12"),     QStringLiteral("DS13"),  QStringLiteral("DSID4"),     QStringLiteral("DsID5"),
             QStringLiteral("DsComposicao"), QStringLiteral("DsID6")};
+}
+
+void TFBuilder::LimparDefinicoes() {
+    for (const Slot& s : definidos_) {
+        s.query->close();
+        s.query->setSql(s.pipe == PipeMaster ? QStringLiteral("SELECT * FROM CLIENTES") : QString());
+        s.pipe->setName(nomesIniciais_[s.pipe]);
+        s.pipe->setMaster(dataSourceMestre(s.query->objectName()).isEmpty() ? nullptr : PipeMaster);
+    }
+    definidos_.clear();
+}
+
+void TFBuilder::AplicarDefinicoes(const QString& modelo, const std::vector<DefinicaoSql>& definicoes) {
+    struct Aplicada {
+        Slot slot;
+        const DefinicaoSql* def;
+        QString tabela;
+    };
+    std::vector<Aplicada> aplicadas;
+    const auto recusar = [&](const DefinicaoSql& d, const QString& tabela, const QString& motivo) {
+        throw std::runtime_error(QStringLiteral("A definição SQL \"%1\" (%2) do modelo \"%3\" não pôde ser usada: %4")
+                                     .arg(tabela, d.nomeQuery, modelo, motivo)
+                                     .toStdString());
+    };
+    const auto reservado = [this](const QString& nome) {
+        for (const auto& [p, inicial] : nomesIniciais_)
+            if (inicial.compare(nome, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    // Names and statements first, so that a "Busca" may name a slot another definition fills.
+    for (const DefinicaoSql& d : definicoes) {
+        if (d.sql.trimmed().isEmpty())
+            continue;
+        const auto s = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& x) {
+            return x.query->objectName().compare(d.nomeQuery, Qt::CaseInsensitive) == 0;
+        });
+        if (s == slots_.end() || !Report->isInternal(*s->pipe))
+            continue; // not a slot of the host, or the print screen fills it itself
+        const QString tabela = d.tabela.trimmed().isEmpty() ? s->query->objectName() : d.tabela.trimmed();
+        if (reservado(tabela))
+            recusar(d, tabela, QStringLiteral("o nome de tabela \"%1\" é de uso interno; escolha outro.").arg(tabela));
+        for (report::Pipeline* p : Report->pipelineList())
+            if (p != s->pipe && !Report->isInternal(*p) && p->name().compare(tabela, Qt::CaseInsensitive) == 0)
+                recusar(d, tabela,
+                        QStringLiteral("já existe neste relatório uma tabela chamada \"%1\"; escolha outro nome.").arg(tabela));
+        if (!report::isSingleSelect(d.sql))
+            recusar(d, tabela, report::notSelectMessage());
+        QString sql = d.sql.trimmed();
+        while (sql.endsWith(QLatin1Char(';')))
+            sql = sql.chopped(1).trimmed();
+        if (!d.ordem.trimmed().isEmpty()) {
+            if (report::hasOuterOrderBy(sql))
+                recusar(d, tabela, QStringLiteral("o SQL já tem ORDER BY e o campo Ordem também ordena; deixe um só."));
+            sql += QStringLiteral("\nORDER BY ") + d.ordem.trimmed();
+        }
+        s->query->close();
+        s->query->setSql(sql);
+        s->pipe->setName(tabela);
+        definidos_.push_back(*s);
+        aplicadas.push_back({*s, &d, tabela});
+    }
+    for (const Aplicada& a : aplicadas) {
+        const QString busca = a.def->dataSource.trimmed();
+        report::Pipeline* mestre = nullptr;
+        if (!busca.isEmpty()) {
+            if (busca.compare(QStringLiteral("DsEmpresa"), Qt::CaseInsensitive) == 0)
+                mestre = PipeEmpresa;
+            for (const Slot& s : slots_)
+                if (s.dataSource.compare(busca, Qt::CaseInsensitive) == 0)
+                    mestre = s.pipe;
+            if (!mestre)
+                recusar(*a.def, a.tabela, QStringLiteral("a Busca \"%1\" não é uma tabela deste programa.").arg(busca));
+            if (mestre == a.slot.pipe)
+                recusar(*a.def, a.tabela, QStringLiteral("a Busca \"%1\" é a própria tabela.").arg(busca));
+            if (Report->isInternal(*mestre))
+                recusar(*a.def, a.tabela,
+                        QStringLiteral("a Busca \"%1\" não tem dados nesta impressão.").arg(busca));
+        }
+        a.slot.pipe->setMaster(mestre);
+        // Opened now, its parameters unset: the designer lists its fields; printing reads it for each row of
+        // its "Busca".
+        try {
+            a.slot.query->open();
+        } catch (const std::exception& e) {
+            recusar(*a.def, a.tabela, QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 // Every name becomes a file name through here, whoever wrote it (another module, older data): a name that

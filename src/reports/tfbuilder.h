@@ -63,6 +63,20 @@ public:
     // The host's data source names, in its order (the SQL editor's pick list).
     QStringList ListarDataSources() const;
 
+    // A user's SQL definition of a model (SQLRELATORIOS): the slot it fills ("Q1"), the data source whose
+    // current row gives its parameters ("Busca", "DsMaster"), its table name for templates ("Tabela"), the
+    // statement and the order of its rows.
+    struct DefinicaoSql {
+        QString nomeQuery, dataSource, tabela, sql, ordem;
+    };
+    // Fills, from a model's definitions, the slots the print screen left free: the screen's own slots keep
+    // priority, and a definition without SQL waits. Each is opened read-only as one SELECT, under its table
+    // name and linked to its "Busca", so the designer shows it with its fields and the report reads it. A
+    // definition that cannot be used stops the step with an error naming it and saying why.
+    void AplicarDefinicoes(const QString& modelo, const std::vector<DefinicaoSql>& definicoes);
+    // Gives the slots filled by definitions back as they were made, before the next preparation.
+    void LimparDefinicoes();
+
     // The template file of a model name.
     static QString arquivoModelo(const QString& nome);
     // A name that can be a model file in the models folder: not empty, at most 70 characters, no path or
@@ -87,5 +101,6 @@ private:
     bool nomeUsavel(const QString& nome, const QString& tipo);
     std::vector<Slot> slots_;
     std::map<const report::Pipeline*, QString> nomesIniciais_;
+    std::vector<Slot> definidos_; // slots filled by the model's SQL definitions
     std::vector<std::unique_ptr<report::Pipeline>> owned_;
 };

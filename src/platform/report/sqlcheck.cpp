@@ -74,10 +74,12 @@ bool isSingleSelect(const QString& sql) {
     return !s.contains(gerador);
 }
 
-QString clauseBlockingAppendedWhere(const QString& sql) {
+namespace {
+
+// Words at the statement's outer level, upper case.
+QStringList outerWords(const QString& sql) {
     QString plain;
     withoutCommentsAndQuotes(sql, plain); // an open comment or quote fails at the server, with its own message
-    // Words at the outer level, upper case.
     QStringList words;
     QString word;
     int level = 0;
@@ -94,6 +96,21 @@ QString clauseBlockingAppendedWhere(const QString& sql) {
         else if (c == QLatin1Char(')'))
             level = std::max(0, level - 1);
     }
+    return words;
+}
+
+} // namespace
+
+bool hasOuterOrderBy(const QString& sql) {
+    const QStringList words = outerWords(sql);
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == QLatin1String("ORDER") && words[i + 1] == QLatin1String("BY"))
+            return true;
+    return false;
+}
+
+QString clauseBlockingAppendedWhere(const QString& sql) {
+    const QStringList words = outerWords(sql);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& w = words[i];
         if (w == QLatin1String("WHERE") || w == QLatin1String("HAVING") || w == QLatin1String("UNION"))

@@ -13,5 +13,7 @@ QString notSelectMessage();
 // "GROUP BY", "ORDER BY", "HAVING" or "UNION"; empty when there is none. Words inside parentheses, comments
 // and quoted text do not count.
 QString clauseBlockingAppendedWhere(const QString& sql);
+// Whether the statement orders its rows at the outer level (an ORDER BY inside parentheses does not count).
+bool hasOuterOrderBy(const QString& sql);
 
 } // namespace report
