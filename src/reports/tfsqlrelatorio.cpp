@@ -15,12 +15,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -74,8 +76,13 @@ TFSqlRelatorio::TFSqlRelatorio(TFBuilder* host, QWidget* parent) : QDialog(paren
     DBGrid1 = new ui::GradeEditavel(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->podeIncluir = false; // rows come from the boxes
-    DBGrid1->setDataset(definicoes(), {{QStringLiteral("USERNAMEQUERY"), {}, 30}, {QStringLiteral("DATASOURCE"), {}, 20}});
+    DBGrid1->setDataset(definicoes(), {{QStringLiteral("USERNAMEQUERY"), QStringLiteral("Tabela"), 20},
+                                       {QStringLiteral("DATASOURCE"), QStringLiteral("Busca"), 12}});
     DBGrid1->setItemDelegateForColumn(1, new ListaDelegate(&PickDataSource, DBGrid1));
+    // The source searched shows whole ("DsComposicao") beside the table name, which takes the rest.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    DBGrid1->setMinimumWidth(DBGrid1->columnWidth(1) + DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16 +
+                             DBGrid1->verticalScrollBar()->sizeHint().width() + 2 * DBGrid1->frameWidth());
 
     EdOrdem = new QLineEdit(this);
     EdOrdem->setObjectName(QStringLiteral("EdOrdem"));
@@ -108,8 +115,8 @@ TFSqlRelatorio::TFSqlRelatorio(TFBuilder* host, QWidget* parent) : QDialog(paren
     campos->addWidget(new QLabel(QStringLiteral("SQL"), this), 3, 0);
     campos->addWidget(MmSql, 3, 1);
     auto* meio = new QHBoxLayout;
-    meio->addWidget(DBGrid1, 1);
-    meio->addLayout(campos, 2);
+    meio->addWidget(DBGrid1, 2);
+    meio->addLayout(campos, 3);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(BtnCopiar);
     botoes->addStretch();

@@ -12,6 +12,8 @@
 #include "support/modulos.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
@@ -142,6 +144,42 @@ TEST_F(RelatorioSql, PrintScreenOpensTheEditorForItsCurrentModelOnly) {
     }
     ASSERT_EQ(stub.shown().size(), 2u);
     EXPECT_EQ(stub.shown()[1].text, QStringLiteral("Só é possível criar Sql depois de Criar o Relatorio"));
+}
+
+} // namespace
+
+namespace {
+
+// The definitions grid names its columns and shows them whole: the table name and the data source it searches
+// ("Busca"), "DsMaster" included.
+TEST_F(RelatorioSql, GridColumnsHaveTitlesAndShowTheirContents) {
+    TFSqlRelatorio tela(host.get());
+    tela.show();
+    clicar(tela.Caixas.value(QStringLiteral("Q1")));
+    QTest::keyClicks(tela.EdNomeTabela, QStringLiteral("Pagamentos do Fornecedor"));
+    DmAuxiliar()->QSqlRelatorios->checkBrowseMode();
+    QApplication::processEvents();
+    auto* modelo = tela.DBGrid1->model();
+    ASSERT_EQ(modelo->columnCount(), 2);
+    const QFontMetrics titulo(tela.DBGrid1->horizontalHeader()->font()), dados(tela.DBGrid1->font());
+    const struct {
+        const char* titulo;
+        const char* conteudo;
+    } colunas[] = {{"Tabela", "Pagamentos do Fornecedor"}, {"Busca", "DsMaster"}};
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(colunas[c].titulo));
+        EXPECT_EQ(modelo->index(0, c).data().toString(), QString::fromUtf8(colunas[c].conteudo));
+        EXPECT_GE(tela.DBGrid1->columnWidth(c), titulo.horizontalAdvance(QString::fromUtf8(colunas[c].titulo)) + 12) << c;
+        EXPECT_GE(tela.DBGrid1->columnWidth(c), dados.horizontalAdvance(QString::fromUtf8(colunas[c].conteudo)) + 8) << c;
+    }
+    EXPECT_GE(tela.DBGrid1->columnWidth(1), dados.horizontalAdvance(QStringLiteral("DsComposicao")) + 8)
+        << "the longest source offered";
+    EXPECT_LE(tela.DBGrid1->horizontalHeader()->length(), tela.DBGrid1->viewport()->width()) << "no column cut off";
+    if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        tela.grab().save(QDir(pasta).filePath(QStringLiteral("tela sql para relatorios.png")));
+    }
+    tela.Cancelar();
 }
 
 } // namespace
