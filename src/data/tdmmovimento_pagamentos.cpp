@@ -385,8 +385,15 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
         QContasPagar->setRecNo(row);
         const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
         const double restante = QContasPagar->field(QStringLiteral("RESTANTE"))->asFloat();
-        if (!travarParcela(codigo))
+        try {
+            if (!travarParcela(codigo))
+                throw db::AbortError();
+        } catch (const db::LockConflictError&) {
+            // The clerk learns which installment is held, not only that some row was.
+            aviso::CaixaErro(parcelaDaLista() + S(" está sendo paga em outra estação neste momento. Nada foi "
+                                                  "gravado; a lista será lida de novo."));
             throw db::AbortError();
+        }
         // What it owes is read again under the lock: paid elsewhere since the list was read, paying what the
         // list showed would pay it twice.
         const double agora =

@@ -145,7 +145,10 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
     }
     // A settles 6 but has not committed: B's attempt fails at once on the lock, writing nothing.
     a->dmMovimento->QuitarParcelas({1});
-    EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::LockConflictError);
+    tela->caixas.clear();
+    EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::AbortError);
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação"))) << qPrintable(tela->caixas[0]);
     b->dmMovimento->TsMovimento->rollbackRetaining();
     a->dmMovimento->TsMovimento->commitRetaining();
 
