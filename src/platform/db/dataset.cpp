@@ -987,6 +987,7 @@ void Dataset::applyModify(PendingUpdate& u) {
             r.values[size_t(returnedIndex[j])] = now[j];
         if (hasCalc_)
             calcRow(r);
+        emit rowChanged(at);
     }
 }
 
