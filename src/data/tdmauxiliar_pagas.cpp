@@ -25,7 +25,15 @@ bool TDmAuxiliar::ParcelaDoPagamentoQuitada() {
            QAlteraParcela->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S");
 }
 
-void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
+QString TDmAuxiliar::ChequeAPagarDoPagamento() {
+    db::Dataset* pg = QAlterarPagamentoParcela;
+    if (!pg->active() || pg->isEmpty())
+        return {};
+    return modules_->dmMovimento->ChequeAPagarDoPagamento(
+        pg->transaction(), pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+}
+
+void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar, bool excluirChequeProprio) {
     db::Dataset* pg = QAlterarPagamentoParcela;
     if (!pg->active() || pg->isEmpty())
         return;
@@ -37,8 +45,6 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
         db::TransactionGuard trabalho(tr);
         {
             TDmMovimento* mov = modules_->dmMovimento;
-            // Found while the payment is still there: the book row is matched on its values.
-            const QVariant livro = mov->LinhaDoLivroDoPagamento(tr, cod);
             if (voltarParaAPagar) {
                 QAlteraParcela->close();
                 QAlteraParcela->open();
@@ -57,9 +63,8 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
                 {cod});
             db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :C"),
                            {cod});
-            // The cheques stay registered; only their use for this payment goes.
-            db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO = :C"), {cod});
-            mov->ExcluirCaixaDoPagamento(tr, cod, livro);
+            // Its cash rows and links go; its cheque is given back.
+            mov->DesfazerEfeitosDoPagamento(tr, cod, excluirChequeProprio);
             pg->deleteRecord();
             trabalho.commit();
         }

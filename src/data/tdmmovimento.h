@@ -103,12 +103,20 @@ public:
     // The portfolio cheque current in QPesquisaCheques pays the installment; passed on as deposited when asked.
     int PagarComChequeCarteira(bool depositar);
     void VincularCheque(const QVariant& codCheque, int codParcelaPgto);
-    // Takes a cheque out of the installment's payments: an own cheque is deleted; a customer's cheque only
-    // leaves this installment (its payment and link go, a deposit written for it here is undone) and is back
-    // in the portfolio.
+    // Takes a cheque out of the installment's payments: the payments made with it go, with their cash-book
+    // rows, cash movement and links; an own cheque is deleted, a customer's cheque is back in the portfolio as
+    // it was (a deposit written for it here is undone).
     void ExcluirChequeDoPagamento(int codCheque);
-    // Deletes the current payment of QPagamento with its cash movement and cash-book row.
-    void ExcluirPagamento();
+    // Everything a payment left besides its own row, taken back before that row goes: its cash-book row and
+    // cash movement, its cheque links; a cheque nothing else uses any more is given back (a customer's to
+    // the portfolio, an own one deleted when asked).
+    void DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcelaPgto, bool excluirChequeProprio);
+    // Deletes the current payment of QPagamento with its cash movement, cash-book row and cheque link; its
+    // cheque is given back (an own one still to pay deleted when asked, otherwise kept as cancelled).
+    void ExcluirPagamento(bool excluirChequeProprio = false);
+    // The own cheques still to pay that only this payment used ("nº 000120 de 240,00"): removing the payment
+    // takes them out of the cheques to pay. Empty when there are none.
+    QString ChequeAPagarDoPagamento(db::Transaction* tr, int codParcelaPgto);
     // A payment recorded earlier, reached by its code in the given transaction (the paid-accounts screens
     // work in another one): its cash-book row (null when none, as for a portfolio cheque passed on), and the
     // removal of its cash movement and that row.
@@ -208,8 +216,15 @@ private:
     void desfazerPagamento();
     QString fornecedorAtual() const;
     void lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma);
-    void repassarCheque(const QVariant& codCheque);
-    void desfazerRepasse(int codCheque);
+    void repassarCheque(const QVariant& codCheque, bool depositar);
+    // Undoes a pass-on: the cheque is in the portfolio again as it was before.
+    void devolverACarteira(db::Transaction* tr, int codCheque);
+    // Listed in "Cheques a Pagar".
+    bool chequeAPagar(db::Transaction* tr, int codCheque);
+    // A cheque still linked to a payment or to a movement's entry.
+    bool chequeEmUso(db::Transaction* tr, int codCheque);
+    void liberarCheque(db::Transaction* tr, int codCheque, bool excluirChequeProprio);
+    void esquecerCheques();
     QVariant linhaDoLivro(int codParcelaPgto);
 
     DataModules* modules_;
@@ -218,13 +233,6 @@ private:
     bool calculandoDadosMov_ = false;
     // Cash-book row written for each payment this run (the book keeps no reference to the payment).
     QHash<int, QVariant> caixaDoPagamento_;
-    // What a portfolio cheque passed on looked like before, to undo it when it leaves the payment.
-    struct Repasse {
-        bool depositoNovo = false;
-        QVariant dataAnterior;
-        QVariant depositadoAnterior;
-    };
-    QHash<int, Repasse> repasses_;
     // The payment "Total" recorded for each settled installment, the suppliers it paid and the cheques added.
     QList<int> pagamentosDoTotal_;
     QStringList fornecedoresDoTotal_;

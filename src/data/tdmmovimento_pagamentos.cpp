@@ -77,8 +77,7 @@ int TDmMovimento::PagarComChequeProprio() {
 int TDmMovimento::PagarComChequeCarteira(bool depositar) {
     const QVariant codCheque = QPesquisaCheques->value(QStringLiteral("CODCHEQUE"));
     const double valor = QPesquisaCheques->field(QStringLiteral("VALOR"))->asFloat();
-    if (depositar)
-        repassarCheque(codCheque);
+    repassarCheque(codCheque, depositar);
     // A customer's cheque passed on is no cash: no cash-book row, no cash movement.
     const int cod = RegistrarPagamento(valor, QStringLiteral("C"));
     VincularCheque(codCheque, cod);
@@ -86,51 +85,68 @@ int TDmMovimento::PagarComChequeCarteira(bool depositar) {
     return cod;
 }
 
-void TDmMovimento::repassarCheque(const QVariant& codCheque) {
-    Repasse antes;
-    QQuitaCheque->open();
-    if (QQuitaCheque->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        antes.dataAnterior = QQuitaCheque->value(QStringLiteral("DATADEPOSITO"));
-        QQuitaCheque->edit();
-    } else {
-        antes.depositoNovo = true;
-        QQuitaCheque->append();
-        QQuitaCheque->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
+// The pass-on is written down with what the cheque was before (CHREPASSES), so that whichever workstation
+// later removes or reverses the payment gives it back exactly; while that row exists the cheque is out of the
+// portfolio.
+void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
+    const int cod = codCheque.toInt();
+    const auto antes = db::executeSql(TsMovimento, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"),
+                                      {cod});
+    const QVariant depositadoAntes = antes.empty() ? QVariant() : antes[0];
+    QString deposito = QStringLiteral("N");
+    QVariant dataAnterior;
+    if (depositar) {
+        const auto dep = db::executeSql(
+            TsMovimento, QStringLiteral("SELECT DATADEPOSITO FROM CHDEPOSITADOS WHERE CODCHEQUE = :C"), {cod});
+        if (dep.empty()) {
+            deposito = QStringLiteral("S");
+            db::executeSql(TsMovimento,
+                           QStringLiteral("INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO) VALUES (:C, :D)"),
+                           {cod, QDate::currentDate()});
+        } else {
+            // A cheque that came back keeps its deposit row; its date is restored when it returns.
+            deposito = QStringLiteral("A");
+            dataAnterior = dep[0];
+            db::executeSql(TsMovimento,
+                           QStringLiteral("UPDATE CHDEPOSITADOS SET DATADEPOSITO = :D WHERE CODCHEQUE = :C"),
+                           {QDate::currentDate(), cod});
+        }
+        db::executeSql(TsMovimento, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = 'S' WHERE CODCHEQUE = :C"), {cod});
     }
-    QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(QDate::currentDate());
-    QQuitaCheque->post();
-    QCheques->open();
-    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        antes.depositadoAnterior = QCheques->value(QStringLiteral("DEPOSITADO"));
-        QCheques->edit();
-        QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(QStringLiteral("S"));
-        Gravar(QCheques);
-    }
-    // The first state seen is the one to come back to.
-    if (!repasses_.contains(codCheque.toInt()))
-        repasses_.insert(codCheque.toInt(), antes);
+    db::executeSql(TsMovimento,
+                   QStringLiteral("INSERT INTO CHREPASSES (CODCHEQUE, DATA, DEPOSITONOVO, DATAANTERIOR, "
+                                  "DEPOSITADOANTERIOR) VALUES (:C, :D, :N, :A, :P)"),
+                   {cod, QDate::currentDate(), deposito, dataAnterior, depositadoAntes});
+    esquecerCheques();
 }
 
-void TDmMovimento::desfazerRepasse(int codCheque) {
-    if (!repasses_.contains(codCheque))
+void TDmMovimento::devolverACarteira(db::Transaction* tr, int codCheque) {
+    const auto rp = db::executeSql(
+        tr, QStringLiteral("SELECT DEPOSITONOVO, DATAANTERIOR, DEPOSITADOANTERIOR FROM CHREPASSES WHERE CODCHEQUE = :C"),
+        {codCheque});
+    if (!rp.empty()) {
+        const QString deposito = rp[0].toString();
+        if (deposito == QLatin1String("S"))
+            db::executeSql(tr, QStringLiteral("DELETE FROM CHDEPOSITADOS WHERE CODCHEQUE = :C"), {codCheque});
+        else if (deposito == QLatin1String("A"))
+            db::executeSql(tr, QStringLiteral("UPDATE CHDEPOSITADOS SET DATADEPOSITO = :D WHERE CODCHEQUE = :C"),
+                           {rp[1], codCheque});
+        db::executeSql(tr, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = :P WHERE CODCHEQUE = :C"),
+                       {rp[2], codCheque});
+        db::executeSql(tr, QStringLiteral("DELETE FROM CHREPASSES WHERE CODCHEQUE = :C"), {codCheque});
         return;
-    const Repasse antes = repasses_.take(codCheque);
-    QQuitaCheque->open();
-    if (QQuitaCheque->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        if (antes.depositoNovo) {
-            QQuitaCheque->deleteRecord();
-        } else {
-            QQuitaCheque->edit();
-            QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(antes.dataAnterior);
-            QQuitaCheque->post();
-        }
     }
-    QCheques->open();
-    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        QCheques->edit();
-        QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(antes.depositadoAnterior);
-        Gravar(QCheques);
-    }
+    // Passed on before the pass-on was written down: marked as deposited, its deposit row is the pass-on's,
+    // unless the cheque came back from the bank since (then the row is the first presentation's).
+    const auto ch =
+        db::executeSql(tr, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
+    if (ch.empty() || ch[0].toString() != QLatin1String("S"))
+        return;
+    db::executeSql(tr,
+                   QStringLiteral("DELETE FROM CHDEPOSITADOS D WHERE D.CODCHEQUE = :C AND NOT EXISTS "
+                                  "(SELECT 1 FROM CHDEVOLVIDOS V WHERE V.CODCHEQUE = D.CODCHEQUE)"),
+                   {codCheque});
+    db::executeSql(tr, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = NULL WHERE CODCHEQUE = :C"), {codCheque});
 }
 
 void TDmMovimento::VincularCheque(const QVariant& codCheque, int codParcelaPgto) {
@@ -142,31 +158,105 @@ void TDmMovimento::VincularCheque(const QVariant& codCheque, int codParcelaPgto)
 }
 
 void TDmMovimento::ExcluirChequeDoPagamento(int codCheque) {
-    QCheques->open();
-    if (!QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque))
-        return;
-    if (QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R")) {
-        QCheques->deleteRecord();
-        QViewChParcelas->reopen();
-        return;
-    }
-    // A customer's cheque belongs to the portfolio: only its use for this installment goes.
+    // Its payments on this installment go with it, and with them what they wrote; the cheque itself follows
+    // once nothing else uses it.
     const auto usos = db::selectSql(TsMovimento,
-                                    QStringLiteral("SELECT CP.CODCHPARCELA, CP.CODPARCELAPGTO FROM CHPARCELAS CP "
+                                    QStringLiteral("SELECT CP.CODPARCELAPGTO FROM CHPARCELAS CP "
                                                    "JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) "
                                                    "WHERE CP.CODCHEQUE = :CODCHEQUE AND PG.CODPARCELA = :CODPARCELA"),
                                     {codCheque, QContasPagar->value(QStringLiteral("CODPARCELA"))});
-    QChParcelas->open();
     QPagamento->open();
     for (const auto& uso : usos) {
-        if (QChParcelas->locate(QStringLiteral("CODCHPARCELA"), uso.at(0)))
-            QChParcelas->deleteRecord();
-        // The payment was the cheque itself; without it nothing was paid.
-        if (QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), uso.at(1)))
+        const int pgto = uso.at(0).toInt();
+        DesfazerEfeitosDoPagamento(TsMovimento, pgto, true);
+        if (QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), pgto))
             QPagamento->deleteRecord();
     }
-    desfazerRepasse(codCheque);
+    // A cheque recorded but never linked (or linked elsewhere only) is not this payment's to delete.
+    if (usos.empty()) {
+        QCheques->open();
+        if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque) &&
+            QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R") && !chequeEmUso(TsMovimento, codCheque))
+            QCheques->deleteRecord();
+    }
     QViewChParcelas->reopen();
+}
+
+bool TDmMovimento::chequeEmUso(db::Transaction* tr, int codCheque) {
+    // A customer's cheque came in with a sale (its entry, or a customer's installment paid with it): only a
+    // payment of a payable uses it. An own cheque is used by any payment or movement entry.
+    const auto r = db::executeSql(
+        tr,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM CHEQUES C WHERE C.CODCHEQUE = :C AND ("
+            " EXISTS (SELECT 1 FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO)"
+            "   JOIN PARCELASCONTAS P ON (P.CODPARCELA = PG.CODPARCELA)"
+            "   JOIN CONTASPAGARRECEBER CPR ON (CPR.CODCONTA = P.CODCONTA)"
+            "   JOIN MOVIMENTOSPRODUTOS M ON (M.CODMOVIMENTO = CPR.CODMOVIMENTO)"
+            "  WHERE CP.CODCHEQUE = C.CODCHEQUE AND (C.TIPO <> 'R' OR M.TIPO IN ('CO', 'DP', 'DF')))"
+            " OR (C.TIPO <> 'R' AND EXISTS (SELECT 1 FROM CHCONTAS CC WHERE CC.CODCHEQUE = C.CODCHEQUE)))"),
+        {codCheque});
+    return !r.empty() && r[0].toInt() > 0;
+}
+
+void TDmMovimento::liberarCheque(db::Transaction* tr, int codCheque, bool excluirChequeProprio) {
+    if (chequeEmUso(tr, codCheque))
+        return;
+    const auto tipo = db::executeSql(tr, QStringLiteral("SELECT TIPO FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
+    if (tipo.empty())
+        return;
+    if (tipo[0].toString() == QLatin1String("R")) {
+        devolverACarteira(tr, codCheque);
+        return;
+    }
+    if (excluirChequeProprio)
+        db::executeSql(tr, QStringLiteral("DELETE FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
+    else if (chequeAPagar(tr, codCheque))
+        db::executeSql(tr,
+                       QStringLiteral("INSERT INTO CHCANCELADOS (CODCHEQUE, DATA, MOTIVO) VALUES (:C, :D, :M)"),
+                       {codCheque, QDate::currentDate(),
+                        S("Sem pagamento: o pagamento feito com ele foi excluído ou estornado")});
+}
+
+bool TDmMovimento::chequeAPagar(db::Transaction* tr, int codCheque) {
+    const auto r = db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = :C"),
+                                  {codCheque});
+    return !r.empty() && r[0].toInt() > 0;
+}
+
+QString TDmMovimento::ChequeAPagarDoPagamento(db::Transaction* tr, int codParcelaPgto) {
+    const auto cheques = db::selectSql(
+        tr,
+        QStringLiteral("SELECT C.CODCHEQUE, C.NRCHEQUE, C.VALOR FROM CHPARCELAS CP JOIN CHEQUES C ON "
+                       "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P AND C.TIPO <> 'R' AND NOT EXISTS "
+                       "(SELECT 1 FROM CHPARCELAS O WHERE O.CODCHEQUE = C.CODCHEQUE AND O.CODPARCELAPGTO <> :P) "
+                       "AND NOT EXISTS (SELECT 1 FROM CHCONTAS CC WHERE CC.CODCHEQUE = C.CODCHEQUE)"),
+        {codParcelaPgto, codParcelaPgto});
+    QStringList nomes;
+    for (const auto& c : cheques)
+        if (chequeAPagar(tr, c.at(0).toInt()))
+            nomes << S("nº %1 de %2").arg(c.at(1).toString().trimmed(), valorTexto(c.at(2).toDouble()));
+    return nomes.join(S(", "));
+}
+
+void TDmMovimento::esquecerCheques() {
+    // Rows changed by statement: the whole-table lists read them again when next opened.
+    for (Dataset* d : {QChParcelas, QCheques, QQuitaCheque})
+        if (d->active() && !d->editing())
+            d->close();
+}
+
+void TDmMovimento::DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcelaPgto, bool excluirChequeProprio) {
+    // Found while the payment is still there: the book row is matched on its values.
+    const QVariant livro = LinhaDoLivroDoPagamento(tr, codParcelaPgto);
+    ExcluirCaixaDoPagamento(tr, codParcelaPgto, livro);
+    const auto cheques =
+        db::selectSql(tr, QStringLiteral("SELECT DISTINCT CODCHEQUE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"),
+                      {codParcelaPgto});
+    db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    for (const auto& c : cheques)
+        liberarCheque(tr, c.at(0).toInt(), excluirChequeProprio);
+    esquecerCheques();
 }
 
 namespace {
@@ -249,14 +339,15 @@ void TDmMovimento::ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPg
     caixaDoPagamento_.remove(codParcelaPgto);
 }
 
-void TDmMovimento::ExcluirPagamento() {
+void TDmMovimento::ExcluirPagamento(bool excluirChequeProprio) {
     if (!QPagamento->active() || QPagamento->isEmpty())
         return;
     const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
-    const QVariant livro = linhaDoLivro(cod);
+    // The cash rows and the cheque follow the payment they came from.
+    DesfazerEfeitosDoPagamento(TsMovimento, cod, excluirChequeProprio);
     QPagamento->deleteRecord();
-    // The cash rows follow the payment they came from.
-    ExcluirCaixaDoPagamento(TsMovimento, cod, livro);
+    if (QViewChParcelas->active())
+        QViewChParcelas->reopen();
 }
 
 bool TDmMovimento::ExcluirFaturamento() {
@@ -348,7 +439,6 @@ bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
         throw;
     }
     modules_->dmAuxiliar->QSalvaDesconto->close();
-    repasses_.clear();
     return true;
 }
 
@@ -363,7 +453,7 @@ void TDmMovimento::desfazerPagamento() {
         }
     };
     tentar([this] { TsMovimento->rollbackRetaining(); });
-    repasses_.clear();
+    tentar([this] { esquecerCheques(); });
     tentar([this] { modules_->dmAuxiliar->QSalvaDesconto->close(); });
     tentar([this] {
         if (QPagamento->editing())
@@ -380,7 +470,6 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
     pagamentosDoTotal_.clear();
     fornecedoresDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
     for (int row : linhas) {
         QContasPagar->setRecNo(row);
         const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
@@ -422,8 +511,7 @@ void TDmMovimento::ChequeDaCarteiraNoTotal(bool depositar) {
     if (ChequeNoTotal(cod))
         return;
     const double valor = QPesquisaCheques->field(QStringLiteral("VALOR"))->asFloat();
-    if (depositar)
-        repassarCheque(cod);
+    repassarCheque(cod, depositar);
     for (int pgto : pagamentosDoTotal_)
         VincularCheque(cod, pgto);
     chequesDoTotal_.insert(cod, valor);
@@ -435,17 +523,12 @@ void TDmMovimento::RetirarChequeDoTotal(int codCheque) {
         aviso::Mensagem(S("Este cheque é de um pagamento anterior e não pode ser retirado aqui."));
         return;
     }
-    QChParcelas->open();
     for (int pgto : pagamentosDoTotal_)
-        if (QChParcelas->locate(QStringLiteral("CODCHEQUE;CODPARCELAPGTO"), {codCheque, pgto}))
-            QChParcelas->deleteRecord();
-    QCheques->open();
-    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        if (QCheques->field(QStringLiteral("TIPO"))->asString() == QLatin1String("R"))
-            desfazerRepasse(codCheque);
-        else
-            QCheques->deleteRecord();
-    }
+        db::executeSql(TsMovimento,
+                       QStringLiteral("DELETE FROM CHPARCELAS WHERE CODCHEQUE = :C AND CODPARCELAPGTO = :P"),
+                       {codCheque, pgto});
+    liberarCheque(TsMovimento, codCheque, true);
+    esquecerCheques();
     chequesDoTotal_.remove(codCheque);
     QViewChParcelas->reopen();
 }
@@ -495,7 +578,6 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
     descontos->close();
     pagamentosDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
 }
 
 void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta, const QVariant& codTipoMovBanco,
@@ -516,7 +598,6 @@ void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta,
     QMovConta->close();
     pagamentosDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
 }
 
 void TDmMovimento::GravarPlanoNoTotal(const QVariant& codigoContabil) {
@@ -530,7 +611,6 @@ void TDmMovimento::CancelarTotal() {
     TsMovimento->rollbackRetaining();
     pagamentosDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
 }
 
 void TDmMovimento::GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil) {

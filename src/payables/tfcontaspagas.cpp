@@ -302,7 +302,14 @@ void TFContasPagas::MnEstornarClick() {
         const bool voltar =
             aux->ParcelaDoPagamentoQuitada() &&
             MensagemSimNao(S("A Parcela consta como paga. Deseja Volta-la pra lista de parcelas a pagar?"));
-        aux->EstornarPagamento(voltar);
+        // An own cheque still to pay leaves the cheques to pay with its payment: deleted, or kept as cancelled.
+        const QString cheque = aux->ChequeAPagarDoPagamento();
+        const bool excluirCheque =
+            !cheque.isEmpty() &&
+            MensagemSimNao(S("O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o "
+                             "cheque?\nNão: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\".")
+                               .arg(cheque));
+        aux->EstornarPagamento(voltar, excluirCheque);
     }
     lista()->reopen();
     mostrarTotal();

@@ -338,7 +338,15 @@ void TFPagamento::ExcluirPagamento1Click() {
         return;
     if (Pergunta(QStringLiteral("Excluir pagamento?")) != QMessageBox::Yes)
         return;
-    mov()->ExcluirPagamento();
+    // An own cheque still to pay leaves the cheques to pay with its payment: deleted, or kept as cancelled.
+    const QString cheque =
+        mov()->ChequeAPagarDoPagamento(mov()->TsMovimento, pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+    const bool excluirCheque =
+        !cheque.isEmpty() &&
+        Pergunta(L("O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o cheque?\n"
+                   "Não: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\".")
+                     .arg(cheque)) == QMessageBox::Yes;
+    mov()->ExcluirPagamento(excluirCheque);
     AtualizarTotais();
 }
 

@@ -25,17 +25,25 @@ struct Caso {
     int cheque;   // the cheque linked to it, 0 when none
     int desconto; // the discount linked to it, 0 when none
     const char* log;
+    // What becomes of its cheque: "registrado" (cleared, stays as it is), "carteira" (a customer's, back in
+    // the portfolio), "excluido" or "cancelado" (an own one still to pay, as the user chose).
+    const char* chequeDepois = "";
+    bool excluirCheque = false;
 };
 
 const Caso kCasos[] = {
     {"DinheiroParcial", 2, 4, false, false, "N", 4, 0, 0,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 4 NO VALOR DE 500,00"},
     {"ChequeProprioVoltaParaAPagar", 3, 8, true, true, "N", 2, 1, 0,
-     "ESTORNOU PGTO DE PARCELA DA PARCELA 8 NO VALOR DE 1.050,00"},
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 8 NO VALOR DE 1.050,00", "registrado"},
     {"ComDescontoFicaQuitada", 5, 13, true, false, "S", 5, 0, 1,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 13 NO VALOR DE 95,00"},
     {"ChequeDeClienteSemLivro", 4, 9, false, false, "N", 0, 14, 0,
-     "ESTORNOU PGTO DE PARCELA DA PARCELA 9 NO VALOR DE 300,00"},
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 9 NO VALOR DE 300,00", "carteira"},
+    {"ChequeProprioAPagarExcluido", 1, 1, true, true, "N", 3, 4, 0,
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 1 NO VALOR DE 3.000,00", "excluido", true},
+    {"ChequeProprioAPagarCancelado", 1, 1, true, false, "S", 3, 4, 0,
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 1 NO VALOR DE 3.000,00", "cancelado", false},
 };
 
 } // namespace
@@ -52,7 +60,10 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
     const int livros = um(S("SELECT COUNT(*) FROM CAIXAPARCELAS"));
     aux()->AbrirPagamento(c.pagamento);
     EXPECT_EQ(aux()->ParcelaDoPagamentoQuitada(), c.quitada);
-    aux()->EstornarPagamento(c.voltar);
+    const std::string destino = c.chequeDepois;
+    // Only an own cheque still to pay is the user's to decide.
+    EXPECT_EQ(aux()->ChequeAPagarDoPagamento().isEmpty(), destino != "excluido" && destino != "cancelado");
+    aux()->EstornarPagamento(c.voltar, c.excluirCheque);
 
     const QString cod = QString::number(c.pagamento);
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + cod), 0);
@@ -67,9 +78,25 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros);
     }
     if (c.cheque) {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + QString::number(c.cheque)), 1)
-            << "the cheque stays registered";
+        const QString ch = QString::number(c.cheque);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), destino == "excluido" ? 0 : 1)
+            << "the cheque stays registered unless deleted";
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch), destino == "cancelado" ? 1 : 0);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), destino == "carteira" ? 1 : 0);
+        if (destino == "carteira") {
+            EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), 0)
+                << "the deposit its pass-on wrote is undone";
+            EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = ") + ch), 1);
+        }
+        if (destino == "excluido" || destino == "cancelado")
+            EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
+                << "out of the cheques to pay";
     }
+    EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG WHERE "
+                   "PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) OR NOT EXISTS (SELECT 1 FROM CHEQUES C WHERE "
+                   "C.CODCHEQUE = CP.CODCHEQUE)")),
+              0)
+        << "no link without its payment or cheque";
     if (c.desconto) {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") +
                      QString::number(c.desconto)),

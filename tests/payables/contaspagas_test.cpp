@@ -148,6 +148,36 @@ TEST_F(ContasPagasTelaTest, EstornarComCadaResposta) {
     }
 }
 
+// Reversing the payment made with an own cheque still to pay (102, returned by the bank): the user decides
+// whether the cheque is deleted or kept as cancelled; either way it leaves "Cheques a Pagar".
+TEST_F(ContasPagasTelaTest, EstornarComChequeAPagarPerguntaOQueFazerComEle) {
+    for (const bool excluir : {true, false}) {
+        SCOPED_TRACE(excluir);
+        if (!excluir) {
+            TearDown();
+            SetUp();
+        }
+        TFContasPagas f;
+        f.show();
+        ui::ModalStub stub;
+        periodo(stub);
+        tecla(&f, Qt::Key_F6);
+        naLinha(f, 1);
+        stub.answer(QDialog::Accepted)  // reverse
+            .answer(QDialog::Rejected)  // the installment stays settled
+            .answer(excluir ? QDialog::Accepted : QDialog::Rejected);
+        tecla(&f, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(stub.pending(), 0u);
+        ASSERT_FALSE(stub.texts().isEmpty());
+        EXPECT_TRUE(stub.texts().last().contains(S("cheque nº 102 de 3.000,00"))) << qPrintable(stub.texts().last());
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 1")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 1 OR CODCHEQUE = 4")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = 4")), excluir ? 0 : 1);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = 4")), excluir ? 0 : 1);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4")), 0);
+    }
+}
+
 TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
     TFContasPagas f;
     f.show();
