@@ -112,16 +112,25 @@ public:
     // the portfolio, an own one deleted when asked).
     void DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcelaPgto, bool excluirChequeProprio);
     // Deletes the current payment of QPagamento with its cash movement, cash-book row and cheque link; its
-    // cheque is given back (an own one still to pay deleted when asked, otherwise kept as cancelled).
-    void ExcluirPagamento(bool excluirChequeProprio = false);
+    // cheque is given back (an own one still to pay deleted when asked, otherwise kept as cancelled). A payment
+    // made together with other installments is refused with a message (false).
+    bool ExcluirPagamento(bool excluirChequeProprio = false);
+    // The current payment of QPagamento may go alone; otherwise the user is told which installments it was
+    // made with (false).
+    bool PodeExcluirPagamento();
+    // The payments of other installments made together with this one (by "Total": one cash-book row, one
+    // discount or one cheque for all of them). Taking one back alone would leave the others unaccounted, so a
+    // reversal takes them all.
+    QList<int> PagamentosJuntos(db::Transaction* tr, int codParcelaPgto);
+    // "a parcela 2 (código 7, vencimento 16/05/2025) de Fornecedor; ...".
+    QString DescricaoDosPagamentos(db::Transaction* tr, const QList<int>& pagamentos);
     // The own cheques still to pay that only this payment used ("nº 000120 de 240,00"): removing the payment
     // takes them out of the cheques to pay. Empty when there are none.
     QString ChequeAPagarDoPagamento(db::Transaction* tr, int codParcelaPgto);
     // A payment recorded earlier, reached by its code in the given transaction (the paid-accounts screens
-    // work in another one): its cash-book row (null when none, as for a portfolio cheque passed on), and the
-    // removal of its cash movement and that row.
+    // work in another one): the cash-book row that is its alone (null when none, as for a portfolio cheque
+    // passed on, or when the row pays other installments too).
     QVariant LinhaDoLivroDoPagamento(db::Transaction* tr, int codParcelaPgto);
-    void ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPgto, const QVariant& linhaDoLivro);
     // Deletes the current payment form of the movement being entered; refused with a message (false) when one
     // of its installments has payments.
     bool ExcluirFaturamento();
@@ -225,14 +234,13 @@ private:
     bool chequeEmUso(db::Transaction* tr, int codCheque);
     void liberarCheque(db::Transaction* tr, int codCheque, bool excluirChequeProprio);
     void esquecerCheques();
-    QVariant linhaDoLivro(int codParcelaPgto);
+    // The cash-book row just written in QCxParcela pays these payments.
+    void ligarLivro(const QList<int>& pagamentos);
 
     DataModules* modules_;
     // Last values seen of the discount and surcharge row, to tell which of them the user changed.
     QVariantList dadosMovVistos_;
     bool calculandoDadosMov_ = false;
-    // Cash-book row written for each payment this run (the book keeps no reference to the payment).
-    QHash<int, QVariant> caixaDoPagamento_;
     // The payment "Total" recorded for each settled installment, the suppliers it paid and the cheques added.
     QList<int> pagamentosDoTotal_;
     QStringList fornecedoresDoTotal_;

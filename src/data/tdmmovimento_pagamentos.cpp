@@ -53,7 +53,15 @@ int TDmMovimento::RegistrarPagamento(double valor, const QString& tipo) {
 
 void TDmMovimento::lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma) {
     LancarCaixaParcela(fornecedorAtual(), QStringLiteral("PAGAMENTO"), Arredondar(4, valor), forma);
-    caixaDoPagamento_.insert(codParcelaPgto, QCxParcela->value(QStringLiteral("CODCXPARCELA")));
+    ligarLivro({codParcelaPgto});
+}
+
+void TDmMovimento::ligarLivro(const QList<int>& pagamentos) {
+    const QVariant linha = QCxParcela->value(QStringLiteral("CODCXPARCELA"));
+    for (int pgto : pagamentos)
+        db::executeSql(TsMovimento,
+                       QStringLiteral("INSERT INTO CAIXAPARCELASPGTO (CODCXPARCELA, CODPARCELAPGTO) VALUES (:L, :P)"),
+                       {linha, pgto});
 }
 
 int TDmMovimento::PagarEmDinheiro(double valor) {
@@ -225,13 +233,21 @@ bool TDmMovimento::chequeAPagar(db::Transaction* tr, int codCheque) {
 }
 
 QString TDmMovimento::ChequeAPagarDoPagamento(db::Transaction* tr, int codParcelaPgto) {
+    // The payments made together with it go with it, and so do the cheques they shared.
+    QList<int> pagamentos = PagamentosJuntos(tr, codParcelaPgto);
+    pagamentos.prepend(codParcelaPgto);
+    QStringList lista;
+    for (int p : pagamentos)
+        lista << QString::number(p);
+    const QString grupo = lista.join(QLatin1Char(','));
     const auto cheques = db::selectSql(
         tr,
-        QStringLiteral("SELECT C.CODCHEQUE, C.NRCHEQUE, C.VALOR FROM CHPARCELAS CP JOIN CHEQUES C ON "
-                       "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P AND C.TIPO <> 'R' AND NOT EXISTS "
-                       "(SELECT 1 FROM CHPARCELAS O WHERE O.CODCHEQUE = C.CODCHEQUE AND O.CODPARCELAPGTO <> :P) "
-                       "AND NOT EXISTS (SELECT 1 FROM CHCONTAS CC WHERE CC.CODCHEQUE = C.CODCHEQUE)"),
-        {codParcelaPgto, codParcelaPgto});
+        QStringLiteral("SELECT DISTINCT C.CODCHEQUE, C.NRCHEQUE, C.VALOR FROM CHPARCELAS CP JOIN CHEQUES C ON "
+                       "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO IN (%1) AND C.TIPO <> 'R' AND NOT EXISTS "
+                       "(SELECT 1 FROM CHPARCELAS O JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = O.CODPARCELAPGTO) "
+                       "WHERE O.CODCHEQUE = C.CODCHEQUE AND O.CODPARCELAPGTO NOT IN (%1)) "
+                       "AND NOT EXISTS (SELECT 1 FROM CHCONTAS CC WHERE CC.CODCHEQUE = C.CODCHEQUE)")
+            .arg(grupo));
     QStringList nomes;
     for (const auto& c : cheques)
         if (chequeAPagar(tr, c.at(0).toInt()))
@@ -247,9 +263,35 @@ void TDmMovimento::esquecerCheques() {
 }
 
 void TDmMovimento::DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcelaPgto, bool excluirChequeProprio) {
-    // Found while the payment is still there: the book row is matched on its values.
+    // Found while the payment is still there: a row written before the book named its payments is matched on
+    // its values.
     const QVariant livro = LinhaDoLivroDoPagamento(tr, codParcelaPgto);
-    ExcluirCaixaDoPagamento(tr, codParcelaPgto, livro);
+    const auto linhas = db::selectSql(
+        tr, QStringLiteral("SELECT CODCXPARCELA FROM CAIXAPARCELASPGTO WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELASPGTO WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    // A row that pays other payments too stays for them (a reversal takes them all, see PagamentosJuntos).
+    for (const auto& l : linhas)
+        db::executeSql(tr,
+                       QStringLiteral("DELETE FROM CAIXAPARCELAS C WHERE C.CODCXPARCELA = :L AND NOT EXISTS "
+                                      "(SELECT 1 FROM CAIXAPARCELASPGTO O WHERE O.CODCXPARCELA = C.CODCXPARCELA)"),
+                       {l.at(0)});
+    QString sql = QDeletePgtoCx->sqlText().trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    db::executeSql(tr, sql, {codParcelaPgto});
+    if (linhas.empty() && !livro.isNull())
+        db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"), {livro});
+    // The discount given with it, likewise.
+    const auto descontos = db::selectSql(
+        tr, QStringLiteral("SELECT CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :P"),
+        {codParcelaPgto});
+    db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    for (const auto& d : descontos)
+        db::executeSql(tr,
+                       QStringLiteral("DELETE FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA = :D AND NOT EXISTS "
+                                      "(SELECT 1 FROM LINKDESCONTOPARCELEA L WHERE L.CODDESCONTOPARCELA = "
+                                      "D.CODDESCONTOPARCELA)"),
+                       {d.at(0)});
     const auto cheques =
         db::selectSql(tr, QStringLiteral("SELECT DISTINCT CODCHEQUE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"),
                       {codParcelaPgto});
@@ -280,9 +322,10 @@ QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString&
     }
     const auto linhas =
         db::selectSql(tr,
-                      QStringLiteral("SELECT CODCXPARCELA, HORA FROM CAIXAPARCELAS WHERE DESCRICAO = :D "
-                                     "AND TIPOMOV = 'PAGAMENTO' AND FORMAPGTO = :F AND DATA = :DT "
-                                     "AND ABS(VALOR - :V) < 0.00005"),
+                      QStringLiteral("SELECT C.CODCXPARCELA, C.HORA FROM CAIXAPARCELAS C WHERE C.DESCRICAO = :D "
+                                     "AND C.TIPOMOV = 'PAGAMENTO' AND C.FORMAPGTO = :F AND C.DATA = :DT "
+                                     "AND ABS(C.VALOR - :V) < 0.00005 AND NOT EXISTS (SELECT 1 FROM "
+                                     "CAIXAPARCELASPGTO L WHERE L.CODCXPARCELA = C.CODCXPARCELA)"),
                       {fornecedor, forma, data, Arredondar(4, valor)});
     QVariant melhor;
     int distancia = std::numeric_limits<int>::max();
@@ -299,18 +342,15 @@ QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString&
 
 } // namespace
 
-QVariant TDmMovimento::linhaDoLivro(int codParcelaPgto) {
-    if (caixaDoPagamento_.contains(codParcelaPgto))
-        return caixaDoPagamento_.value(codParcelaPgto);
-    return procurarNoLivro(
-        TsMovimento, codParcelaPgto, fornecedorAtual(), QPagamento->field(QStringLiteral("TIPO"))->asString(),
-        QPagamento->value(QStringLiteral("DATA")), QPagamento->field(QStringLiteral("VALOR"))->asFloat(),
-        QPagamento->value(QStringLiteral("HORA")).toTime());
-}
-
 QVariant TDmMovimento::LinhaDoLivroDoPagamento(db::Transaction* tr, int codParcelaPgto) {
-    if (caixaDoPagamento_.contains(codParcelaPgto))
-        return caixaDoPagamento_.value(codParcelaPgto);
+    // The rows that name their payments: the payment's own one, none when it shares its rows with others.
+    const auto ligadas = db::selectSql(
+        tr,
+        QStringLiteral("SELECT L.CODCXPARCELA, (SELECT COUNT(*) FROM CAIXAPARCELASPGTO O WHERE O.CODCXPARCELA = "
+                       "L.CODCXPARCELA) FROM CAIXAPARCELASPGTO L WHERE L.CODPARCELAPGTO = :P"),
+        {codParcelaPgto});
+    if (!ligadas.empty())
+        return ligadas.size() == 1 && ligadas[0].at(1).toInt() == 1 ? ligadas[0].at(0) : QVariant();
     const auto pg = db::selectSql(
         tr, QStringLiteral("SELECT TIPO, DATA, VALOR, HORA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :C"),
         {codParcelaPgto});
@@ -327,27 +367,80 @@ QVariant TDmMovimento::LinhaDoLivroDoPagamento(db::Transaction* tr, int codParce
                            pg[0][3].toTime());
 }
 
-void TDmMovimento::ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPgto,
-                                           const QVariant& linhaDoLivro) {
-    QString sql = QDeletePgtoCx->sqlText().trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    db::executeSql(tr, sql, {codParcelaPgto});
-    if (!linhaDoLivro.isNull())
-        db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"),
-                       {linhaDoLivro});
-    caixaDoPagamento_.remove(codParcelaPgto);
+bool TDmMovimento::PodeExcluirPagamento() {
+    if (!QPagamento->active() || QPagamento->isEmpty())
+        return false;
+    const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
+    // Paid together with other installments: alone it would take their cash row, discount or cheque.
+    if (const QList<int> juntos = PagamentosJuntos(TsMovimento, cod); !juntos.isEmpty()) {
+        aviso::CaixaInformacao(S("Este pagamento foi feito junto com o de %1 e só pode ser estornado junto com "
+                                 "eles, em \"Contas Pagas\".")
+                                   .arg(DescricaoDosPagamentos(TsMovimento, juntos)));
+        return false;
+    }
+    return true;
 }
 
-void TDmMovimento::ExcluirPagamento(bool excluirChequeProprio) {
-    if (!QPagamento->active() || QPagamento->isEmpty())
-        return;
+bool TDmMovimento::ExcluirPagamento(bool excluirChequeProprio) {
+    if (!PodeExcluirPagamento())
+        return false;
     const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
     // The cash rows and the cheque follow the payment they came from.
     DesfazerEfeitosDoPagamento(TsMovimento, cod, excluirChequeProprio);
     QPagamento->deleteRecord();
     if (QViewChParcelas->active())
         QViewChParcelas->reopen();
+    return true;
+}
+
+QList<int> TDmMovimento::PagamentosJuntos(db::Transaction* tr, int codParcelaPgto) {
+    // What ties payments together: one cash-book row, one discount or one cheque for several of them.
+    static const QString sql = QStringLiteral(
+        "SELECT B.CODPARCELAPGTO FROM CAIXAPARCELASPGTO A JOIN CAIXAPARCELASPGTO B ON (B.CODCXPARCELA = "
+        "A.CODCXPARCELA) WHERE A.CODPARCELAPGTO = :P "
+        "UNION SELECT B.CODPARCELAPGTO FROM LINKDESCONTOPARCELEA A JOIN LINKDESCONTOPARCELEA B ON "
+        "(B.CODDESCONTOPARCELA = A.CODDESCONTOPARCELA) WHERE A.CODPARCELAPGTO = :P "
+        "UNION SELECT B.CODPARCELAPGTO FROM CHPARCELAS A JOIN CHPARCELAS B ON (B.CODCHEQUE = A.CODCHEQUE) "
+        "WHERE A.CODPARCELAPGTO = :P");
+    QList<int> todos{codParcelaPgto};
+    for (int i = 0; i < todos.size(); ++i)
+        for (const auto& r : db::selectSql(tr, sql, {todos[i], todos[i], todos[i]})) {
+            const int p = r.at(0).toInt();
+            // A link left behind by a payment deleted elsewhere ties nothing.
+            if (!todos.contains(p) &&
+                !db::selectSql(tr, QStringLiteral("SELECT 1 FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"), {p}).empty())
+                todos << p;
+        }
+    // Payments of the same installment share its settlement's discount: each may go alone.
+    const auto parcela = [tr](int p) {
+        const auto r =
+            db::executeSql(tr, QStringLiteral("SELECT CODPARCELA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"), {p});
+        return r.empty() ? QVariant() : r[0];
+    };
+    const QVariant propria = parcela(codParcelaPgto);
+    QList<int> juntos;
+    for (int i = 1; i < todos.size(); ++i)
+        if (parcela(todos[i]) != propria)
+            juntos << todos[i];
+    return juntos;
+}
+
+QString TDmMovimento::DescricaoDosPagamentos(db::Transaction* tr, const QList<int>& pagamentos) {
+    QStringList partes;
+    for (int p : pagamentos) {
+        const auto r = db::selectSql(tr,
+                                     QStringLiteral("SELECT NRPARCELA, CODPARCELA, VENCIMENTO, FORNECEDOR FROM "
+                                                    "VWCONTASPAGAS WHERE CODPARCELAPGTO = :P"),
+                                     {p});
+        if (r.empty())
+            continue;
+        const QString fornecedor = r[0].at(3).toString().trimmed();
+        partes << S("a parcela %1 (código %2, vencimento %3)%4")
+                      .arg(r[0].at(0).toString(), r[0].at(1).toString(),
+                           r[0].at(2).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                           fornecedor.isEmpty() ? QString() : S(" de ") + fornecedor);
+    }
+    return partes.join(S("; "));
 }
 
 bool TDmMovimento::ExcluirFaturamento() {
@@ -562,15 +655,21 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
     db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
     // Written once, now that the settlement is decided.
+    // Each row pays all the installments settled together.
     if (online) {
         LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("ON LINE"));
+        ligarLivro(pagamentosDoTotal_);
     } else {
-        if (dinheiro > 0)
+        if (dinheiro > 0) {
             LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, std::min(dinheiro, totalPagar)),
                                QStringLiteral("DINHEIRO"));
-        if (TotalChequesDoTotal() > 0)
+            ligarLivro(pagamentosDoTotal_);
+        }
+        if (TotalChequesDoTotal() > 0) {
             LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, TotalChequesDoTotal()),
                                QStringLiteral("CHEQUE"));
+            ligarLivro(pagamentosDoTotal_);
+        }
     }
     if (desconto > 0)
         descontoDaParcela(desconto, pagamentosDoTotal_);
@@ -584,8 +683,10 @@ void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta,
                                     const QString& historico, const QString& nrDocumento) {
     db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
-    if (totalPagar > 0)
+    if (totalPagar > 0) {
         LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("DINHEIRO"));
+        ligarLivro(pagamentosDoTotal_);
+    }
     QMovConta->open();
     QMovConta->append();
     QMovConta->field(QStringLiteral("CODCONTA"))->setValue(codConta);

@@ -336,6 +336,8 @@ void TFPagamento::ExcluirPagamento1Click() {
         return;
     if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Contas a Pagar"), QStringLiteral("Excluir"), true))
         return;
+    if (!mov()->PodeExcluirPagamento())
+        return;
     if (Pergunta(QStringLiteral("Excluir pagamento?")) != QMessageBox::Yes)
         return;
     // An own cheque still to pay leaves the cheques to pay with its payment: deleted, or kept as cancelled.

@@ -178,6 +178,41 @@ TEST_F(ContasPagasTelaTest, EstornarComChequeAPagarPerguntaOQueFazerComEle) {
     }
 }
 
+// Two installments settled together by "Total" with 400 in cash and a discount of 80: reversing one names the
+// other and reverses both or nothing.
+TEST_F(ContasPagasTelaTest, EstornarUmPagamentoDoTotalPerguntaPelosFeitosJunto) {
+    TDmMovimento* mv = DmMovimento();
+    mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+    mv->QContasPagar->open();
+    mv->QuitarParcelas({0, 1});
+    mv->ConfirmarTotal(480, 400, false, 80);
+    const int pagamento = contar(S("SELECT CODPARCELAPGTO FROM PARCELASPGTO WHERE CODPARCELA = 6"));
+    const QString livro = S("SELECT CAST(SUM(VALOR) * 100 AS INTEGER) FROM CAIXAPARCELAS");
+    const int comPagamento = contar(livro);
+    for (const bool todas : {false, true}) {
+        SCOPED_TRACE(todas);
+        TFContasPagas f;
+        f.show();
+        ASSERT_EQ(lista()->recordCount(), 2) << "the payments made today";
+        naLinha(f, pagamento);
+        ui::ModalStub stub;
+        stub.answer(QDialog::Accepted) // reverse
+            .answer(todas ? QDialog::Accepted : QDialog::Rejected);
+        if (todas)
+            stub.answer(QDialog::Accepted); // both back on the open list
+        tecla(&f, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(stub.pending(), 0u);
+        ASSERT_GE(stub.texts().size(), 2);
+        EXPECT_TRUE(stub.texts()[1].contains(S("a parcela 2 (código 7"))) << qPrintable(stub.texts()[1]);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), todas ? 0 : 2);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE VALOR = 80")), todas ? 0 : 1);
+        EXPECT_EQ(contar(livro), todas ? comPagamento - 40000 : comPagamento);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'N'")),
+                  todas ? 2 : 0);
+        EXPECT_EQ(lista()->recordCount(), todas ? 0 : 2);
+    }
+}
+
 TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
     TFContasPagas f;
     f.show();
