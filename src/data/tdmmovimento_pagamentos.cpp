@@ -98,6 +98,27 @@ int TDmMovimento::PagarComChequeCarteira(bool depositar) {
 // portfolio.
 void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
     const int cod = codCheque.toInt();
+    const QString numero = QPesquisaCheques->active() && !QPesquisaCheques->isEmpty()
+                               ? QPesquisaCheques->field(QStringLiteral("NRCHEQUE"))->asString().trimmed()
+                               : QString::number(cod);
+    // Another workstation may be passing the same cheque on: its row is locked first, then the cheque must
+    // still be in the portfolio as committed now.
+    try {
+        db::selectSql(TsMovimento, QStringLiteral("SELECT CODCHEQUE FROM CHEQUES WHERE CODCHEQUE = :C WITH LOCK"), {cod});
+    } catch (const db::LockConflictError&) {
+        aviso::CaixaErro(S("O cheque nº %1 está sendo usado em outra estação neste momento. Nada foi gravado com "
+                           "ele; escolha outro cheque.")
+                             .arg(numero));
+        throw db::AbortError();
+    }
+    const auto naCarteira = db::executeSql(
+        TsMovimento, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = :C"), {cod});
+    if (naCarteira.empty() || naCarteira[0].toInt() == 0) {
+        aviso::CaixaErro(S("O cheque nº %1 já foi usado e não está mais em carteira (repassado ou depositado, "
+                           "talvez em outra estação). Nada foi gravado com ele; escolha outro cheque.")
+                             .arg(numero));
+        throw db::AbortError();
+    }
     const auto antes = db::executeSql(TsMovimento, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"),
                                       {cod});
     const QVariant depositadoAntes = antes.empty() ? QVariant() : antes[0];

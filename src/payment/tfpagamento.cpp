@@ -304,9 +304,12 @@ void TFPagamento::EmitirCheque1Click() {
 }
 
 void TFPagamento::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
-    if (!chequespagamento::escolherNaCarteira(this, pesquisa))
-        return;
-    mov()->PagarComChequeCarteira(chequespagamento::perguntarDeposito());
+    // A cheque in use elsewhere is refused with its message; the dialog goes on.
+    ui::protegido([this, pesquisa] {
+        if (!chequespagamento::escolherNaCarteira(this, pesquisa))
+            return;
+        mov()->PagarComChequeCarteira(chequespagamento::perguntarDeposito());
+    });
     AtualizarTotais();
 }
 

@@ -169,6 +169,7 @@ TEST_F(PagamentosTest, PagamentoExcluidoDevolveOCheque) {
         }
         ASSERT_TRUE(mv()->ConfirmarPagamento(false));
         const QString ch = QString::number(cheque);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), 0);
 
         naParcela(7);
         ASSERT_EQ(mv()->QPagamento->recordCount(), 1);
@@ -196,6 +197,38 @@ TEST_F(PagamentosTest, PagamentoExcluidoDevolveOCheque) {
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
                 << "out of the cheques to pay";
         }
+    }
+}
+
+// A customer's cheque passed on, with or without its deposit, leaves the portfolio and pays once: the list
+// read before still shows it, but using it again is refused, saying why, and writes nothing.
+TEST_F(PagamentosTest, ChequeDeClienteRepassadoPagaUmaVez) {
+    for (const bool depositar : {false, true}) {
+        SCOPED_TRACE(depositar);
+        const int cheque = depositar ? 11 : 12;
+        const QString ch = QString::number(cheque);
+        naParcela(6);
+        naCarteira(cheque);
+        mv()->PagarComChequeCarteira(depositar);
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), 0);
+
+        // The next installment, with the list as it was read before.
+        tela->caixas.clear();
+        naParcela(7);
+        ASSERT_EQ(mv()->QPesquisaCheques->field(S("CODCHEQUE"))->asInteger(), cheque);
+        EXPECT_THROW(mv()->PagarComChequeCarteira(false), db::AbortError);
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(S("não está mais em carteira"))) << qPrintable(tela->caixas[0]);
+        EXPECT_DOUBLE_EQ(mv()->TotalPagoParcela(), 0);
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = ") + ch), 1) << "linked once";
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 7")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), depositar ? 1 : 0);
+        // Read again, the list no longer offers it.
+        mv()->FiltrarChequesReceber(S("AND SP.CODCHEQUE = ") + ch);
+        mv()->QPesquisaCheques->open();
+        EXPECT_TRUE(mv()->QPesquisaCheques->isEmpty());
     }
 }
 

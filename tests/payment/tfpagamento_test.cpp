@@ -433,6 +433,38 @@ TEST_F(PagamentoTela, CustomersChequeTakenOutOfThePaymentGoesBackToThePortfolio)
     EXPECT_EQ(centavosPagos(6), 0);
 }
 
+// Another workstation is passing the same customer's cheque on: choosing it here is refused at once, saying
+// so, and the dialog goes on with nothing written.
+TEST_F(PagamentoTela, PortfolioChequeInUseElsewhereIsRefusedAndTheDialogGoesOn) {
+    naParcela(6, 100);
+    auto outra = testing_support::connect(DmMovimento()->TsMovimento->database()->databaseName);
+    db::Transaction t(outra.get());
+    db::executeSql(&t, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = 'S' WHERE CODCHEQUE = 12"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            tecla(r, Qt::Key_T, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("0,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            ASSERT_TRUE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), 12));
+            tecla(r, Qt::Key_F6);
+        })
+        .answer(QMessageBox::Yes); // deposit and leave the portfolio
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    t.rollback();
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8("está sendo usado em outra estação"))) << qPrintable(tela->caixas[0]);
+    EXPECT_EQ(centavosPagos(6), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 12")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 12")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 12")), 1);
+}
+
 TEST_F(PagamentoTela, SettlementRefusedBecauseSettledElsewhereKeepsNothing) {
     naParcela(6, 100);
     ModalStub stub;

@@ -196,22 +196,23 @@ TEST_F(PagamentoVariasTela, CancelarUndoesPortfolioChequesPassedOnAndTheSettleme
     };
     ModalStub stub;
     stub.then([](ModalRequest& r) {
-            tecla(r, Qt::Key_T); // cheque 11, kept in the portfolio
-            tecla(r, Qt::Key_T); // cheque 11 again: refused
+            tecla(r, Qt::Key_T); // cheque 11, passed on without its deposit
+            tecla(r, Qt::Key_T); // cheque 11 is no longer offered
             tecla(r, Qt::Key_T); // cheque 12, deposited
             EXPECT_EQ(static_cast<TFPagamentoVarias*>(r.dialog)->EdTotalCheques->text(), QStringLiteral("3.300,00"));
             tecla(r, Qt::Key_F7);
         })
         .then(escolher(11))
         .answer(QMessageBox::No)
-        .then(escolher(11))
-        .answer(QDialog::Accepted) // the message
+        .then([](ModalRequest& r) {
+            EXPECT_FALSE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), 11));
+            tecla(r, Qt::Key_Escape);
+        })
         .then(escolher(12))
         .answer(QMessageBox::Yes);
     TFPagamentoVarias f(total);
     EXPECT_EQ(execModal(&f), QDialog::Rejected);
     EXPECT_EQ(stub.pending(), 0u);
-    EXPECT_TRUE(stub.texts().contains(QStringLiteral("Este cheque já está neste pagamento.")));
     EXPECT_EQ(abertas(), 3);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE IN (11, 12) AND DEPOSITADO IS NULL")), 2);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (11, 12)")), 0);
