@@ -161,6 +161,11 @@ public:
     // portfolio); a cheque of an earlier payment is refused with a message.
     void RetirarChequeDoTotal(int codCheque);
     double TotalChequesDoTotal() const; // the cheques of this payment, two places
+    // A cheque of this payment was corrected: its amount counts as it now is.
+    void ChequeAlteradoNoTotal(int codCheque);
+    // A cheque of the installment's payments was corrected: the payment made with it alone, its cash-book
+    // row and cash movement follow its new amount.
+    void ChequeAlteradoNoPagamento(int codCheque);
     // Books the cash-book rows of the payment once, the shortfall as a discount when there is one, and
     // commits everything together; on any error nothing of the settlement stays.
     void ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto);

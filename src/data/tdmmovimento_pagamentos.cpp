@@ -647,6 +647,47 @@ void TDmMovimento::RetirarChequeDoTotal(int codCheque) {
     QViewChParcelas->reopen();
 }
 
+void TDmMovimento::ChequeAlteradoNoTotal(int codCheque) {
+    if (!chequesDoTotal_.contains(codCheque))
+        return;
+    const auto v = db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"),
+                                  {codCheque});
+    if (!v.empty())
+        chequesDoTotal_[codCheque] = v[0].toDouble();
+}
+
+void TDmMovimento::ChequeAlteradoNoPagamento(int codCheque) {
+    const auto v = db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"),
+                                  {codCheque});
+    if (v.empty())
+        return;
+    const double valor = Arredondar(4, v[0].toDouble());
+    // Only a payment that is the cheque alone: one cheque for several payments keeps their amounts.
+    const auto usos = db::selectSql(TsMovimento,
+                                    QStringLiteral("SELECT CODPARCELAPGTO FROM CHPARCELAS WHERE CODCHEQUE = :C"),
+                                    {codCheque});
+    if (usos.size() != 1)
+        return;
+    const int pgto = usos[0].at(0).toInt();
+    QPagamento->open();
+    if (!QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), pgto) ||
+        QPagamento->field(QStringLiteral("TIPO"))->asString() != QLatin1String("C") ||
+        centavos(QPagamento->field(QStringLiteral("VALOR"))->asFloat()) == centavos(valor))
+        return;
+    const QVariant livro = LinhaDoLivroDoPagamento(TsMovimento, pgto);
+    QPagamento->edit();
+    QPagamento->field(QStringLiteral("VALOR"))->setValue(valor);
+    Gravar(QPagamento);
+    if (!livro.isNull())
+        db::executeSql(TsMovimento, QStringLiteral("UPDATE CAIXAPARCELAS SET VALOR = :V WHERE CODCXPARCELA = :L"),
+                       {valor, livro});
+    // The server writes the cash movement of a cheque it books; a customer's cheque passed on has none.
+    const auto movimentos =
+        db::executeSql(TsMovimento, QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = :P"), {pgto});
+    if (!movimentos.empty() && movimentos[0].toInt() > 0)
+        GerarMovCaixaPgto(pgto);
+}
+
 double TDmMovimento::TotalChequesDoTotal() const {
     double s = 0;
     for (double v : chequesDoTotal_)

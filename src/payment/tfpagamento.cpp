@@ -322,7 +322,9 @@ bool TFPagamento::localizarChequeDaGrade() {
 }
 
 void TFPagamento::AlterarCheque1Click() {
-    chequespagamento::alterarDaLista(this);
+    // The payment made with the cheque, and its cash rows, follow its new amount.
+    if (const int cod = chequespagamento::alterarDaLista(this))
+        mov()->ChequeAlteradoNoPagamento(cod);
     AtualizarTotais();
 }
 

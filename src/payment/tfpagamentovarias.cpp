@@ -226,7 +226,9 @@ void TFPagamentoVarias::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa
 }
 
 void TFPagamentoVarias::AlterarCheque1Click() {
-    chequespagamento::alterarDaLista(this);
+    // The totals and the rows written at Confirmar follow the cheque as it now is.
+    if (const int cod = chequespagamento::alterarDaLista(this))
+        mov()->ChequeAlteradoNoTotal(cod);
     atualizarCheques();
 }
 

@@ -285,6 +285,49 @@ TEST_F(PagamentoTela, OwnChequeDeletedTakesItsPaymentAndCashRows) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '000111'")), 0);
 }
 
+// An own cheque corrected in the dialog: the payment made with it, its cash-book row and cash movement follow.
+TEST_F(PagamentoTela, OwnChequeCorrectedCarriesItsPaymentAndCashRows) {
+    naParcela(6, 100);
+    const int livro = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            tecla(r, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("60,00"));
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("60,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            for (const char* t : {"001", "1234", "45678", "000112", "12345678000195", "100", "10052030"}) {
+                digitar(r, QString::fromLatin1(t));
+                tecla(r, Qt::Key_Return);
+            }
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            auto* c = static_cast<TFCheque*>(r.dialog);
+            c->EdValor->setFocus();
+            QApplication::processEvents();
+            c->EdValor->selectAll();
+            digitar(r, QStringLiteral("60"));
+            tecla(r, Qt::Key_F6);
+        });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_FALSE(stub.texts().contains(Suficiente)) << "60 does not pay 100";
+    EXPECT_EQ(pago(6), 0);
+    EXPECT_EQ(centavosPagos(6), 6000);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = 'CHEQUE' AND VALOR = 60 "
+                                    "AND DATA = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT CAST(SUM(MC.VALOR) * 100 AS INTEGER) FROM MOVCAIXA MC JOIN PARCELASPGTO "
+                                    "PG ON (PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6")),
+              6000);
+}
+
 // Deleting a payment takes its cash rows along: the one recorded earlier (found in the book) and the one just
 // made.
 TEST_F(PagamentoTela, ExcluirPagamentoRemovesPaymentCashBookRowAndCashMovement) {

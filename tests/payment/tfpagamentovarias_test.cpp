@@ -43,6 +43,18 @@ ModalStub::Action cheque(const QString& valor) {
     };
 }
 
+// Corrects the amount of the cheque open in the cheque dialog and saves it.
+ModalStub::Action novoValor(const QString& valor) {
+    return [valor](ModalRequest& r) {
+        auto* c = static_cast<TFCheque*>(r.dialog);
+        c->EdValor->setFocus();
+        QApplication::processEvents();
+        c->EdValor->selectAll();
+        digitar(r, valor);
+        tecla(r, Qt::Key_F6);
+    };
+}
+
 class PagamentoVariasTela : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -144,6 +156,32 @@ TEST_F(PagamentoVariasTela, ShortfallAnsweredNoThenYesBooksOnceAndCommitsTheDisc
               3)
         << "the cheque goes to the payment of each installment";
     EXPECT_EQ(abertas(), 0);
+}
+
+// A cheque corrected in the dialog counts as it now is: in "Total de Cheques", the cash book and the shortfall.
+TEST_F(PagamentoVariasTela, AChequeCorrectedCountsWithItsNewAmount) {
+    const double total = selecionar({240, 240});
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("480,00"));
+            tecla(r, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("400,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then(cheque(QStringLiteral("480")))
+        .then(novoValor(QStringLiteral("400")))
+        .answer(QDialog::Accepted); // settle anyway
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_TRUE(stub.texts().contains(Menor)) << "80 short";
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 400), 1);
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 480), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR - 80) < 0.00005")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '000120' AND VALOR = 400")), 1);
+    EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
 }
 
 TEST_F(PagamentoVariasTela, OnLinePaysTheTotalWithoutDiscount) {
