@@ -184,6 +184,38 @@ TEST_F(PagamentoVariasTela, AChequeCorrectedCountsWithItsNewAmount) {
     EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
 }
 
+// Cash and cheques above the total: the excess is named before anything is booked; "Não" goes back to the
+// dialog, "Sim" books what was handed over.
+TEST_F(PagamentoVariasTela, CashAndChequesAboveTheTotalAskFirst) {
+    const double total = selecionar({240});
+    const QString acima = QString::fromUtf8("O valor pago (300,00) é maior que o total a pagar (240,00): passa em "
+                                            "60,00.\nConfirmar o pagamento assim mesmo?");
+    const int livroAntes = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    ModalStub stub;
+    stub.then([this, livroAntes](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            f->EdDinheiro->setFocus();
+            f->EdDinheiro->selectAll();
+            digitar(r, QStringLiteral("100"));
+            tecla(r, Qt::Key_F6); // "No": back to the dialog, nothing booked
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livroAntes);
+            tecla(r, Qt::Key_F6); // "Yes"
+        })
+        .then(cheque(QStringLiteral("200")))
+        .answer(QDialog::Rejected)
+        .answer(QDialog::Accepted);
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(stub.texts().count(acima), 2) << qPrintable(stub.texts().join(QStringLiteral(" | ")));
+    EXPECT_FALSE(stub.texts().contains(Menor));
+    EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 100), 1);
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 200), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livroAntes + 2);
+}
+
 TEST_F(PagamentoVariasTela, OnLinePaysTheTotalWithoutDiscount) {
     const double total = selecionar({100, 50});
     ModalStub stub;
