@@ -270,7 +270,10 @@ void TelaImpressao::ImpVideoClick() { imprimirEm(QStringLiteral("Screen")); }
 void TelaImpressao::ImpImpressoraClick() { imprimirEm(QStringLiteral("Printer")); }
 
 void TelaImpressao::ImpConfigurarClick() {
-    PrepararRelatorio();
+    // What failed to prepare is not designed either: the designer would offer the wrong tables and could save a
+    // template that was never loaded over a file.
+    if (!PrepararRelatorio())
+        return;
     host->mostrarDesigner(this);
 }
 

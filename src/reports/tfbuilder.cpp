@@ -381,6 +381,11 @@ void TFBuilder::ExportarDataCheque(const QString& nomePipeline, const QDate& dat
 void TFBuilder::imprimir(QWidget* parent) { Report->print(parent); }
 
 void TFBuilder::mostrarDesigner(QWidget* parent) {
+    // Saving there writes the template file: only a template read from that file may go back to it.
+    if (!Report->loaded()) {
+        Aviso(QStringLiteral("O modelo não foi carregado; o editor de relatórios não foi aberto."));
+        return;
+    }
     report::TFDesigner designer(Report, parent);
     execModal(&designer);
 }

@@ -70,7 +70,8 @@ public:
 
     // Runs the loaded report on its device (preview or printer).
     void imprimir(QWidget* parent = nullptr);
-    // Opens the designer on the loaded template; saving there writes the template file.
+    // Opens the designer on the loaded template; saving there writes the template file. Nothing opens when no
+    // template was read from the file named.
     void mostrarDesigner(QWidget* parent = nullptr);
 
 private:

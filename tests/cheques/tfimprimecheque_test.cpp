@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/statement.h"
+#include "platform/report/designer.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/render.h"
 #include "platform/ui/datasetmodel.h"
@@ -18,7 +19,10 @@
 #include "support/modulos.h"
 #include "support/teclado.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -190,7 +194,6 @@ TEST_F(ImprimeCheque, PreviewFromTheSearchAndFillRemembered) {
     EXPECT_EQ(stub2.shown().size(), 1u);
 }
 
-// A cheque whose amount has no words is refused with the range message: no preview, no printer.
 // "Alterar Cheque" then Ctrl+P before saving: figure, words and payee come from the row as corrected, in the
 // transaction that holds it, whatever amount the caller's list showed.
 TEST_F(ImprimeCheque, FigureWordsAndPayeeComeFromTheRowAsCorrected) {
@@ -215,11 +218,13 @@ TEST_F(ImprimeCheque, FigureWordsAndPayeeComeFromTheRowAsCorrected) {
     EXPECT_TRUE(stub.shown()[0].text.contains(QStringLiteral("nada foi impresso")));
 }
 
+// A cheque whose amount has no words is refused with the range message: no preview, no printer, no designer
+// (whose lists would lack the words' table).
 TEST_F(ImprimeCheque, AmountOutOfRangeIsNotPrinted) {
     // The cheque as corrected on screen, not yet saved: what is printed comes from it.
     db::executeSql(DmMovimento()->TsMovimento, QStringLiteral("UPDATE CHEQUES SET VALOR = 1000000 WHERE CODCHEQUE = ?"),
                    {cod});
-    for (int k : {Qt::Key_F6, Qt::Key_F7}) {
+    for (int k : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) {
         QObject contexto;
         contexto.setProperty("CODCHEQUE", cod);
         contexto.setProperty("VALOR", 1000000.0);
@@ -233,6 +238,44 @@ TEST_F(ImprimeCheque, AmountOutOfRangeIsNotPrinted) {
         EXPECT_EQ(stub.shown()[1].kind, ModalKind::Warning);
         EXPECT_EQ(stub.shown()[1].text, ExtensoForaDoIntervalo);
     }
+}
+
+// The model adjusted in the designer (F8): the words nudged a millimetre and their size changed, saved. The
+// words keep their table and every other setting, so the cheque still prints them.
+TEST_F(ImprimeCheque, ModelAdjustedInTheDesignerStillPrintsTheWords) {
+    const QString arquivo = TFBuilder::arquivoModelo(TFImprimeCheque::modeloPadrao());
+    const report::Template original = report::Template::load(arquivo);
+    ASSERT_EQ(original.main.detail.items.at(1).pipeline, QStringLiteral("Dados"));
+    TFImprimeCheque f;
+    f.CodCheque = cod;
+    f.Valor = valor;
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* d = qobject_cast<report::TFDesigner*>(r.dialog);
+        ASSERT_NE(d, nullptr);
+        d->Canvas->select(0, 1);
+        EXPECT_EQ(d->CbPipeline->currentText(), QStringLiteral("Dados"));
+        EXPECT_EQ(d->CbFonte->currentText(), QStringLiteral("Arial"));
+        d->Canvas->setFocus();
+        QTest::keyClick(d->Canvas, Qt::Key_Right);
+        d->EdTamanhoFonte->setValue(11);
+        QTest::keyClick(d, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    f.show();
+    tecla(&f, Qt::Key_F8);
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("report::TFDesigner"));
+    report::Template esperado = original;
+    esperado.main.detail.items[1].rect.moveLeft(original.main.detail.items[1].rect.x() + 1);
+    esperado.main.detail.items[1].font.size = 11;
+    EXPECT_EQ(report::Template::load(arquivo).toJson().toStdString(), esperado.toJson().toStdString());
+
+    f.setDataImpressao(QDate(2026, 3, 5));
+    ASSERT_TRUE(f.PrepararRelatorio());
+    const auto paginas = f.host->Report->layout();
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_TRUE(paginas[0].textDump().contains(QStringLiteral("REAIS"))) << paginas[0].textDump().toStdString();
 }
 
 // The shipped model on paper: amount, words, payee and the place with the printing date inside their boxes,

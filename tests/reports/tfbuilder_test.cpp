@@ -393,3 +393,47 @@ TEST_F(RelatorioHost, PrinterOffsetFromTheSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// The designer saves to the file named: it opens only on a template read from that file. Before any model is
+// loaded the name is the standard model's, and a file that failed to load leaves the previous template in
+// memory; in both cases nothing opens and the file stays as it was.
+TEST_F(RelatorioHost, DesignerOpensOnlyOnATemplateReadFromItsFile) {
+    const QByteArray padrao = conteudo(QStringLiteral("RELPADRAO"));
+    ASSERT_FALSE(padrao.isEmpty());
+    const struct {
+        const char* caso;
+        std::function<void(TFBuilder&)> antes;
+        bool abre;
+    } casos[] = {
+        {"nada carregado", [](TFBuilder&) {}, false},
+        {"carregado", [](TFBuilder& h) { h.Report->loadFromFile(); }, true},
+        {"arquivo que falhou",
+         [this](TFBuilder& h) {
+             h.Report->loadFromFile();
+             h.Report->templateFileName = arquivo(QStringLiteral("NAO EXISTE"));
+             EXPECT_THROW(h.Report->loadFromFile(), report::TemplateError);
+         },
+         false},
+    };
+    for (const auto& c : casos) {
+        TFBuilder h;
+        c.antes(h);
+        ModalStub stub;
+        stub.answer(QDialog::Rejected);
+        h.mostrarDesigner();
+        ASSERT_EQ(stub.shown().size(), 1u) << c.caso;
+        if (c.abre) {
+            EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("report::TFDesigner")) << c.caso;
+        } else {
+            EXPECT_EQ(stub.shown()[0].kind, ui::ModalKind::Warning) << c.caso;
+            EXPECT_EQ(stub.shown()[0].text,
+                      QStringLiteral("O modelo não foi carregado; o editor de relatórios não foi aberto."));
+        }
+        EXPECT_EQ(conteudo(QStringLiteral("RELPADRAO")), padrao) << c.caso;
+        EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("NAO EXISTE")))) << c.caso;
+    }
+}
+
+} // namespace

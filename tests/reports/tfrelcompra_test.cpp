@@ -83,6 +83,10 @@ protected:
     }
     int umNumero(const QString& sql) { return db::executeSql(Dm()->Transaction, sql).at(0).toInt(); }
     QString arquivo(const QString& nome) const { return QDir(modelos.path()).filePath(nome); }
+    QByteArray conteudo(const QString& nome) const {
+        QFile f(arquivo(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     QTemporaryDir modelos, raiz;
 };
@@ -305,16 +309,21 @@ TEST_F(RelCompra, MovementNotFoundIsNotPrinted) {
     db::executeSql(tr, QStringLiteral("DELETE FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = 11"));
     tr->commit();
     ASSERT_EQ(DmMovimento()->QMovimentos->field(QStringLiteral("CODMOVIMENTO"))->asInteger(), 11);
-    ModalStub stub;
-    stub.then([](ModalRequest& r) {
-        tecla(r, Qt::Key_F6);
-        tecla(r, Qt::Key_Escape);
-    });
-    telas::abrir(QStringLiteral("TFRelCompra"));
-    ASSERT_EQ(stub.shown().size(), 2u);
-    EXPECT_EQ(stub.shown()[1].kind, ModalKind::Warning);
-    EXPECT_TRUE(stub.shown()[1].text.contains(QStringLiteral("movimento 11 não foi encontrado")))
-        << stub.shown()[1].text.toStdString();
+    const QByteArray antes = conteudo(QStringLiteral("RP 001 - COMPRA NF - MATRICIAL.rtm"));
+    // Nor designed: the designer would open on tables that were never filled.
+    for (int k : {Qt::Key_F6, Qt::Key_F8}) {
+        ModalStub stub;
+        stub.then([k](ModalRequest& r) {
+            tecla(r, k);
+            tecla(r, Qt::Key_Escape);
+        });
+        telas::abrir(QStringLiteral("TFRelCompra"));
+        ASSERT_EQ(stub.shown().size(), 2u) << k;
+        EXPECT_EQ(stub.shown()[1].kind, ModalKind::Warning);
+        EXPECT_TRUE(stub.shown()[1].text.contains(QStringLiteral("movimento 11 não foi encontrado")))
+            << stub.shown()[1].text.toStdString();
+    }
+    EXPECT_EQ(conteudo(QStringLiteral("RP 001 - COMPRA NF - MATRICIAL.rtm")), antes);
 }
 
 } // namespace

@@ -49,6 +49,22 @@ QString itemLabel(const Item& it) {
     }
 }
 
+// Shows a table name in a list of names. A name the list does not offer (a table this screen does not fill, a
+// template made for another screen) is added as it is, greyed, so it shows and is never swapped for another.
+void mostrarNome(QComboBox* c, const QString& nome) {
+    int i = c->findText(nome, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0)
+        i = c->findText(nome, Qt::MatchFixedString); // names compare without regard to case, as the report finds them
+    if (i < 0) {
+        c->addItem(nome);
+        i = c->count() - 1;
+        c->setItemData(i, QColor(0x80, 0x80, 0x80), Qt::ForegroundRole);
+        c->setItemData(i, QStringLiteral("Tabela que esta tela não oferece agora: fica como está no modelo."),
+                       Qt::ToolTipRole);
+    }
+    c->setCurrentIndex(i);
+}
+
 void listSection(Section& s, std::vector<BandSlot>& out, int depth) {
     const QString of = s.pipeline.isEmpty() ? QString() : QStringLiteral(" - ") + s.pipeline;
     const QString indent = QString(depth * 2, QLatin1Char(' '));
@@ -380,6 +396,7 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
         return s;
     };
     EdX = mm("EdX");
+    EdX->setMinimum(-50); // as far as the mouse may drag an item
     EdY = mm("EdY");
     EdLargura = mm("EdLargura");
     EdAltura = mm("EdAltura");
@@ -500,9 +517,22 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     connect(BtnFechar, &QPushButton::clicked, this, &TFDesigner::reject);
     ui::ligar(Canvas, &DesignCanvas::selectionChanged, this, &TFDesigner::carregarPropriedades);
     ui::ligar(Canvas, &DesignCanvas::changed, this, &TFDesigner::marcar);
-    const auto aplicar = [this] { aplicarPropriedades(); };
-    connect(EdTexto, &QLineEdit::textEdited, this, aplicar);
-    connect(CbPipeline, &QComboBox::currentTextChanged, this, [this] {
+    // Each control writes its own property, and only when the user changes it: whatever was not touched stays
+    // as the file has it (a table this screen does not fill, a font this machine lacks, a position finer than
+    // the panel shows).
+    const auto noItem = [this](auto&& aplicar) {
+        return [this, aplicar] {
+            if (loading_)
+                return;
+            if (Item* it = Canvas->currentItem()) {
+                aplicar(*it);
+                Canvas->resize(Canvas->sizeHint());
+                marcar();
+            }
+        };
+    };
+    connect(EdTexto, &QLineEdit::textEdited, this, noItem([this](Item& it) { it.text = EdTexto->text(); }));
+    connect(CbPipeline, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
             return;
         const QString campo = CbCampo->currentText();
@@ -511,23 +541,78 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
         CbCampo->addItems(camposDe(CbPipeline->currentText()));
         CbCampo->setCurrentText(campo);
         loading_ = false;
-        aplicarPropriedades();
+        if (Item* it = Canvas->currentItem()) {
+            it->pipeline = CbPipeline->currentText();
+            marcar();
+        }
     });
-    connect(CbCampo, &QComboBox::currentTextChanged, this, aplicar);
-    connect(CbFormato, &QComboBox::currentTextChanged, this, aplicar);
-    connect(CbFonte, &QFontComboBox::currentFontChanged, this, aplicar);
-    connect(EdTamanhoFonte, &QDoubleSpinBox::valueChanged, this, aplicar);
-    for (QCheckBox* c : {CkNegrito, CkItalico, CkQuebra, CkEstica})
-        connect(c, &QCheckBox::toggled, this, aplicar);
-    connect(CbAlinhamento, &QComboBox::currentIndexChanged, this, aplicar);
-    connect(CbZerar, &QComboBox::currentIndexChanged, this, aplicar);
-    for (QDoubleSpinBox* s : {EdX, EdY, EdLargura, EdAltura, EdAlturaBanda})
-        connect(s, &QDoubleSpinBox::valueChanged, this, aplicar);
-    connect(CbPipelineBanda, &QComboBox::currentTextChanged, this, aplicar);
-    for (QDoubleSpinBox* sp : {EdLarguraPagina, EdAlturaPagina, EdMargemEsquerda, EdMargemTopo, EdMargemDireita,
-                               EdMargemBase})
-        ui::ligar(sp, &QDoubleSpinBox::valueChanged, this, &TFDesigner::aplicarPagina);
-    ui::ligar(CkPaginaInteira, &QCheckBox::toggled, this, &TFDesigner::aplicarPagina);
+    connect(CbCampo, &QComboBox::currentTextChanged, this, noItem([this](Item& it) { it.field = CbCampo->currentText(); }));
+    connect(CbFormato, &QComboBox::currentTextChanged, this,
+            noItem([this](Item& it) { it.format = CbFormato->currentText(); }));
+    connect(CbFonte, &QFontComboBox::currentFontChanged, this,
+            noItem([this](Item& it) { it.font.family = CbFonte->currentFont().family(); }));
+    connect(EdTamanhoFonte, &QDoubleSpinBox::valueChanged, this,
+            noItem([this](Item& it) { it.font.size = EdTamanhoFonte->value(); }));
+    connect(CkNegrito, &QCheckBox::toggled, this, noItem([this](Item& it) { it.font.bold = CkNegrito->isChecked(); }));
+    connect(CkItalico, &QCheckBox::toggled, this, noItem([this](Item& it) { it.font.italic = CkItalico->isChecked(); }));
+    connect(CkQuebra, &QCheckBox::toggled, this, noItem([this](Item& it) { it.wordWrap = CkQuebra->isChecked(); }));
+    connect(CkEstica, &QCheckBox::toggled, this, noItem([this](Item& it) { it.stretch = CkEstica->isChecked(); }));
+    connect(CbAlinhamento, &QComboBox::currentIndexChanged, this,
+            noItem([this](Item& it) { it.align = HAlign(std::max(0, CbAlinhamento->currentIndex())); }));
+    connect(CbZerar, &QComboBox::currentIndexChanged, this,
+            noItem([this](Item& it) { it.reset = CbZerar->currentData().toString(); }));
+    connect(EdX, &QDoubleSpinBox::valueChanged, this, noItem([this](Item& it) { it.rect.moveLeft(EdX->value()); }));
+    connect(EdY, &QDoubleSpinBox::valueChanged, this, noItem([this](Item& it) { it.rect.moveTop(EdY->value()); }));
+    connect(EdLargura, &QDoubleSpinBox::valueChanged, this,
+            noItem([this](Item& it) { it.rect.setWidth(EdLargura->value()); }));
+    connect(EdAltura, &QDoubleSpinBox::valueChanged, this,
+            noItem([this](Item& it) { it.rect.setHeight(EdAltura->value()); }));
+    connect(EdAlturaBanda, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (loading_)
+            return;
+        if (Band* b = Canvas->currentBand()) {
+            b->height = EdAlturaBanda->value();
+            Canvas->resize(Canvas->sizeHint());
+            marcar();
+        }
+    });
+    connect(CbPipelineBanda, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_ || CbPipelineBanda->currentText().isEmpty())
+            return;
+        Band* b = Canvas->currentBand();
+        Section* sec = b ? Canvas->bandList()[size_t(Canvas->selectedBand())].section : nullptr;
+        if (sec && b == &sec->detail && sec->pipeline != CbPipelineBanda->currentText()) {
+            sec->pipeline = CbPipelineBanda->currentText();
+            Canvas->rebuild();
+            marcar();
+        }
+    });
+    const auto naPagina = [this](auto&& aplicar) {
+        return [this, aplicar] {
+            if (loading_)
+                return;
+            aplicar(t_.page);
+            caberMargens();
+        };
+    };
+    connect(EdLarguraPagina, &QDoubleSpinBox::valueChanged, this, naPagina([this](PageSetup& p) {
+                p.width = std::max(20.0, EdLarguraPagina->value());
+                p.landscape = p.width > p.height;
+            }));
+    connect(EdAlturaPagina, &QDoubleSpinBox::valueChanged, this, naPagina([this](PageSetup& p) {
+                p.height = std::max(20.0, EdAlturaPagina->value());
+                p.landscape = p.width > p.height;
+            }));
+    connect(EdMargemEsquerda, &QDoubleSpinBox::valueChanged, this,
+            naPagina([this](PageSetup& p) { p.marginLeft = EdMargemEsquerda->value(); }));
+    connect(EdMargemTopo, &QDoubleSpinBox::valueChanged, this,
+            naPagina([this](PageSetup& p) { p.marginTop = EdMargemTopo->value(); }));
+    connect(EdMargemDireita, &QDoubleSpinBox::valueChanged, this,
+            naPagina([this](PageSetup& p) { p.marginRight = EdMargemDireita->value(); }));
+    connect(EdMargemBase, &QDoubleSpinBox::valueChanged, this,
+            naPagina([this](PageSetup& p) { p.marginBottom = EdMargemBase->value(); }));
+    connect(CkPaginaInteira, &QCheckBox::toggled, this,
+            naPagina([this](PageSetup& p) { p.fullPage = CkPaginaInteira->isChecked(); }));
     if (!Canvas->bandList().empty())
         Canvas->select(0, -1);
     carregarPropriedades();
@@ -595,23 +680,32 @@ void TFDesigner::carregarPropriedades() {
     CbPipelineBanda->setEnabled(sec && b == &sec->detail);
     if (b)
         EdAlturaBanda->setValue(b->height);
-    if (sec)
-        CbPipelineBanda->setCurrentText(sec->pipeline);
+    if (sec && !sec->pipeline.isEmpty())
+        mostrarNome(CbPipelineBanda, sec->pipeline);
     if (it) {
         EdTexto->setText(it->text);
-        CbPipeline->setCurrentText(it->pipeline);
+        mostrarNome(CbPipeline, it->pipeline);
         CbCampo->clear();
         CbCampo->addItems(camposDe(it->pipeline));
         CbCampo->setCurrentText(it->field);
         CbFormato->setCurrentText(it->format);
         CbFonte->setCurrentFont(QFont(it->font.family));
+        // A family this machine lacks is shown by its name, not by the font that would stand in for it.
+        if (CbFonte->currentText() != it->font.family)
+            CbFonte->setEditText(it->font.family);
         EdTamanhoFonte->setValue(it->font.size);
         CkNegrito->setChecked(it->font.bold);
         CkItalico->setChecked(it->font.italic);
         CkQuebra->setChecked(it->wordWrap);
         CkEstica->setChecked(it->stretch);
         CbAlinhamento->setCurrentIndex(int(it->align));
-        CbZerar->setCurrentIndex(std::max(0, CbZerar->findData(it->reset == QLatin1String("report") ? QString() : it->reset)));
+        const QString zera = it->reset == QLatin1String("report") ? QString() : it->reset;
+        int z = zera.isEmpty() ? 0 : CbZerar->findData(zera);
+        if (z < 0) {
+            CbZerar->addItem(zera, zera); // a scope the panel does not offer stays as written
+            z = CbZerar->count() - 1;
+        }
+        CbZerar->setCurrentIndex(z);
         EdX->setValue(it->rect.x());
         EdY->setValue(it->rect.y());
         EdLargura->setValue(it->rect.width());
@@ -620,47 +714,7 @@ void TFDesigner::carregarPropriedades() {
     loading_ = false;
 }
 
-void TFDesigner::aplicarPropriedades() {
-    if (loading_)
-        return;
-    if (Band* b = Canvas->currentBand()) {
-        b->height = EdAlturaBanda->value();
-        Section* sec = Canvas->bandList()[size_t(Canvas->selectedBand())].section;
-        if (sec && b == &sec->detail && !CbPipelineBanda->currentText().isEmpty() &&
-            sec->pipeline != CbPipelineBanda->currentText()) {
-            sec->pipeline = CbPipelineBanda->currentText();
-        }
-    }
-    if (Item* it = Canvas->currentItem()) {
-        it->text = EdTexto->text();
-        it->pipeline = CbPipeline->currentText();
-        it->field = CbCampo->currentText();
-        it->format = CbFormato->currentText();
-        it->font.family = CbFonte->currentFont().family();
-        it->font.size = EdTamanhoFonte->value();
-        it->font.bold = CkNegrito->isChecked();
-        it->font.italic = CkItalico->isChecked();
-        it->wordWrap = CkQuebra->isChecked();
-        it->stretch = CkEstica->isChecked();
-        it->align = HAlign(std::max(0, CbAlinhamento->currentIndex()));
-        it->reset = CbZerar->currentData().toString();
-        it->rect = QRectF(EdX->value(), EdY->value(), EdLargura->value(), EdAltura->value());
-    }
-    Canvas->resize(Canvas->sizeHint());
-    marcar();
-}
-
-void TFDesigner::aplicarPagina() {
-    if (loading_)
-        return;
-    t_.page.width = std::max(20.0, EdLarguraPagina->value());
-    t_.page.height = std::max(20.0, EdAlturaPagina->value());
-    t_.page.landscape = t_.page.width > t_.page.height;
-    t_.page.marginLeft = EdMargemEsquerda->value();
-    t_.page.marginTop = EdMargemTopo->value();
-    t_.page.marginRight = EdMargemDireita->value();
-    t_.page.marginBottom = EdMargemBase->value();
-    t_.page.fullPage = CkPaginaInteira->isChecked();
+void TFDesigner::caberMargens() {
     // Margins never eat the page: the template must load again.
     const auto caber = [](double& a, double& b, double total) {
         if (a + b > total - 10) {

@@ -114,8 +114,7 @@ protected:
 
 private:
     void carregarPropriedades();
-    void aplicarPropriedades();
-    void aplicarPagina();
+    void caberMargens();
     void marcar();
     QStringList camposDe(const QString& pipeline) const;
     Report* report_;

@@ -30,6 +30,8 @@ Pipeline* Report::findPipeline(const QString& name) const {
 }
 
 void Report::loadFromFile() {
+    // Until the file is read the template in memory is not that file's: nothing may be saved over it.
+    loaded_ = false;
     template_ = Template::load(templateFileName);
     loaded_ = true;
 }

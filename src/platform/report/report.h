@@ -30,8 +30,10 @@ public:
     Pipeline* mainPipeline = nullptr;
 
     QString templateFileName;
-    // Loads templateFileName; throws TemplateError (a missing file included) and keeps the previous template.
+    // Loads templateFileName; throws TemplateError (a missing file included) and keeps the previous template,
+    // which is then no longer loaded().
     void loadFromFile();
+    // Whether the template in memory was read from templateFileName.
     bool loaded() const { return loaded_; }
     Template& templ() { return template_; }
     const Template& templ() const { return template_; }

@@ -9,12 +9,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace report;
 
@@ -167,6 +170,101 @@ TEST_F(RelatorioDesigner, PageSetUpFromThePanelAndPreviewWithF6) {
     QTest::keyClick(&d, Qt::Key_F6);
     ASSERT_EQ(stub.shown().size(), 1u);
     EXPECT_EQ(stub.shown()[0].dialogClass, QStringLiteral("report::TFPreview"));
+}
+
+} // namespace
+
+namespace {
+
+// A template made for a screen that offers other tables than this one, in a font this machine may lack, with
+// positions finer than the panel shows: what the user does not touch is saved as it was read.
+class DesignerPreserva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        report.addPipeline(&cheque);
+        report.mainPipeline = &cheque;
+        original.name = QStringLiteral("Outro");
+        original.page = {175, 80, true, 6.35, 6.35, 6.35, 6.35, false};
+        original.main.pipeline = QStringLiteral("Movimentacao");
+        Item palavras;
+        palavras.kind = ItemKind::Field;
+        palavras.pipeline = QStringLiteral("Dados");
+        palavras.field = QStringLiteral("Dados");
+        palavras.rect = QRectF(12.34, 3.21, 100.05, 5.55);
+        palavras.font = {QStringLiteral("Arial"), 11, true, false, false};
+        palavras.format = QStringLiteral("###,##0.00");
+        palavras.reset = QStringLiteral("group:SUMIDO");
+        original.main.detail = {true, 20.25, {palavras}};
+        report.setTemplate(original);
+        report.templateFileName = dir.filePath(QStringLiteral("Outro.rtm"));
+    }
+    MemoryPipeline cheque{QStringLiteral("Cheque"), {QStringLiteral("NOME"), QStringLiteral("VALOR")}};
+    Report report;
+    Template original;
+    QTemporaryDir dir;
+};
+
+TEST_F(DesignerPreserva, OnlyWhatTheUserChangesIsWrittenBack) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TFDesigner&)> editar;
+        std::function<void(Template&)> esperado;
+    };
+    const auto item = [](Template& t) -> Item& { return t.main.detail.items[0]; };
+    const std::vector<Caso> casos{
+        {"nada", [](TFDesigner&) {}, [](Template&) {}},
+        {"topo", [](TFDesigner& d) { d.EdY->setValue(9); }, [&](Template& t) { item(t).rect.moveTop(9); }},
+        {"tamanho da fonte", [](TFDesigner& d) { d.EdTamanhoFonte->setValue(14); },
+         [&](Template& t) { item(t).font.size = 14; }},
+        {"negrito", [](TFDesigner& d) { QTest::mouseClick(d.CkNegrito, Qt::LeftButton, {}, QPoint(6, 6)); },
+         [&](Template& t) { item(t).font.bold = false; }},
+        {"campo", [](TFDesigner& d) { d.CbCampo->setCurrentText(QStringLiteral("NOME")); },
+         [&](Template& t) { item(t).field = QStringLiteral("NOME"); }},
+        {"tabela escolhida", [](TFDesigner& d) { d.CbPipeline->setCurrentText(QStringLiteral("Cheque")); },
+         [&](Template& t) { item(t).pipeline = QStringLiteral("Cheque"); }},
+        {"setas e largura",
+         [](TFDesigner& d) {
+             d.Canvas->setFocus();
+             QTest::keyClick(d.Canvas, Qt::Key_Right);
+             d.EdLargura->setValue(90);
+         },
+         [&](Template& t) {
+             item(t).rect.moveLeft(13.34);
+             item(t).rect.setWidth(90);
+         }},
+        {"altura da banda",
+         [](TFDesigner& d) {
+             d.Canvas->select(0, -1);
+             d.EdAlturaBanda->setValue(25);
+         },
+         [](Template& t) { t.main.detail.height = 25; }},
+        {"margem direita", [](TFDesigner& d) { d.EdMargemDireita->setValue(8); },
+         [](Template& t) { t.page.marginRight = 8; }},
+    };
+    for (const Caso& c : casos) {
+        report.setTemplate(original);
+        TFDesigner d(&report);
+        d.show();
+        d.Canvas->select(0, 0);
+        // The names and the font show as the file has them, though this screen offers neither.
+        EXPECT_EQ(d.CbPipeline->currentText(), QStringLiteral("Dados")) << c.nome;
+        EXPECT_EQ(d.CbCampo->currentText(), QStringLiteral("Dados")) << c.nome;
+        EXPECT_EQ(d.CbFonte->currentText(), QStringLiteral("Arial")) << c.nome;
+        c.editar(d);
+        QTest::mouseClick(d.BtnSalvar, Qt::LeftButton);
+        Template esperado = original;
+        c.esperado(esperado);
+        const Template salvo = Template::load(report.templateFileName);
+        EXPECT_EQ(salvo.main.pipeline, QStringLiteral("Movimentacao")) << c.nome;
+        EXPECT_EQ(salvo.toJson().toStdString(), esperado.toJson().toStdString()) << c.nome;
+    }
+    // The detail band shows its table, which this screen does not offer, and keeps it.
+    report.setTemplate(original);
+    TFDesigner d(&report);
+    d.show();
+    d.Canvas->select(0, -1);
+    EXPECT_EQ(d.CbPipelineBanda->currentText(), QStringLiteral("Movimentacao"));
+    EXPECT_GE(d.CbPipelineBanda->findText(QStringLiteral("Cheque")), 0);
 }
 
 } // namespace
