@@ -266,11 +266,12 @@ void TFPagamentoVarias::BtnConfirmarClick() {
                 return;
         }
     }
+    // In cents: 244,64 + 366,96 is 611,5999… in floating point, which is not short of 611,60.
     double desconto = 0;
-    if (devido > pago) {
+    if (qRound64(devido * 100) > qRound64(pago * 100)) {
         if (!MensagemSimNao(L("O Valor pago é menor que o valor a pagar. Quitar assim mesmo?")))
             return;
-        desconto = devido - pago;
+        desconto = double(qRound64(devido * 100) - qRound64(pago * 100)) / 100;
     }
     try {
         m->ConfirmarTotal(EdTotalPagar->value(), dinheiro, online, desconto);

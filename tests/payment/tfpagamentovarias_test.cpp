@@ -184,6 +184,27 @@ TEST_F(PagamentoVariasTela, AChequeCorrectedCountsWithItsNewAmount) {
     EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
 }
 
+// 366,96 in a cheque and 244,64 in cash pay 611,60 exactly, although the floating-point sum is 611,5999…: no
+// shortfall is asked and no discount of 0,00 is written.
+TEST_F(PagamentoVariasTela, CashAndChequeThatAddUpExactlyAreNotShort) {
+    const double total = selecionar({611.60});
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            f->EdDinheiro->setFocus();
+            f->EdDinheiro->selectAll();
+            digitar(r, QStringLiteral("244,64"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then(cheque(QStringLiteral("366,96")));
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_FALSE(stub.texts().contains(Menor)) << qPrintable(stub.texts().join(QStringLiteral(" | ")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR) < 0.005")), 0);
+    EXPECT_EQ(abertas(), 2) << "the one selected settled";
+}
+
 // Cash and cheques above the total: the excess is named before anything is booked; "Não" goes back to the
 // dialog, "Sim" books what was handed over.
 TEST_F(PagamentoVariasTela, CashAndChequesAboveTheTotalAskFirst) {
