@@ -397,6 +397,29 @@ TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
     EXPECT_EQ(stub.shown().size(), 1u);
 }
 
+// Cheque 102 came back (red in the list): presented again, its deposit is confirmed, it leaves the cheques to
+// pay, and its first deposit and return are kept as an earlier presentation.
+TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
+    TFContasPagar* w = abrir();
+    db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
+    QTest::keyClick(w->Grid, Qt::Key_F5);
+    const int linha = linhaDe(ch, QStringLiteral("CODCHEQUE"), 4);
+    ASSERT_GE(linha, 0);
+    ASSERT_EQ(ch->rowValue(linha, ch->field(QStringLiteral("ALINEA"))->index()).toString(), QStringLiteral("11"));
+    w->GridChPagar->setCurrentIndex(w->GridChPagar->model()->index(linha, 0));
+    stub.then(data(br(QDate::currentDate())));
+    QTest::mouseClick(w->BtnConfDep, Qt::LeftButton);
+    EXPECT_EQ(stub.shown().size(), 1u) << "no error box";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 4")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4 AND ALINEA = '11' AND "
+                                    "DATADEVOLUCAO = CURRENT_DATE - 10 AND DATADEPOSITO = CURRENT_DATE - 13")),
+              1);
+    EXPECT_LT(linhaDe(ch, QStringLiteral("CODCHEQUE"), 4), 0) << "deposited: out of the cheques to pay";
+    EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
+}
+
 TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
     TFContasPagar* w = abrir();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
