@@ -420,6 +420,41 @@ TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
     EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
 }
 
+// The totals follow their lists whoever reads them again: the cheques search working on the same list, a
+// payment that settles the current installment.
+TEST_F(TFContasPagarTest, TotalsFollowEveryReadOfTheirLists) {
+    TFContasPagar* w = abrir();
+    TDmMovimento* mov = modulos->dmMovimento;
+    const auto soma = [this](db::Dataset* d) {
+        double s = 0;
+        for (const QVariant& v : coluna(d, QStringLiteral("VALOR")))
+            s += v.toDouble();
+        return s;
+    };
+    // As "Pesq. Cheque" does: the cheques list filtered anew by another screen.
+    mov->FiltrarChequesPagar(QStringLiteral("AND SP.CODCHEQUE = 2"));
+    mov->QPesquisaChPagar->open();
+    EXPECT_EQ(w->LbTotalCh->text(), QStringLiteral("350,00"));
+    mov->FiltrarChequesPagar(QString());
+    mov->QPesquisaChPagar->open();
+    EXPECT_EQ(w->LbTotalCh->text(), db::formatFloat(QStringLiteral("###,##0.00"), soma(mov->QPesquisaChPagar)));
+
+    // The current installment paid in full in the payment dialog.
+    db::Dataset* l = lista();
+    w->Grid->setCurrentIndex(w->Grid->model()->index(0, 0));
+    QTest::keyRelease(w->Grid, Qt::Key_Down);
+    const double restante = l->field(QStringLiteral("RESTANTE"))->asFloat();
+    ASSERT_NEAR(w->EdTotalSelecionado->value(), restante, 0.005);
+    telas::registrar(QStringLiteral("TFPagamento"), [mov, restante](QWidget*, QObject*) {
+        mov->PagarEmDinheiro(restante);
+        return mov->ConfirmarPagamento(true) ? 1 : 0;
+    });
+    QTest::mouseClick(w->BtnParcial, Qt::LeftButton);
+    ASSERT_GT(l->recordCount(), 0);
+    EXPECT_NEAR(w->EdTotalSelecionado->value(), w->TotalSelecionado(), 0.005) << "the current installment now";
+    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+}
+
 TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
     TFContasPagar* w = abrir();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
