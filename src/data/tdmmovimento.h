@@ -89,6 +89,8 @@ public:
     bool QuitarParcela(const QString& codParcela);
     void LancarCaixaParcela(const QString& descricao, const QString& tipoMov, double valor, const QString& formaPgto);
     void GerarMovCaixaPgto(int codParcelaPgto);
+    // A cheque already deposited is refused by the server's key; one that came back from the bank is
+    // presented again, its first deposit and return kept as an earlier presentation.
     void ConfirmarDeposito(int codCheque, const QString& obs, const QDate& dataDeposito);
     // Opens the return dialog on the cheque's return row; true when the dialog recorded it.
     bool DevolverCheque(int codCheque);

@@ -331,6 +331,9 @@ void TFPagamento::AlterarCheque1Click() {
 void TFPagamento::ExcluirCheque1Click() {
     if (!localizarChequeDaGrade())
         return;
+    // It deletes the payments made with the cheque: the right that guards deleting a payment.
+    if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Contas a Pagar"), QStringLiteral("Excluir"), true))
+        return;
     mov()->ExcluirChequeDoPagamento(mov()->QCheques->field(QStringLiteral("CODCHEQUE"))->asInteger());
     AtualizarTotais();
 }

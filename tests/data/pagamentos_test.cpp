@@ -273,6 +273,39 @@ TEST_F(PagamentosTest, DepositosDeVariosChequesTodosOuNenhum) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (2, 3)")), 2);
 }
 
+// Returned cheques presented again, an own one (4) and a customer's (13): deposited anew, no longer returned,
+// each earlier presentation kept; returned and presented once more, both presentations are kept.
+TEST_F(PagamentosTest, ChequeDevolvidoDepositadoDeNovo) {
+    const QDate hoje = QDate::currentDate();
+    mv()->ConfirmarDepositos({4, 13}, hoje);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE IN (4, 13)")), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (4, 13) AND DATADEPOSITO = CURRENT_DATE")),
+              2);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 13 AND DATADEPOSITO = CURRENT_DATE - 19 "
+                       "AND OBS = 'Depósito no BB' AND CODIGOCONTABIL = '1.01.001' AND DATADEVOLUCAO = CURRENT_DATE - 16 "
+                       "AND ALINEA = '12'")),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4")), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 13")), 0);
+
+    // Back from the bank once more, then presented again.
+    tela->dialogo = [this](const QString&, QObject*) {
+        mv()->QDevolveCheque->field(S("ALINEA"))->setValue(S("44"));
+        mv()->QDevolveCheque->post();
+        return 1;
+    };
+    ASSERT_TRUE(mv()->ConfirmarDevolucao(4));
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4 AND ALINEA = '44'")), 1);
+    mv()->ConfirmarDepositos({4}, hoje.addDays(1));
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4")), 2);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4 AND ALINEA = '44' AND "
+                       "DATADEPOSITO = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE + 1")), 1);
+    // A cheque deposited and not returned is still refused a second deposit.
+    EXPECT_THROW(mv()->ConfirmarDepositos({4}, hoje), db::UniqueKeyError);
+}
+
 TEST_F(PagamentosTest, DevolucaoConfirmadaFicaGravada) {
     tela->dialogo = [this](const QString&, QObject*) {
         Dataset* d = mv()->QDevolveCheque;

@@ -416,6 +416,38 @@ TEST_F(PagamentoTela, ExcluirPagamentoRefusedWithoutTheRight) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 1);
 }
 
+// "Excluir Cheque" deletes the payment made with the cheque: refused, like "Excluir Pagamento", to a user
+// without the right to delete payables.
+TEST_F(PagamentoTela, ExcluirChequeRefusedWithoutTheRight) {
+    executar(QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO) VALUES "
+                            "(GEN_ID(GEN_CHEQUES, 1), '000131', 60, 'P')"));
+    executar(QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) VALUES "
+                            "(GEN_ID(GEN_PARCELASPGTO, 1), 6, 60, CURRENT_DATE, 'C')"));
+    executar(QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES "
+                            "(GEN_ID(GEN_CHPARCELAS, 1), GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_PARCELASPGTO, 0))"));
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    naParcela(6, 100);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* f = static_cast<TFPagamento*>(r.dialog);
+        f->GridCheques->setFocus();
+        tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("60,00"));
+        EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("60,00"));
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    ASSERT_EQ(tela->mensagens.size() + tela->caixas.size(), 1);
+    const QString aviso = (tela->mensagens + tela->caixas).first();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("(Excluir)  (Contas a Pagar)"))) << qPrintable(aviso);
+    EXPECT_EQ(centavosPagos(6), 6000);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '000131'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON (C.CODCHEQUE = CP.CODCHEQUE) "
+                                    "WHERE C.NRCHEQUE = '000131'")),
+              1);
+}
+
 // A portfolio cheque passed on: its deposit, a cheque payment linked to it, and no cash rows.
 TEST_F(PagamentoTela, PortfolioChequePassedOnPaysWithoutCashRows) {
     naParcela(6, 100);

@@ -347,6 +347,20 @@ TEST_F(PagamentoVariasTela, EmContaWritesOneCashRowAndTheBankMovementOrNothing) 
     EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
 }
 
+// Two accounts of the same holder: each told apart by bank, agency and number.
+TEST_F(PagamentoVariasTela, EmContaShowsWhatTellsTheAccountsApart) {
+    TFPagamentoEmConta f(selecionar({80}));
+    ASSERT_EQ(f.CbConta->count(), 2);
+    QStringList contas;
+    for (int i = 0; i < f.CbConta->count(); ++i)
+        contas << f.CbConta->itemText(i);
+    EXPECT_TRUE(contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Banco do Brasil — ag. 1234-5 — c/c 45678-9")))
+        << qPrintable(contas.join(QStringLiteral(" | ")));
+    EXPECT_TRUE(contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Itaú Unibanco — ag. 0310 — c/c 09876-1")))
+        << qPrintable(contas.join(QStringLiteral(" | ")));
+    f.reject();
+}
+
 TEST_F(PagamentoVariasTela, RenderPagamentoVarias) {
     const QString pasta = qEnvironmentVariable("CP_RENDER_DIR");
     if (pasta.isEmpty())
