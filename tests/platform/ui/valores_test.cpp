@@ -3,6 +3,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/gradeeditavel.h"
+#include "platform/ui/mascara.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
 #include "support/testdb.h"
@@ -91,6 +92,140 @@ TEST(ValorEdit, TypedAmountsReadAsTheyWereMeant) {
         EXPECT_DOUBLE_EQ(ui::ValorEdit::parse(e->text(), &ok), c.valor) << e->text().toStdString();
         EXPECT_TRUE(ok);
     }
+}
+
+// Edit masks as the fields declare them, for the line edits; what is stored keeps the literals only when the
+// mask says so.
+TEST(MascaraEdicao, FieldMasksBecomeLineEditMasks) {
+    const struct {
+        const char* mascara;
+        const char* qt;
+        bool literais;
+        const char* digitado;
+        const char* exibido;
+        const char* gravado;
+    } casos[] = {
+        {"99.999-999;0;_", "00.000-000;_", false, "13060000", "13.060-000", "13060000"},
+        {"99.999.999/9999-99;0;_", "00.000.000/0000-00;_", false, "11222333000181", "11.222.333/0001-81",
+         "11222333000181"},
+        {"(99)c999-9999;1;_", "(00)x000-0000;_", true, "1932345678", "(19)3234-5678", "(19)3234-5678"},
+        {"!9.999;0; ", "0.000; ", false, "5202", "5.202", "5202"},
+        {"LL-00", "AA-99;_", true, "ab12", "ab-12", "ab-12"},
+        {">LL\\D9", ">AA\\D0;_", true, "sp7", "SPD7", "SPD7"},
+    };
+    for (const auto& c : casos) {
+        const ui::MascaraEdicao m(QString::fromLatin1(c.mascara));
+        EXPECT_EQ(m.qt(), QString::fromLatin1(c.qt)) << c.mascara;
+        EXPECT_EQ(m.gravaLiterais(), c.literais) << c.mascara;
+        QDialog janela;
+        auto* e = new QLineEdit(&janela);
+        (new QVBoxLayout(&janela))->addWidget(e);
+        m.aplicar(e);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        e->setFocus();
+        EXPECT_EQ(m.valor(e), QString()) << c.mascara << ": nothing typed, nothing stored";
+        e->setCursorPosition(0);
+        digitar(&janela, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(e->displayText(), QString::fromLatin1(c.exibido)) << c.mascara;
+        EXPECT_EQ(m.valor(e), QString::fromLatin1(c.gravado)) << c.mascara;
+        // A stored value comes back into the box in its place.
+        e->setText(QString::fromLatin1(c.gravado));
+        EXPECT_EQ(m.valor(e), QString::fromLatin1(c.gravado)) << c.mascara;
+    }
+    EXPECT_TRUE(ui::MascaraEdicao(QString()).vazia());
+}
+
+// A small register with a column of each kind, on a real database file.
+class Valores : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database = testing_support::connect(testing_support::freshDatabase(
+            QStringLiteral("CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, VALOR DOUBLE PRECISION, VENC "
+                           "DATE, DIAS INTEGER,\n"
+                           "  OBS VARCHAR(10), CEP VARCHAR(8));\n"
+                           "CREATE GENERATOR GEN_T;\n"
+                           "SET GENERATOR GEN_T TO 1;\n"
+                           "INSERT INTO T (COD, VALOR, VENC, DIAS, OBS, CEP) VALUES (1, 10.5, '2024-01-31', "
+                           "30, 'um', '13060000');\n")));
+        tr = std::make_unique<db::Transaction>(database.get());
+        q = std::make_unique<db::Dataset>(tr.get(), QStringLiteral("QT"));
+        q->setSql(QStringLiteral("SELECT * FROM T ORDER BY COD"));
+        q->setUpdateTable(QStringLiteral("T"), QStringLiteral("COD"));
+        q->setGenerator(QStringLiteral("COD"), QStringLiteral("GEN_T"));
+        q->open();
+        q->field(QStringLiteral("VALOR"))->displayLabel = QStringLiteral("Valor");
+        q->field(QStringLiteral("VALOR"))->displayFormat = QStringLiteral("#,##0.00");
+        q->field(QStringLiteral("VENC"))->displayLabel = QStringLiteral("Vencimento");
+        q->field(QStringLiteral("DIAS"))->displayLabel = QStringLiteral("Dias");
+        q->field(QStringLiteral("DIAS"))->minValue = 0;
+        q->field(QStringLiteral("DIAS"))->maxValue = 3650;
+        q->field(QStringLiteral("OBS"))->displayLabel = QStringLiteral("Observações");
+        q->field(QStringLiteral("CEP"))->editMask = QStringLiteral("99.999-999;0;_");
+    }
+    QVariant noBanco(const char* coluna) {
+        return db::executeSql(
+                   tr.get(),
+                   QStringLiteral("SELECT %1 FROM T WHERE COD = 1").arg(QString::fromLatin1(coluna)))
+            .at(0);
+    }
+
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<db::Transaction> tr;
+    std::unique_ptr<db::Dataset> q;
+};
+
+// Bound boxes: the field's mask, nothing cut to the column's size, and text that cannot be stored is said
+// when the box is left or the row posted, the focus staying in the box.
+TEST_F(Valores, BoundBoxesSayWhatTheyCannotStore) {
+    ModalStub stub;
+    QDialog janela;
+    auto* cep = new QLineEdit(&janela);
+    auto* obs = new QLineEdit(&janela);
+    auto* venc = new QLineEdit(&janela);
+    obs->setMaxLength(4);
+    new ui::CampoVinculado(cep, q.get(), QStringLiteral("CEP"));
+    new ui::CampoVinculado(obs, q.get(), QStringLiteral("OBS"));
+    new ui::CampoVinculado(venc, q.get(), QStringLiteral("VENC"));
+    auto* lay = new QVBoxLayout(&janela);
+    for (QWidget* w : {static_cast<QWidget*>(cep), static_cast<QWidget*>(obs), static_cast<QWidget*>(venc)})
+        lay->addWidget(w);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    EXPECT_EQ(cep->displayText(), QStringLiteral("13.060-000"));
+
+    cep->setFocus();
+    cep->selectAll();
+    digitar(&janela, QStringLiteral("13090100"));
+    EXPECT_EQ(q->field(QStringLiteral("CEP"))->asString(), QStringLiteral("13090100"));
+
+    obs->setFocus();
+    obs->selectAll();
+    digitar(&janela, QStringLiteral("Ligar de manhã"));
+    EXPECT_EQ(obs->text(), QStringLiteral("Ligar de manhã")) << "typed text is never cut";
+    venc->setFocus();
+    ASSERT_EQ(stub.texts().size(), 1);
+    EXPECT_TRUE(stub.texts().back().contains(QStringLiteral("permite 10")))
+        << stub.texts().back().toStdString();
+    EXPECT_EQ(janela.focusWidget(), obs);
+    obs->selectAll();
+    digitar(&janela, QStringLiteral("Ligar"));
+
+    venc->setFocus();
+    venc->setCursorPosition(0);
+    digitar(&janela, QStringLiteral("3102"));
+    EXPECT_THROW(q->post(), db::AbortError);
+    ASSERT_EQ(stub.texts().size(), 2);
+    EXPECT_TRUE(
+        stub.texts().back().contains(QStringLiteral("não é uma data válida para o campo Vencimento")));
+    venc->setCursorPosition(0);
+    digitar(&janela, QStringLiteral("28022025"));
+    q->post();
+    tr->commitRetaining();
+    EXPECT_EQ(noBanco("CEP"), QStringLiteral("13090100"));
+    EXPECT_EQ(noBanco("OBS"), QStringLiteral("Ligar"));
+    EXPECT_EQ(noBanco("VENC"), QDate(2025, 2, 28));
+    EXPECT_EQ(stub.texts().size(), 2);
 }
 
 } // namespace
