@@ -33,6 +33,10 @@ void digitar(QWidget* janela, const QString& texto) {
     }
 }
 
+void tecla(QWidget* janela, int k) {
+    QTest::keyClick(janela->focusWidget() ? janela->focusWidget() : janela, Qt::Key(k));
+}
+
 // The money box as typed from "0,00": the point key is the keypad's decimal comma unless a comma follows, a
 // comma typed where there is one takes its place, letters are refused. Never a thousandfold error.
 TEST(ValorEdit, TypedAmountsReadAsTheyWereMeant) {
@@ -174,6 +178,143 @@ protected:
     std::unique_ptr<db::Transaction> tr;
     std::unique_ptr<db::Dataset> q;
 };
+
+// A grid over the register, inside a window with another control.
+struct Tela {
+    QDialog janela;
+    ui::GradeEditavel* grade;
+    QLineEdit* outro;
+    explicit Tela(db::Dataset* q) {
+        grade = new ui::GradeEditavel(&janela);
+        outro = new QLineEdit(&janela);
+        grade->setDataset(q, {{QStringLiteral("VALOR"), {}, 10},
+                              {QStringLiteral("VENC"), {}, 10},
+                              {QStringLiteral("DIAS"), {}, 6},
+                              {QStringLiteral("OBS"), {}, 10},
+                              {QStringLiteral("CEP"), {}, 10}});
+        auto* lay = new QVBoxLayout(&janela);
+        lay->addWidget(grade);
+        lay->addWidget(outro);
+        janela.resize(600, 300);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        grade->setFocus();
+        QApplication::processEvents();
+    }
+    // Types into a cell of the first row, the first key opening it.
+    void digitarNaCelula(int coluna, const QString& texto) {
+        grade->setCurrentIndex(grade->model()->index(0, coluna));
+        digitar(&janela, texto);
+    }
+};
+
+// Cells read as the bound boxes read: the typed text is stored exactly, or refused with a message while the
+// cell stays open with it; nothing is cut or turned into another amount.
+TEST_F(Valores, GridCellsAreReadExactlyOrRefusedWithAMessage) {
+    const struct {
+        int coluna;
+        const char* digitado;
+        const char* colado; // pasted into the open cell instead of the last key strokes
+        const char* campo;
+        QVariant esperado;
+        const char* recusa;
+    } casos[] = {
+        {0, "1500.50", nullptr, "VALOR", 1500.5, nullptr},
+        {0, "1.234,56", nullptr, "VALOR", 1234.56, nullptr},
+        {0, "1", "1500.50", "VALOR", 1500.5, nullptr},
+        {0, "1", "12a", "VALOR", {}, "não é um valor válido para o campo Valor"},
+        {1, "25122024", nullptr, "VENC", QDate(2024, 12, 25), nullptr},
+        {1, "31022024", nullptr, "VENC", {}, "não é uma data válida para o campo Vencimento"},
+        {1, "1205", nullptr, "VENC", {}, "não é uma data válida"},
+        {2, "90", nullptr, "DIAS", 90, nullptr},
+        {2, "306090", nullptr, "DIAS", {}, "de 0 a 3.650"},
+        {3, "Ligar cedo", nullptr, "OBS", QStringLiteral("Ligar cedo"), nullptr},
+        {3, "Ligar de manhã", nullptr, "OBS", {}, "permite 10"},
+        {4, "13090100", nullptr, "CEP", QStringLiteral("13090100"), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ModalStub stub;
+        const QVariant antes = q->field(QString::fromLatin1(c.campo))->value();
+        Tela t(q.get());
+        t.digitarNaCelula(c.coluna, QString::fromLatin1(c.digitado));
+        ASSERT_TRUE(t.grade->editandoCelula());
+        auto* editor = qobject_cast<QLineEdit*>(t.janela.focusWidget());
+        ASSERT_NE(editor, nullptr);
+        if (c.colado)
+            editor->setText(QString::fromLatin1(c.colado));
+        tecla(&t.janela, Qt::Key_Return);
+        if (c.recusa) {
+            ASSERT_EQ(stub.texts().size(), 1) << stub.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(stub.texts().front().contains(QString::fromUtf8(c.recusa)))
+                << stub.texts().front().toStdString();
+            EXPECT_TRUE(t.grade->editandoCelula());
+            EXPECT_EQ(t.janela.focusWidget(), editor);
+            EXPECT_FALSE(q->modified());
+            EXPECT_EQ(q->field(QString::fromLatin1(c.campo))->value(), antes);
+            // Esc abandons the text.
+            tecla(&t.janela, Qt::Key_Escape);
+            EXPECT_FALSE(t.grade->editandoCelula());
+            q->cancel();
+        } else {
+            EXPECT_TRUE(stub.texts().isEmpty()) << stub.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(t.grade->editandoCelula());
+            EXPECT_FALSE(q->editing()) << "Enter posts the row";
+            tr->commitRetaining();
+            EXPECT_EQ(noBanco(c.campo), c.esperado);
+        }
+    }
+}
+
+// A post of the grid's rows (a screen's save) takes the cell still being typed, or stops with the message.
+TEST_F(Valores, APostTakesTheCellStillBeingTyped) {
+    {
+        ModalStub stub;
+        Tela t(q.get());
+        t.digitarNaCelula(3, QStringLiteral("Ligar"));
+        ASSERT_TRUE(t.grade->editandoCelula());
+        q->checkBrowseMode();
+        tr->commitRetaining();
+        EXPECT_EQ(noBanco("OBS"), QStringLiteral("Ligar"));
+        EXPECT_FALSE(t.grade->editandoCelula());
+        EXPECT_TRUE(stub.texts().isEmpty());
+    }
+    {
+        ModalStub stub;
+        Tela t(q.get());
+        t.digitarNaCelula(1, QStringLiteral("3102"));
+        EXPECT_THROW(q->post(), db::AbortError);
+        EXPECT_EQ(stub.texts().size(), 1);
+        EXPECT_TRUE(t.grade->editandoCelula());
+        // Cancelling drops it without a word.
+        q->cancel();
+        EXPECT_EQ(stub.texts().size(), 1);
+    }
+}
+
+// Down on the last row writes the cell and starts a new row below it; digits never run together.
+TEST_F(Valores, DownOnTheLastRowBeginsAnotherRow) {
+    ModalStub stub;
+    Tela t(q.get());
+    t.digitarNaCelula(2, QStringLiteral("60"));
+    tecla(&t.janela, Qt::Key_Down);
+    EXPECT_EQ(q->state(), db::DatasetState::Insert);
+    EXPECT_EQ(t.grade->model()->rowCount(), 2);
+    EXPECT_EQ(t.grade->currentIndex().row(), 1);
+    digitar(&t.janela, QStringLiteral("90"));
+    tecla(&t.janela, Qt::Key_Down);
+    EXPECT_EQ(t.grade->model()->rowCount(), 3);
+    // A new row left blank stays the only one.
+    tecla(&t.janela, Qt::Key_Down);
+    EXPECT_EQ(t.grade->model()->rowCount(), 3);
+    tecla(&t.janela, Qt::Key_Escape);
+    tr->commitRetaining();
+    EXPECT_TRUE(stub.texts().isEmpty()) << stub.texts().join(QLatin1Char('|')).toStdString();
+    QList<int> dias;
+    for (const auto& r : db::selectSql(tr.get(), QStringLiteral("SELECT DIAS FROM T ORDER BY COD")))
+        dias << r.at(0).toInt();
+    EXPECT_EQ(dias, (QList<int>{60, 90}));
+}
 
 // Bound boxes: the field's mask, nothing cut to the column's size, and text that cannot be stored is said
 // when the box is left or the row posted, the focus staying in the box.
