@@ -126,6 +126,15 @@ TFBuilder::TFBuilder(QObject* owner) : QObject(owner) {
     PipeTexto2 = texto2.get();
     Report->addPipeline(PipeTexto2);
     owned_.push_back(std::move(texto2));
+    for (report::Pipeline* p : {static_cast<report::Pipeline*>(PipeTexto), static_cast<report::Pipeline*>(PipeDataCheque),
+                                static_cast<report::Pipeline*>(PipeTexto2)})
+        nomesIniciais_[p] = p->name();
+    // A slot or text line still under the name it was made with was filled by no screen: the designer does not
+    // offer it.
+    Report->isInternal = [this](const report::Pipeline& p) {
+        const auto it = nomesIniciais_.find(&p);
+        return it != nomesIniciais_.end() && it->second == p.name();
+    };
 
     Report->templateFileName = arquivoModelo(QStringLiteral("RELPADRAO"));
     // A printer that feeds forms off is corrected in the workstation's settings: "DESLOCAMENTO", key the
@@ -156,6 +165,7 @@ db::Dataset* TFBuilder::novaQuery(const QString& nome, const QString& dataSource
     if (detalhe)
         p->setMaster(PipeMaster);
     pipeline = p.get();
+    nomesIniciais_[pipeline] = pipe;
     Report->addPipeline(pipeline);
     owned_.push_back(std::move(p));
     slots_.push_back({q, dataSource, pipeline});

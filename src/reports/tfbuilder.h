@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -85,5 +86,6 @@ private:
     bool registrarModelo(const QString& nome, const QString& tipo);
     bool nomeUsavel(const QString& nome, const QString& tipo);
     std::vector<Slot> slots_;
+    std::map<const report::Pipeline*, QString> nomesIniciais_;
     std::vector<std::unique_ptr<report::Pipeline>> owned_;
 };

@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/queries.h"
 #include "platform/db/statement.h"
+#include "platform/report/designer.h"
 #include "platform/report/layout.h"
 #include "platform/ui/modalstub.h"
 #include "reports/tfbuilder.h"
@@ -13,6 +14,8 @@
 #include "support/modulos.h"
 #include "support/teclado.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -433,6 +436,62 @@ TEST_F(RelatorioHost, DesignerOpensOnlyOnATemplateReadFromItsFile) {
         }
         EXPECT_EQ(conteudo(QStringLiteral("RELPADRAO")), padrao) << c.caso;
         EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("NAO EXISTE")))) << c.caso;
+    }
+}
+
+} // namespace
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The designer's "Tabela" lists what the print screen filled, the company and the configuration: never a slot
+// or a text line no screen named.
+TEST_F(RelatorioHost, DesignerOffersOnlyTheTablesTheScreenFilled) {
+    const auto encher = [](TFBuilder& h, db::Dataset* q, report::DatasetPipeline* p, const char* sql, const char* nome) {
+        q->setSql(QString::fromUtf8(sql));
+        p->setName(QString::fromUtf8(nome));
+        q->open();
+    };
+    const struct {
+        const char* caso;
+        std::function<void(TFBuilder&)> preparar;
+        QStringList tabelas;
+    } casos[] = {
+        {"nenhuma", [](TFBuilder&) {}, {QString(), S("Empresa"), S("Configuracoes")}},
+        {"contas a pagar",
+         [&](TFBuilder& h) {
+             encher(h, h.QMaster, h.PipeMaster, "SELECT * FROM PARCELASCONTAS", "CONTAS_PAGAR");
+             encher(h, h.QID1, h.PipeId1, "SELECT * FROM CHEQUES", "CHEQUES");
+         },
+         {QString(), S("CONTAS_PAGAR"), S("CHEQUES"), S("Empresa"), S("Configuracoes")}},
+        {"cheque",
+         [&](TFBuilder& h) {
+             encher(h, h.QMaster, h.PipeMaster, "SELECT * FROM SPCHEQUESPAGAR", "Cheque");
+             h.ExportarTexto(S("UM REAL. X-,5 de Março de 2024"), S("Dados"));
+             h.ExportarDataCheque(S("DataCheque"), QDate(2024, 3, 5));
+         },
+         {QString(), S("Cheque"), S("Empresa"), S("Configuracoes"), S("Dados"), S("DataCheque")}},
+    };
+    for (const auto& c : casos) {
+        TFBuilder h;
+        c.preparar(h);
+        h.Report->loadFromFile();
+        QStringList tabelas, bandas;
+        ModalStub stub;
+        stub.then([&](ModalRequest& r) {
+            auto* d = qobject_cast<report::TFDesigner*>(r.dialog);
+            ASSERT_NE(d, nullptr);
+            for (int i = 0; i < d->CbPipeline->count(); ++i)
+                tabelas << d->CbPipeline->itemText(i);
+            for (int i = 0; i < d->CbPipelineBanda->count(); ++i)
+                bandas << d->CbPipelineBanda->itemText(i);
+        }, QDialog::Rejected);
+        h.mostrarDesigner();
+        EXPECT_EQ(tabelas, c.tabelas) << c.caso;
+        // The detail band's list offers the same (the main table needs no empty entry there).
+        for (const QString& t : c.tabelas.mid(1))
+            EXPECT_TRUE(bandas.contains(t)) << c.caso << " " << t.toStdString();
     }
 }
 

@@ -20,7 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -319,7 +323,6 @@ void DesignCanvas::keyPressEvent(QKeyEvent* e) {
 TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), report_(report), t_(report->templ()) {
     setObjectName(QStringLiteral("Designer"));
     setWindowTitle(QStringLiteral("Editor de Relatórios"));
-    setWindowState(Qt::WindowMaximized);
     if (t_.main.pipeline.isEmpty() && report->mainPipeline)
         t_.main.pipeline = report->mainPipeline->name();
 
@@ -349,16 +352,17 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
                         QStringLiteral("Rodapé")});
 
     Canvas = new DesignCanvas(&t_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(Canvas);
-    scroll->setBackgroundRole(QPalette::Dark);
+    AreaPagina = new QScrollArea(this);
+    AreaPagina->setObjectName(QStringLiteral("AreaPagina"));
+    AreaPagina->setWidget(Canvas);
+    AreaPagina->setBackgroundRole(QPalette::Dark);
 
     EdTexto = new QLineEdit(this);
     EdTexto->setObjectName(QStringLiteral("EdTexto"));
     CbPipeline = new QComboBox(this);
     CbPipeline->setObjectName(QStringLiteral("CbPipeline"));
     CbPipeline->addItem(QString());
-    for (Pipeline* p : report->pipelineList())
+    for (Pipeline* p : report->offeredPipelines())
         CbPipeline->addItem(p->name());
     CbCampo = new QComboBox(this);
     CbCampo->setObjectName(QStringLiteral("CbCampo"));
@@ -418,7 +422,7 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     CkPaginaInteira->setChecked(t_.page.fullPage);
     CbPipelineBanda = new QComboBox(this);
     CbPipelineBanda->setObjectName(QStringLiteral("CbPipelineBanda"));
-    for (Pipeline* p : report->pipelineList())
+    for (Pipeline* p : report->offeredPipelines())
         CbPipelineBanda->addItem(p->name());
     LbSelecao = new QLabel(this);
 
@@ -453,22 +457,35 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     fp->addRow(QStringLiteral("Margem inferior"), EdMargemBase);
     fp->addRow(CkPaginaInteira);
 
-    auto* barra = new QHBoxLayout;
+    // On a narrow screen the tools fold into the bar's menu; preview, save and close always show.
+    auto* ferramentas = new QToolBar(this);
+    ferramentas->setObjectName(QStringLiteral("BarraFerramentas"));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnTexto, BtnCampo, BtnExpressao, BtnLinha, BtnRetangulo,
                                                        BtnImagem, BtnGrupo, CbBandas, BtnExcluir})
-        barra->addWidget(w);
-    barra->addStretch();
+        ferramentas->addWidget(w);
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(ferramentas, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnVisualizar, BtnSalvar, BtnFechar})
         barra->addWidget(w);
-    auto* painel = new QVBoxLayout;
+    // The properties scroll, so a short screen shows the whole window.
+    auto* propriedades = new QWidget;
+    auto* painel = new QVBoxLayout(propriedades);
+    painel->setContentsMargins(0, 0, 0, 0);
     painel->addWidget(LbSelecao);
     painel->addWidget(propItem);
     painel->addWidget(propBanda);
     painel->addWidget(propPagina);
     painel->addStretch();
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("RolagemPropriedades"));
+    rolagem->setWidget(propriedades);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setMinimumWidth(propriedades->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
     auto* corpo = new QHBoxLayout;
-    corpo->addWidget(scroll, 1);
-    corpo->addLayout(painel);
+    corpo->addWidget(AreaPagina, 1);
+    corpo->addWidget(rolagem);
     auto* v = new QVBoxLayout(this);
     v->addLayout(barra);
     v->addLayout(corpo, 1);
@@ -616,6 +633,21 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     if (!Canvas->bandList().empty())
         Canvas->select(0, -1);
     carregarPropriedades();
+    // The screen it opens on, also where no window manager maximizes it.
+    if (QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TFDesigner::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The frame, known once shown, must fit as well.
+    const QRect tela = screen()->availableGeometry();
+    if (tela.contains(frameGeometry()))
+        return;
+    const QRect g = geometry(), f = frameGeometry();
+    setGeometry(tela.marginsRemoved(QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                                             f.bottom() - g.bottom())));
 }
 
 QStringList TFDesigner::camposDe(const QString& pipeline) const {
@@ -653,16 +685,65 @@ void TFDesigner::addItem(ItemKind kind) {
         it.text = QStringLiteral("Pagina");
     if (kind == ItemKind::Image)
         it.rect = QRectF(0, 0, 30, 15);
-    // Beside the last item, so a new one never hides another.
-    for (const Item& o : b->items)
-        if (std::abs(o.rect.y()) < 0.5)
-            it.rect.moveLeft(std::max(it.rect.x(), o.rect.right() + 2));
-    if (b->height < it.rect.height())
-        b->height = it.rect.height();
+    it.rect = lugarLivre(band, it.rect.size());
+    if (b->height < it.rect.bottom())
+        b->height = it.rect.bottom();
     b->items.push_back(it);
     Canvas->rebuild();
     Canvas->select(band, int(b->items.size()) - 1);
+    const QRectF onde = Canvas->itemRect(band, int(b->items.size()) - 1);
+    AreaPagina->ensureVisible(int(onde.center().x()), int(onde.center().y()), int(onde.width() / 2) + 10,
+                              int(onde.height() / 2) + 10);
     marcar();
+}
+
+QRectF TFDesigner::lugarLivre(int band, QSizeF tamanho) const {
+    const Band& b = *Canvas->bandList()[size_t(band)].band;
+    const double s = Canvas->scale();
+    const double margem = t_.page.fullPage ? 0 : t_.page.marginLeft;
+    const double util = std::max(1.0, t_.page.width - (t_.page.fullPage ? 0 : t_.page.marginLeft + t_.page.marginRight));
+    tamanho.setWidth(std::min(tamanho.width(), util));
+    // The part of the band the user is looking at, in millimetres of the band, inside the printable width.
+    double x0 = 0, xMax = util, y0 = 0;
+    const QRectF faixa = Canvas->bandRect(band);
+    const QRectF vista = faixa.intersected(QRectF(-Canvas->pos(), AreaPagina->viewport()->size()));
+    if (AreaPagina->isVisible() && !vista.isEmpty()) {
+        x0 = std::ceil(vista.left() / s - margem);
+        xMax = std::floor(vista.right() / s - margem);
+        y0 = std::ceil((vista.top() - faixa.top()) / s);
+    }
+    xMax = std::clamp(xMax, tamanho.width(), util);
+    x0 = std::clamp(x0, 0.0, xMax - tamanho.width());
+    // The first free place from there, row by row; a new item never hides another.
+    const auto ocupado = [](const Item& o) {
+        QRectF r = o.rect.normalized();
+        r.setWidth(std::max(r.width(), 0.5));
+        r.setHeight(std::max(r.height(), 0.5));
+        return r;
+    };
+    std::vector<double> xs{x0}, ys{y0};
+    double fundo = y0;
+    for (const Item& o : b.items) {
+        const QRectF r = ocupado(o);
+        xs.push_back(std::ceil(r.right() + 2));
+        ys.push_back(std::ceil(r.bottom() + 1));
+        fundo = std::max(fundo, std::ceil(r.bottom() + 1));
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (double y : ys) {
+        if (y < y0)
+            continue;
+        for (double x : xs) {
+            if (x < x0 || x + tamanho.width() > xMax + 1e-9)
+                continue;
+            const QRectF novo(QPointF(x, y), tamanho);
+            if (std::none_of(b.items.begin(), b.items.end(),
+                             [&](const Item& o) { return ocupado(o).intersects(novo); }))
+                return novo;
+        }
+    }
+    return QRectF(QPointF(x0, fundo), tamanho);
 }
 
 void TFDesigner::carregarPropriedades() {

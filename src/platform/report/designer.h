@@ -14,6 +14,7 @@ class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace report {
 
@@ -85,6 +86,7 @@ public:
     void visualizar();
 
     DesignCanvas* Canvas;
+    QScrollArea* AreaPagina; // the page, scrolled
     QPushButton *BtnTexto, *BtnCampo, *BtnExpressao, *BtnLinha, *BtnRetangulo, *BtnImagem;
     QPushButton *BtnGrupo, *BtnExcluir, *BtnVisualizar, *BtnSalvar, *BtnFechar;
     QComboBox* CbBandas; // adds a missing band
@@ -110,11 +112,15 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void carregarPropriedades();
     void caberMargens();
+    // Where a new item of that size goes in the band: inside the printable width, where the page is shown,
+    // clear of the items there.
+    QRectF lugarLivre(int band, QSizeF tamanho) const;
     void marcar();
     QStringList camposDe(const QString& pipeline) const;
     Report* report_;

@@ -29,6 +29,14 @@ Pipeline* Report::findPipeline(const QString& name) const {
     return nullptr;
 }
 
+std::vector<Pipeline*> Report::offeredPipelines() const {
+    std::vector<Pipeline*> out;
+    for (Pipeline* p : pipelines_)
+        if (!p->name().isEmpty() && !p->fieldNames().isEmpty() && !(isInternal && isInternal(*p)))
+            out.push_back(p);
+    return out;
+}
+
 void Report::loadFromFile() {
     // Until the file is read the template in memory is not that file's: nothing may be saved over it.
     loaded_ = false;

@@ -27,6 +27,11 @@ public:
     const std::vector<Pipeline*>& pipelineList() const { return pipelines_; }
     // By name, without regard to case; nullptr when none has it.
     Pipeline* findPipeline(const QString& name) const;
+    // The caller's own pipelines that hold nothing a template could use (a slot no screen filled); the
+    // designer does not offer them.
+    std::function<bool(const Pipeline&)> isInternal;
+    // What the designer offers: pipelines with a name and fields that are not internal, in order.
+    std::vector<Pipeline*> offeredPipelines() const;
     Pipeline* mainPipeline = nullptr;
 
     QString templateFileName;

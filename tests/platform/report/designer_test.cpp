@@ -5,6 +5,9 @@
 #include "platform/ui/modalstub.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace report;
 
@@ -265,6 +269,83 @@ TEST_F(DesignerPreserva, OnlyWhatTheUserChangesIsWrittenBack) {
     d.Canvas->select(0, -1);
     EXPECT_EQ(d.CbPipelineBanda->currentText(), QStringLiteral("Movimentacao"));
     EXPECT_GE(d.CbPipelineBanda->findText(QStringLiteral("Cheque")), 0);
+}
+
+} // namespace
+namespace {
+
+// The designer takes the screen it opens on, whatever the window manager does: nothing below or beside it is
+// cut off, the properties scroll and the tools fold into the bar's menu.
+TEST_F(RelatorioDesigner, FitsTheScreenItOpensOn) {
+    Template a4;
+    a4.main.pipeline = QStringLiteral("Cheque");
+    a4.pageHeader = {true, 20, {}};
+    a4.main.detail = {true, 5, {}};
+    a4.summary = {true, 10, {}};
+    a4.pageFooter = {true, 10, {}};
+    report.setTemplate(a4);
+    TFDesigner d(&report);
+    d.show();
+    const QRect tela = d.screen()->availableGeometry();
+    EXPECT_LE(d.minimumSizeHint().width(), tela.width());
+    EXPECT_LE(d.minimumSizeHint().height(), tela.height());
+    EXPECT_TRUE(tela.contains(d.frameGeometry())) << d.frameGeometry().width() << "x" << d.frameGeometry().height();
+    for (QWidget* w : std::initializer_list<QWidget*>{d.BtnVisualizar, d.BtnSalvar, d.BtnFechar, d.AreaPagina}) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(d.rect().contains(QRect(w->mapTo(&d, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    }
+    if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        d.grab().save(QDir(pasta).filePath(QStringLiteral("designer na tela.png")));
+    }
+}
+
+// A new item goes inside the printable width, in the part of the band on screen, clear of what is there.
+TEST_F(RelatorioDesigner, NewItemsLandInsideThePageWhereTheUserLooks) {
+    struct Caso {
+        const char* nome;
+        std::vector<double> ocupados; // x of 30 x 5 mm items at the band's top
+        double escala;
+        bool rolarAoFim; // the page scrolled to its right edge
+        std::optional<QRectF> onde; // where the new 30 x 5 mm text is expected, mm of the band
+    };
+    const std::vector<Caso> casos{
+        {"banda vazia", {}, 3, false, QRectF(0, 0, 30, 5)},
+        {"ao lado", {0, 32}, 3, false, QRectF(64, 0, 30, 5)},
+        {"linha cheia: embaixo, dentro da largura útil", {0, 32, 64, 96, 128, 160}, 3, false, QRectF(0, 6, 30, 5)},
+        {"página rolada à direita", {}, 6, true, std::nullopt}, // where it shows, short of the right margin
+    };
+    for (const Caso& c : casos) {
+        Template a4; // 210 mm, margins of 10: 190 mm to print in
+        a4.main.pipeline = QStringLiteral("Cheque");
+        a4.main.detail = {true, 12, {}};
+        for (double x : c.ocupados) {
+            Item it;
+            it.text = QStringLiteral("x");
+            it.rect = QRectF(x, 0, 30, 5);
+            a4.main.detail.items.push_back(it);
+        }
+        report.setTemplate(a4);
+        TFDesigner d(&report);
+        d.show();
+        d.Canvas->setScale(c.escala);
+        QApplication::processEvents();
+        if (c.rolarAoFim) {
+            QScrollBar* h = d.AreaPagina->horizontalScrollBar();
+            ASSERT_GT(h->maximum(), 0) << c.nome;
+            h->setValue(h->maximum());
+        }
+        d.Canvas->select(0, -1);
+        QTest::mouseClick(d.BtnTexto, Qt::LeftButton);
+        const Item* novo = d.Canvas->currentItem();
+        ASSERT_NE(novo, nullptr) << c.nome;
+        if (c.onde)
+            EXPECT_EQ(novo->rect, *c.onde) << c.nome << ": " << novo->rect.x() << ", " << novo->rect.y();
+        EXPECT_GE(novo->rect.left(), 0) << c.nome;
+        EXPECT_LE(novo->rect.right(), 190) << c.nome;
+        const QRectF visto(-d.Canvas->pos(), d.AreaPagina->viewport()->size());
+        EXPECT_TRUE(visto.contains(d.Canvas->itemRect(0, int(d.edited().main.detail.items.size()) - 1))) << c.nome;
+    }
 }
 
 } // namespace
