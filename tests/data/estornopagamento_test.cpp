@@ -88,9 +88,10 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
                 << "the deposit its pass-on wrote is undone";
             EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = ") + ch), 1);
         }
-        if (destino == "excluido" || destino == "cancelado")
+        if (destino == "excluido" || destino == "cancelado") {
             EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
                 << "out of the cheques to pay";
+        }
     }
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG WHERE "
                    "PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) OR NOT EXISTS (SELECT 1 FROM CHEQUES C WHERE "
