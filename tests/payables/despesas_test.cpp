@@ -154,9 +154,12 @@ TEST_F(Despesas, InstallmentsTypedInTheGridAreReadExactly) {
         QTest::keyClick(p->focusWidget(), Qt::Key_Escape);
         celula(2, "28022025");
         avisos = mensagens.texts();
+        // 150,50 + 100 + 100 no longer make the 300: leaving and saving ask first, answered "Sim".
+        mensagens.answer(QDialog::Accepted);
         QTest::keyClick(p, Qt::Key_Escape);
     });
     tecla(Qt::Key_F8);
+    stub.answer(QDialog::Accepted);
     tecla(Qt::Key_F6);
     EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
