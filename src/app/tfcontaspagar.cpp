@@ -131,6 +131,20 @@ TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
     layoutgrade::Carregar(GridChPagar, layoutgrade::Arquivo(this, GridChPagar));
     atualizarFiliais();
 
+    // Every read of a list passes here, whoever asked for it (a search, a payment, another screen working on
+    // the same list, another workstation's change): its totals follow.
+    {
+        TDmMovimento* mov = DmMovimento();
+        totaisDasListas_ << connect(mov->QContasPagar, &db::Dataset::rowsReset, this, [this] {
+            ui::protegido([this] {
+                AtualizarTotal();
+                EdTotalSelecionado->setValue(TotalSelecionado());
+            });
+        });
+        totaisDasListas_ << connect(mov->QPesquisaChPagar, &db::Dataset::rowsReset, this,
+                                    [this] { ui::protegido([this] { AtualizarTotalCheques(); }); });
+    }
+
     // Payments and settlements made on other workstations: the lists follow, but never under a payment or
     // any other work of this one in progress (the payment dialogs stand on the current installment).
     releitura_ = new ui::ReleituraAdiada(
@@ -154,7 +168,11 @@ TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
     calculadora::InstalarAtalho();
 }
 
-TFContasPagar::~TFContasPagar() = default;
+TFContasPagar::~TFContasPagar() {
+    // The lists outlive the screen: no total is recomputed on a screen being taken apart.
+    for (const QMetaObject::Connection& c : std::as_const(totaisDasListas_))
+        disconnect(c);
+}
 
 void TFContasPagar::montarTopo() {
     PnMenu = new QFrame(centralWidget());

@@ -188,6 +188,8 @@ private:
     // Rows in the order the user selected them.
     QList<int> ordemSelecao_;
     ui::ReleituraAdiada* releitura_ = nullptr;
+    // The totals following every read of their lists.
+    QList<QMetaObject::Connection> totaisDasListas_;
 };
 
 // The main window while it exists (the payment dialogs write the chosen account through it).

@@ -5,6 +5,7 @@
 #include "common/utilitarios.h"
 #include "data/datamodules.h"
 #include "data/tdmauxiliar.h"
+#include "data/tdmmovimento.h"
 #include "dialogs/dialogos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/database.h"
@@ -134,11 +135,19 @@ bool TFImprimeCheque::PrepararRelatorio() {
         ui::BusyCursorGuard cursor;
         db::Dataset* q = host->QMaster;
         q->close();
+        // The cheque as the user sees it may not be committed yet (corrected, or issued on an expense not yet
+        // saved): it is read in the transaction that holds it, and figure, words and payee all come from it.
+        q->setTransaction(DmMovimento()->TsMovimento);
         q->setSql(QStringList{QStringLiteral("SELECT * FROM SPCHEQUESPAGAR SP"),
                               QStringLiteral("WHERE SP.CODCHEQUE=:CODCHEQUE")});
         q->paramByName(QStringLiteral("CODCHEQUE")).setValue(CodCheque);
         host->PipeMaster->setName(QStringLiteral("Cheque"));
         q->open();
+        if (q->isEmpty()) {
+            Aviso(QStringLiteral("O cheque %1 não está entre os cheques a pagar: nada foi impresso.").arg(CodCheque));
+            return false;
+        }
+        Valor = std::round(q->value(QStringLiteral("VALOR")).toDouble() * 10000.0) / 10000.0;
 
         carregarModelo();
         host->Report->documentName = QStringLiteral("Cheque");

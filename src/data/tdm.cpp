@@ -157,6 +157,9 @@ void TDm::criarCadastros() {
                      "GEN_DIAS");
     QDias->setMaster(QPlanosPgto, {QStringLiteral("CODPLANOPGTO")});
     definir(QDias, {{"CODDIA", Int, 0, nullptr, true}, {"CODPLANOPGTO", Int, 0, nullptr, true}, {"DIAS", Int, 0, "Dias", true}});
+    // Days after the movement: ten years at most, so that digits run together ("306090") are caught.
+    QDias->field(QStringLiteral("DIAS"))->minValue = 0;
+    QDias->field(QStringLiteral("DIAS"))->maxValue = 3650;
 
     QEndForn->addLookupField(QStringLiteral("LKCIDADE"), FieldType::String, QStringLiteral("CODCIDADE"), QCidades,
                              QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"))

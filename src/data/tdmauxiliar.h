@@ -33,9 +33,16 @@ public:
     // transaction, committed whole or not at all; the log entry is written after it succeeded.
     // Is the payment's installment settled? (opens QAlteraParcela)
     bool ParcelaDoPagamentoQuitada();
-    // Deletes the payment with its cash movement, cash-book row, cheque links and the discount linked to it;
-    // puts its installment back on the open list when asked.
-    void EstornarPagamento(bool voltarParaAPagar);
+    // The installments whose payments were made together with the opened one ("a parcela 2 (código 7, ...)"),
+    // empty when none: a reversal takes them all.
+    QString PagamentosJuntosDoPagamento();
+    // Deletes the payment, and those made together with it, with their cash movement, cash-book rows, cheque
+    // links and the discount linked to them; puts their installments back on the open list when asked (their
+    // settlement's discount then goes too). Its cheque is given back: a customer's to the
+    // portfolio as it was before; an own one still to pay deleted when asked, otherwise kept as cancelled.
+    void EstornarPagamento(bool voltarParaAPagar, bool excluirChequeProprio = false);
+    // The own cheques still to pay that only the opened payment used ("nº 000120 de 240,00"), empty when none.
+    QString ChequeAPagarDoPagamento();
     // Saves the new value and date being edited in QAlterarPagamentoParcela, its cash movement and cash-book
     // row following. A value of zero or less is refused with a message (false), the row left in edit.
     bool CorrigirPagamento();

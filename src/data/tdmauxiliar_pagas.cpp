@@ -25,20 +25,50 @@ bool TDmAuxiliar::ParcelaDoPagamentoQuitada() {
            QAlteraParcela->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S");
 }
 
-void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
+QString TDmAuxiliar::ChequeAPagarDoPagamento() {
+    db::Dataset* pg = QAlterarPagamentoParcela;
+    if (!pg->active() || pg->isEmpty())
+        return {};
+    return modules_->dmMovimento->ChequeAPagarDoPagamento(
+        pg->transaction(), pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+}
+
+QString TDmAuxiliar::PagamentosJuntosDoPagamento() {
+    db::Dataset* pg = QAlterarPagamentoParcela;
+    if (!pg->active() || pg->isEmpty())
+        return {};
+    TDmMovimento* mov = modules_->dmMovimento;
+    const QList<int> juntos =
+        mov->PagamentosJuntos(pg->transaction(), pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+    return juntos.isEmpty() ? QString() : mov->DescricaoDosPagamentos(pg->transaction(), juntos);
+}
+
+void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar, bool excluirChequeProprio) {
     db::Dataset* pg = QAlterarPagamentoParcela;
     if (!pg->active() || pg->isEmpty())
         return;
     db::Transaction* tr = pg->transaction();
     const int cod = pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
-    const QString parcela = pg->field(QStringLiteral("CODPARCELA"))->asString();
-    const double valor = pg->field(QStringLiteral("VALOR"))->asFloat();
+    // The payment and those made together with it: what they shared goes only with all of them.
+    struct Estornado {
+        int pagamento;
+        QString parcela;
+        double valor;
+    };
+    QList<Estornado> estornados{{cod, pg->field(QStringLiteral("CODPARCELA"))->asString(),
+                                 pg->field(QStringLiteral("VALOR"))->asFloat()}};
     try {
         db::TransactionGuard trabalho(tr);
         {
             TDmMovimento* mov = modules_->dmMovimento;
-            // Found while the payment is still there: the book row is matched on its values.
-            const QVariant livro = mov->LinhaDoLivroDoPagamento(tr, cod);
+            for (int p : mov->PagamentosJuntos(tr, cod)) {
+                const auto r = db::executeSql(
+                    tr,
+                    QStringLiteral("SELECT CODPARCELA, VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"),
+                    {p});
+                if (!r.empty())
+                    estornados.append({p, r[0].toString(), r[1].toDouble()});
+            }
             if (voltarParaAPagar) {
                 QAlteraParcela->close();
                 QAlteraParcela->open();
@@ -48,19 +78,31 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
                     QAlteraParcela->post();
                 }
             }
-            // The discount given with this payment goes with it (its link follows by cascade).
-            db::executeSql(
-                tr,
-                QStringLiteral(
-                    "DELETE FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA IN (SELECT "
-                    "L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L WHERE L.CODPARCELAPGTO = :C)"),
-                {cod});
-            db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :C"),
-                           {cod});
-            // The cheques stay registered; only their use for this payment goes.
-            db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO = :C"), {cod});
-            mov->ExcluirCaixaDoPagamento(tr, cod, livro);
-            pg->deleteRecord();
+            for (const Estornado& e : estornados) {
+                // Its cash rows, discount and links go; its cheque is given back.
+                mov->DesfazerEfeitosDoPagamento(tr, e.pagamento, excluirChequeProprio);
+                if (e.pagamento == cod) {
+                    pg->deleteRecord();
+                } else {
+                    db::executeSql(tr, QStringLiteral("DELETE FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"),
+                                   {e.pagamento});
+                    if (voltarParaAPagar)
+                        db::executeSql(
+                            tr,
+                            QStringLiteral(
+                                "UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA = :P AND PAGO = 'S'"),
+                            {e.parcela});
+                }
+                // Back on the open list the installment is no longer settled: its settlement's discount goes.
+                if (voltarParaAPagar)
+                    db::executeSql(
+                        tr,
+                        QStringLiteral(
+                            "DELETE FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA IN (SELECT "
+                            "L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO "
+                            "PG ON (PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = :P)"),
+                        {e.parcela});
+            }
             trabalho.commit();
         }
     } catch (...) {
@@ -72,8 +114,9 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar) {
     QAlteraParcela->close();
     QLinkParcela->close();
     QDescontoParcela->close();
-    modules_->dmconf->GravarLog(QStringLiteral("ESTORNOU PGTO DE PARCELA DA PARCELA ") + parcela +
-                                QStringLiteral(" NO VALOR DE ") + valorTexto(valor));
+    for (const Estornado& e : estornados)
+        modules_->dmconf->GravarLog(QStringLiteral("ESTORNOU PGTO DE PARCELA DA PARCELA ") + e.parcela +
+                                    QStringLiteral(" NO VALOR DE ") + valorTexto(e.valor));
 }
 
 bool TDmAuxiliar::CorrigirPagamento() {

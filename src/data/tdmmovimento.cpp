@@ -954,6 +954,36 @@ void TDmMovimento::GerarMovCaixaPgto(int codParcelaPgto) {
 }
 
 void TDmMovimento::ConfirmarDeposito(int codCheque, const QString& obs, const QDate& dataDeposito) {
+    // A cheque that came back is presented again: its deposit and return become an earlier presentation
+    // (CHAPRESENTACOES) and the new deposit takes their place, so it shows as deposited and no longer returned.
+    const auto devolucao = db::selectSql(
+        TsMovimento, QStringLiteral("SELECT DATA, ALINEA FROM CHDEVOLVIDOS WHERE CODCHEQUE = :C WITH LOCK"), {codCheque});
+    if (!devolucao.empty()) {
+        const auto deposito = db::selectSql(
+            TsMovimento,
+            QStringLiteral("SELECT DATADEPOSITO, OBS, CODIGOCONTABIL FROM CHDEPOSITADOS WHERE CODCHEQUE = :C"),
+            {codCheque});
+        const auto anterior = [&deposito](int i) { return deposito.empty() ? QVariant() : deposito[0].at(i); };
+        db::executeSql(TsMovimento,
+                       QStringLiteral("INSERT INTO CHAPRESENTACOES (CODCHAPRESENTACAO, CODCHEQUE, DATADEPOSITO, OBS, "
+                                      "CODIGOCONTABIL, DATADEVOLUCAO, ALINEA) VALUES (GEN_ID(GEN_CHAPRESENTACOES, 1), "
+                                      ":C, :D, :O, :P, :DV, :A)"),
+                       {codCheque, anterior(0), anterior(1), anterior(2), devolucao[0].at(0), devolucao[0].at(1)});
+        db::executeSql(TsMovimento, QStringLiteral("DELETE FROM CHDEVOLVIDOS WHERE CODCHEQUE = :C"), {codCheque});
+        if (deposito.empty())
+            db::executeSql(TsMovimento,
+                           QStringLiteral("INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO, OBS) VALUES (:C, :D, :O)"),
+                           {codCheque, dataDeposito, obs});
+        else
+            db::executeSql(TsMovimento,
+                           QStringLiteral("UPDATE CHDEPOSITADOS SET DATADEPOSITO = :D, OBS = :O, CODIGOCONTABIL = NULL "
+                                          "WHERE CODCHEQUE = :C"),
+                           {dataDeposito, obs, codCheque});
+        // Written by statement: the deposits list reads them again when next opened.
+        if (QQuitaCheque->active() && !QQuitaCheque->editing())
+            QQuitaCheque->close();
+        return;
+    }
     QQuitaCheque->open();
     QQuitaCheque->append();
     QQuitaCheque->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);

@@ -89,6 +89,8 @@ public:
     bool QuitarParcela(const QString& codParcela);
     void LancarCaixaParcela(const QString& descricao, const QString& tipoMov, double valor, const QString& formaPgto);
     void GerarMovCaixaPgto(int codParcelaPgto);
+    // A cheque already deposited is refused by the server's key; one that came back from the bank is
+    // presented again, its first deposit and return kept as an earlier presentation.
     void ConfirmarDeposito(int codCheque, const QString& obs, const QDate& dataDeposito);
     // Opens the return dialog on the cheque's return row; true when the dialog recorded it.
     bool DevolverCheque(int codCheque);
@@ -103,17 +105,34 @@ public:
     // The portfolio cheque current in QPesquisaCheques pays the installment; passed on as deposited when asked.
     int PagarComChequeCarteira(bool depositar);
     void VincularCheque(const QVariant& codCheque, int codParcelaPgto);
-    // Takes a cheque out of the installment's payments: an own cheque is deleted; a customer's cheque only
-    // leaves this installment (its payment and link go, a deposit written for it here is undone) and is back
-    // in the portfolio.
+    // Takes a cheque out of the installment's payments: the payments made with it go, with their cash-book
+    // rows, cash movement and links; an own cheque is deleted, a customer's cheque is back in the portfolio as
+    // it was (a deposit written for it here is undone).
     void ExcluirChequeDoPagamento(int codCheque);
-    // Deletes the current payment of QPagamento with its cash movement and cash-book row.
-    void ExcluirPagamento();
+    // Everything a payment left besides its own row, taken back before that row goes: its cash-book row and
+    // cash movement, its cheque links; a cheque nothing else uses any more is given back (a customer's to
+    // the portfolio, an own one deleted when asked).
+    void DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcelaPgto, bool excluirChequeProprio);
+    // Deletes the current payment of QPagamento with its cash movement, cash-book row and cheque link; its
+    // cheque is given back (an own one still to pay deleted when asked, otherwise kept as cancelled). A payment
+    // made together with other installments is refused with a message (false).
+    bool ExcluirPagamento(bool excluirChequeProprio = false);
+    // The current payment of QPagamento may go alone; otherwise the user is told which installments it was
+    // made with (false).
+    bool PodeExcluirPagamento();
+    // The payments of other installments made together with this one (by "Total": one cash-book row, one
+    // discount or one cheque for all of them). Taking one back alone would leave the others unaccounted, so a
+    // reversal takes them all.
+    QList<int> PagamentosJuntos(db::Transaction* tr, int codParcelaPgto);
+    // "a parcela 2 (código 7, vencimento 16/05/2025) de Fornecedor; ...".
+    QString DescricaoDosPagamentos(db::Transaction* tr, const QList<int>& pagamentos);
+    // The own cheques still to pay that only this payment used ("nº 000120 de 240,00"): removing the payment
+    // takes them out of the cheques to pay. Empty when there are none.
+    QString ChequeAPagarDoPagamento(db::Transaction* tr, int codParcelaPgto);
     // A payment recorded earlier, reached by its code in the given transaction (the paid-accounts screens
-    // work in another one): its cash-book row (null when none, as for a portfolio cheque passed on), and the
-    // removal of its cash movement and that row.
+    // work in another one): the cash-book row that is its alone (null when none, as for a portfolio cheque
+    // passed on, or when the row pays other installments too).
     QVariant LinhaDoLivroDoPagamento(db::Transaction* tr, int codParcelaPgto);
-    void ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPgto, const QVariant& linhaDoLivro);
     // Deletes the current payment form of the movement being entered; refused with a message (false) when one
     // of its installments has payments.
     bool ExcluirFaturamento();
@@ -144,6 +163,11 @@ public:
     // portfolio); a cheque of an earlier payment is refused with a message.
     void RetirarChequeDoTotal(int codCheque);
     double TotalChequesDoTotal() const; // the cheques of this payment, two places
+    // A cheque of this payment was corrected: its amount counts as it now is.
+    void ChequeAlteradoNoTotal(int codCheque);
+    // A cheque of the installment's payments was corrected: the payment made with it alone, its cash-book
+    // row and cash movement follow its new amount.
+    void ChequeAlteradoNoPagamento(int codCheque);
     // Books the cash-book rows of the payment once, the shortfall as a discount when there is one, and
     // commits everything together; on any error nothing of the settlement stays.
     void ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto);
@@ -208,23 +232,22 @@ private:
     void desfazerPagamento();
     QString fornecedorAtual() const;
     void lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma);
-    void repassarCheque(const QVariant& codCheque);
-    void desfazerRepasse(int codCheque);
-    QVariant linhaDoLivro(int codParcelaPgto);
+    void repassarCheque(const QVariant& codCheque, bool depositar);
+    // Undoes a pass-on: the cheque is in the portfolio again as it was before.
+    void devolverACarteira(db::Transaction* tr, int codCheque);
+    // Listed in "Cheques a Pagar".
+    bool chequeAPagar(db::Transaction* tr, int codCheque);
+    // A cheque still linked to a payment or to a movement's entry.
+    bool chequeEmUso(db::Transaction* tr, int codCheque);
+    void liberarCheque(db::Transaction* tr, int codCheque, bool excluirChequeProprio);
+    void esquecerCheques();
+    // The cash-book row just written in QCxParcela pays these payments.
+    void ligarLivro(const QList<int>& pagamentos);
 
     DataModules* modules_;
     // Last values seen of the discount and surcharge row, to tell which of them the user changed.
     QVariantList dadosMovVistos_;
     bool calculandoDadosMov_ = false;
-    // Cash-book row written for each payment this run (the book keeps no reference to the payment).
-    QHash<int, QVariant> caixaDoPagamento_;
-    // What a portfolio cheque passed on looked like before, to undo it when it leaves the payment.
-    struct Repasse {
-        bool depositoNovo = false;
-        QVariant dataAnterior;
-        QVariant depositadoAnterior;
-    };
-    QHash<int, Repasse> repasses_;
     // The payment "Total" recorded for each settled installment, the suppliers it paid and the cheques added.
     QList<int> pagamentosDoTotal_;
     QStringList fornecedoresDoTotal_;

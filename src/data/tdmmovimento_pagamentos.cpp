@@ -53,7 +53,15 @@ int TDmMovimento::RegistrarPagamento(double valor, const QString& tipo) {
 
 void TDmMovimento::lancarCaixaDoPagamento(int codParcelaPgto, double valor, const QString& forma) {
     LancarCaixaParcela(fornecedorAtual(), QStringLiteral("PAGAMENTO"), Arredondar(4, valor), forma);
-    caixaDoPagamento_.insert(codParcelaPgto, QCxParcela->value(QStringLiteral("CODCXPARCELA")));
+    ligarLivro({codParcelaPgto});
+}
+
+void TDmMovimento::ligarLivro(const QList<int>& pagamentos) {
+    const QVariant linha = QCxParcela->value(QStringLiteral("CODCXPARCELA"));
+    for (int pgto : pagamentos)
+        db::executeSql(TsMovimento,
+                       QStringLiteral("INSERT INTO CAIXAPARCELASPGTO (CODCXPARCELA, CODPARCELAPGTO) VALUES (:L, :P)"),
+                       {linha, pgto});
 }
 
 int TDmMovimento::PagarEmDinheiro(double valor) {
@@ -77,8 +85,7 @@ int TDmMovimento::PagarComChequeProprio() {
 int TDmMovimento::PagarComChequeCarteira(bool depositar) {
     const QVariant codCheque = QPesquisaCheques->value(QStringLiteral("CODCHEQUE"));
     const double valor = QPesquisaCheques->field(QStringLiteral("VALOR"))->asFloat();
-    if (depositar)
-        repassarCheque(codCheque);
+    repassarCheque(codCheque, depositar);
     // A customer's cheque passed on is no cash: no cash-book row, no cash movement.
     const int cod = RegistrarPagamento(valor, QStringLiteral("C"));
     VincularCheque(codCheque, cod);
@@ -86,51 +93,89 @@ int TDmMovimento::PagarComChequeCarteira(bool depositar) {
     return cod;
 }
 
-void TDmMovimento::repassarCheque(const QVariant& codCheque) {
-    Repasse antes;
-    QQuitaCheque->open();
-    if (QQuitaCheque->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        antes.dataAnterior = QQuitaCheque->value(QStringLiteral("DATADEPOSITO"));
-        QQuitaCheque->edit();
-    } else {
-        antes.depositoNovo = true;
-        QQuitaCheque->append();
-        QQuitaCheque->field(QStringLiteral("CODCHEQUE"))->setValue(codCheque);
+// The pass-on is written down with what the cheque was before (CHREPASSES), so that whichever workstation
+// later removes or reverses the payment gives it back exactly; while that row exists the cheque is out of the
+// portfolio.
+void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
+    const int cod = codCheque.toInt();
+    const QString numero = QPesquisaCheques->active() && !QPesquisaCheques->isEmpty()
+                               ? QPesquisaCheques->field(QStringLiteral("NRCHEQUE"))->asString().trimmed()
+                               : QString::number(cod);
+    // Another workstation may be passing the same cheque on: its row is locked first, then the cheque must
+    // still be in the portfolio as committed now.
+    try {
+        db::selectSql(TsMovimento, QStringLiteral("SELECT CODCHEQUE FROM CHEQUES WHERE CODCHEQUE = :C WITH LOCK"), {cod});
+    } catch (const db::LockConflictError&) {
+        aviso::CaixaErro(S("O cheque nº %1 está sendo usado em outra estação neste momento. Nada foi gravado com "
+                           "ele; escolha outro cheque.")
+                             .arg(numero));
+        throw db::AbortError();
     }
-    QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(QDate::currentDate());
-    QQuitaCheque->post();
-    QCheques->open();
-    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        antes.depositadoAnterior = QCheques->value(QStringLiteral("DEPOSITADO"));
-        QCheques->edit();
-        QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(QStringLiteral("S"));
-        Gravar(QCheques);
+    const auto naCarteira = db::executeSql(
+        TsMovimento, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = :C"), {cod});
+    if (naCarteira.empty() || naCarteira[0].toInt() == 0) {
+        aviso::CaixaErro(S("O cheque nº %1 já foi usado e não está mais em carteira (repassado ou depositado, "
+                           "talvez em outra estação). Nada foi gravado com ele; escolha outro cheque.")
+                             .arg(numero));
+        throw db::AbortError();
     }
-    // The first state seen is the one to come back to.
-    if (!repasses_.contains(codCheque.toInt()))
-        repasses_.insert(codCheque.toInt(), antes);
+    const auto antes = db::executeSql(TsMovimento, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"),
+                                      {cod});
+    const QVariant depositadoAntes = antes.empty() ? QVariant() : antes[0];
+    QString deposito = QStringLiteral("N");
+    QVariant dataAnterior;
+    if (depositar) {
+        const auto dep = db::executeSql(
+            TsMovimento, QStringLiteral("SELECT DATADEPOSITO FROM CHDEPOSITADOS WHERE CODCHEQUE = :C"), {cod});
+        if (dep.empty()) {
+            deposito = QStringLiteral("S");
+            db::executeSql(TsMovimento,
+                           QStringLiteral("INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO) VALUES (:C, :D)"),
+                           {cod, QDate::currentDate()});
+        } else {
+            // A cheque that came back keeps its deposit row; its date is restored when it returns.
+            deposito = QStringLiteral("A");
+            dataAnterior = dep[0];
+            db::executeSql(TsMovimento,
+                           QStringLiteral("UPDATE CHDEPOSITADOS SET DATADEPOSITO = :D WHERE CODCHEQUE = :C"),
+                           {QDate::currentDate(), cod});
+        }
+        db::executeSql(TsMovimento, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = 'S' WHERE CODCHEQUE = :C"), {cod});
+    }
+    db::executeSql(TsMovimento,
+                   QStringLiteral("INSERT INTO CHREPASSES (CODCHEQUE, DATA, DEPOSITONOVO, DATAANTERIOR, "
+                                  "DEPOSITADOANTERIOR) VALUES (:C, :D, :N, :A, :P)"),
+                   {cod, QDate::currentDate(), deposito, dataAnterior, depositadoAntes});
+    esquecerCheques();
 }
 
-void TDmMovimento::desfazerRepasse(int codCheque) {
-    if (!repasses_.contains(codCheque))
+void TDmMovimento::devolverACarteira(db::Transaction* tr, int codCheque) {
+    const auto rp = db::executeSql(
+        tr, QStringLiteral("SELECT DEPOSITONOVO, DATAANTERIOR, DEPOSITADOANTERIOR FROM CHREPASSES WHERE CODCHEQUE = :C"),
+        {codCheque});
+    if (!rp.empty()) {
+        const QString deposito = rp[0].toString();
+        if (deposito == QLatin1String("S"))
+            db::executeSql(tr, QStringLiteral("DELETE FROM CHDEPOSITADOS WHERE CODCHEQUE = :C"), {codCheque});
+        else if (deposito == QLatin1String("A"))
+            db::executeSql(tr, QStringLiteral("UPDATE CHDEPOSITADOS SET DATADEPOSITO = :D WHERE CODCHEQUE = :C"),
+                           {rp[1], codCheque});
+        db::executeSql(tr, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = :P WHERE CODCHEQUE = :C"),
+                       {rp[2], codCheque});
+        db::executeSql(tr, QStringLiteral("DELETE FROM CHREPASSES WHERE CODCHEQUE = :C"), {codCheque});
         return;
-    const Repasse antes = repasses_.take(codCheque);
-    QQuitaCheque->open();
-    if (QQuitaCheque->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        if (antes.depositoNovo) {
-            QQuitaCheque->deleteRecord();
-        } else {
-            QQuitaCheque->edit();
-            QQuitaCheque->field(QStringLiteral("DATADEPOSITO"))->setValue(antes.dataAnterior);
-            QQuitaCheque->post();
-        }
     }
-    QCheques->open();
-    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        QCheques->edit();
-        QCheques->field(QStringLiteral("DEPOSITADO"))->setValue(antes.depositadoAnterior);
-        Gravar(QCheques);
-    }
+    // Passed on before the pass-on was written down: marked as deposited, its deposit row is the pass-on's,
+    // unless the cheque came back from the bank since (then the row is the first presentation's).
+    const auto ch =
+        db::executeSql(tr, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
+    if (ch.empty() || ch[0].toString() != QLatin1String("S"))
+        return;
+    db::executeSql(tr,
+                   QStringLiteral("DELETE FROM CHDEPOSITADOS D WHERE D.CODCHEQUE = :C AND NOT EXISTS "
+                                  "(SELECT 1 FROM CHDEVOLVIDOS V WHERE V.CODCHEQUE = D.CODCHEQUE)"),
+                   {codCheque});
+    db::executeSql(tr, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = NULL WHERE CODCHEQUE = :C"), {codCheque});
 }
 
 void TDmMovimento::VincularCheque(const QVariant& codCheque, int codParcelaPgto) {
@@ -142,31 +187,139 @@ void TDmMovimento::VincularCheque(const QVariant& codCheque, int codParcelaPgto)
 }
 
 void TDmMovimento::ExcluirChequeDoPagamento(int codCheque) {
-    QCheques->open();
-    if (!QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque))
-        return;
-    if (QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R")) {
-        QCheques->deleteRecord();
-        QViewChParcelas->reopen();
-        return;
-    }
-    // A customer's cheque belongs to the portfolio: only its use for this installment goes.
+    // Its payments on this installment go with it, and with them what they wrote; the cheque itself follows
+    // once nothing else uses it.
     const auto usos = db::selectSql(TsMovimento,
-                                    QStringLiteral("SELECT CP.CODCHPARCELA, CP.CODPARCELAPGTO FROM CHPARCELAS CP "
+                                    QStringLiteral("SELECT CP.CODPARCELAPGTO FROM CHPARCELAS CP "
                                                    "JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) "
                                                    "WHERE CP.CODCHEQUE = :CODCHEQUE AND PG.CODPARCELA = :CODPARCELA"),
                                     {codCheque, QContasPagar->value(QStringLiteral("CODPARCELA"))});
-    QChParcelas->open();
     QPagamento->open();
     for (const auto& uso : usos) {
-        if (QChParcelas->locate(QStringLiteral("CODCHPARCELA"), uso.at(0)))
-            QChParcelas->deleteRecord();
-        // The payment was the cheque itself; without it nothing was paid.
-        if (QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), uso.at(1)))
+        const int pgto = uso.at(0).toInt();
+        DesfazerEfeitosDoPagamento(TsMovimento, pgto, true);
+        if (QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), pgto))
             QPagamento->deleteRecord();
     }
-    desfazerRepasse(codCheque);
+    // A cheque recorded but never linked (or linked elsewhere only) is not this payment's to delete.
+    if (usos.empty()) {
+        QCheques->open();
+        if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque) &&
+            QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R") && !chequeEmUso(TsMovimento, codCheque))
+            QCheques->deleteRecord();
+    }
     QViewChParcelas->reopen();
+}
+
+bool TDmMovimento::chequeEmUso(db::Transaction* tr, int codCheque) {
+    // A customer's cheque came in with a sale (its entry, or a customer's installment paid with it): only a
+    // payment of a payable uses it. An own cheque is used by any payment or movement entry.
+    const auto r = db::executeSql(
+        tr,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM CHEQUES C WHERE C.CODCHEQUE = :C AND ("
+            " EXISTS (SELECT 1 FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO)"
+            "   JOIN PARCELASCONTAS P ON (P.CODPARCELA = PG.CODPARCELA)"
+            "   JOIN CONTASPAGARRECEBER CPR ON (CPR.CODCONTA = P.CODCONTA)"
+            "   JOIN MOVIMENTOSPRODUTOS M ON (M.CODMOVIMENTO = CPR.CODMOVIMENTO)"
+            "  WHERE CP.CODCHEQUE = C.CODCHEQUE AND (C.TIPO <> 'R' OR M.TIPO IN ('CO', 'DP', 'DF')))"
+            " OR (C.TIPO <> 'R' AND EXISTS (SELECT 1 FROM CHCONTAS CC WHERE CC.CODCHEQUE = C.CODCHEQUE)))"),
+        {codCheque});
+    return !r.empty() && r[0].toInt() > 0;
+}
+
+void TDmMovimento::liberarCheque(db::Transaction* tr, int codCheque, bool excluirChequeProprio) {
+    if (chequeEmUso(tr, codCheque))
+        return;
+    const auto tipo = db::executeSql(tr, QStringLiteral("SELECT TIPO FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
+    if (tipo.empty())
+        return;
+    if (tipo[0].toString() == QLatin1String("R")) {
+        devolverACarteira(tr, codCheque);
+        return;
+    }
+    if (excluirChequeProprio)
+        db::executeSql(tr, QStringLiteral("DELETE FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
+    else if (chequeAPagar(tr, codCheque))
+        db::executeSql(tr,
+                       QStringLiteral("INSERT INTO CHCANCELADOS (CODCHEQUE, DATA, MOTIVO) VALUES (:C, :D, :M)"),
+                       {codCheque, QDate::currentDate(),
+                        S("Sem pagamento: o pagamento feito com ele foi excluído ou estornado")});
+}
+
+bool TDmMovimento::chequeAPagar(db::Transaction* tr, int codCheque) {
+    const auto r = db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = :C"),
+                                  {codCheque});
+    return !r.empty() && r[0].toInt() > 0;
+}
+
+QString TDmMovimento::ChequeAPagarDoPagamento(db::Transaction* tr, int codParcelaPgto) {
+    // The payments made together with it go with it, and so do the cheques they shared.
+    QList<int> pagamentos = PagamentosJuntos(tr, codParcelaPgto);
+    pagamentos.prepend(codParcelaPgto);
+    QStringList lista;
+    for (int p : pagamentos)
+        lista << QString::number(p);
+    const QString grupo = lista.join(QLatin1Char(','));
+    const auto cheques = db::selectSql(
+        tr,
+        QStringLiteral("SELECT DISTINCT C.CODCHEQUE, C.NRCHEQUE, C.VALOR FROM CHPARCELAS CP JOIN CHEQUES C ON "
+                       "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO IN (%1) AND C.TIPO <> 'R' AND NOT EXISTS "
+                       "(SELECT 1 FROM CHPARCELAS O JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = O.CODPARCELAPGTO) "
+                       "WHERE O.CODCHEQUE = C.CODCHEQUE AND O.CODPARCELAPGTO NOT IN (%1)) "
+                       "AND NOT EXISTS (SELECT 1 FROM CHCONTAS CC WHERE CC.CODCHEQUE = C.CODCHEQUE)")
+            .arg(grupo));
+    QStringList nomes;
+    for (const auto& c : cheques)
+        if (chequeAPagar(tr, c.at(0).toInt()))
+            nomes << S("nº %1 de %2").arg(c.at(1).toString().trimmed(), valorTexto(c.at(2).toDouble()));
+    return nomes.join(S(", "));
+}
+
+void TDmMovimento::esquecerCheques() {
+    // Rows changed by statement: the whole-table lists read them again when next opened.
+    for (Dataset* d : {QChParcelas, QCheques, QQuitaCheque})
+        if (d->active() && !d->editing())
+            d->close();
+}
+
+void TDmMovimento::DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcelaPgto, bool excluirChequeProprio) {
+    // Found while the payment is still there: a row written before the book named its payments is matched on
+    // its values.
+    const QVariant livro = LinhaDoLivroDoPagamento(tr, codParcelaPgto);
+    const auto linhas = db::selectSql(
+        tr, QStringLiteral("SELECT CODCXPARCELA FROM CAIXAPARCELASPGTO WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELASPGTO WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    // A row that pays other payments too stays for them (a reversal takes them all, see PagamentosJuntos).
+    for (const auto& l : linhas)
+        db::executeSql(tr,
+                       QStringLiteral("DELETE FROM CAIXAPARCELAS C WHERE C.CODCXPARCELA = :L AND NOT EXISTS "
+                                      "(SELECT 1 FROM CAIXAPARCELASPGTO O WHERE O.CODCXPARCELA = C.CODCXPARCELA)"),
+                       {l.at(0)});
+    QString sql = QDeletePgtoCx->sqlText().trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    db::executeSql(tr, sql, {codParcelaPgto});
+    if (linhas.empty() && !livro.isNull())
+        db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"), {livro});
+    // The discount given with it, likewise.
+    const auto descontos = db::selectSql(
+        tr, QStringLiteral("SELECT CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :P"),
+        {codParcelaPgto});
+    db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    for (const auto& d : descontos)
+        db::executeSql(tr,
+                       QStringLiteral("DELETE FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA = :D AND NOT EXISTS "
+                                      "(SELECT 1 FROM LINKDESCONTOPARCELEA L WHERE L.CODDESCONTOPARCELA = "
+                                      "D.CODDESCONTOPARCELA)"),
+                       {d.at(0)});
+    const auto cheques =
+        db::selectSql(tr, QStringLiteral("SELECT DISTINCT CODCHEQUE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"),
+                      {codParcelaPgto});
+    db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
+    for (const auto& c : cheques)
+        liberarCheque(tr, c.at(0).toInt(), excluirChequeProprio);
+    esquecerCheques();
 }
 
 namespace {
@@ -190,9 +343,10 @@ QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString&
     }
     const auto linhas =
         db::selectSql(tr,
-                      QStringLiteral("SELECT CODCXPARCELA, HORA FROM CAIXAPARCELAS WHERE DESCRICAO = :D "
-                                     "AND TIPOMOV = 'PAGAMENTO' AND FORMAPGTO = :F AND DATA = :DT "
-                                     "AND ABS(VALOR - :V) < 0.00005"),
+                      QStringLiteral("SELECT C.CODCXPARCELA, C.HORA FROM CAIXAPARCELAS C WHERE C.DESCRICAO = :D "
+                                     "AND C.TIPOMOV = 'PAGAMENTO' AND C.FORMAPGTO = :F AND C.DATA = :DT "
+                                     "AND ABS(C.VALOR - :V) < 0.00005 AND NOT EXISTS (SELECT 1 FROM "
+                                     "CAIXAPARCELASPGTO L WHERE L.CODCXPARCELA = C.CODCXPARCELA)"),
                       {fornecedor, forma, data, Arredondar(4, valor)});
     QVariant melhor;
     int distancia = std::numeric_limits<int>::max();
@@ -209,18 +363,15 @@ QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString&
 
 } // namespace
 
-QVariant TDmMovimento::linhaDoLivro(int codParcelaPgto) {
-    if (caixaDoPagamento_.contains(codParcelaPgto))
-        return caixaDoPagamento_.value(codParcelaPgto);
-    return procurarNoLivro(
-        TsMovimento, codParcelaPgto, fornecedorAtual(), QPagamento->field(QStringLiteral("TIPO"))->asString(),
-        QPagamento->value(QStringLiteral("DATA")), QPagamento->field(QStringLiteral("VALOR"))->asFloat(),
-        QPagamento->value(QStringLiteral("HORA")).toTime());
-}
-
 QVariant TDmMovimento::LinhaDoLivroDoPagamento(db::Transaction* tr, int codParcelaPgto) {
-    if (caixaDoPagamento_.contains(codParcelaPgto))
-        return caixaDoPagamento_.value(codParcelaPgto);
+    // The rows that name their payments: the payment's own one, none when it shares its rows with others.
+    const auto ligadas = db::selectSql(
+        tr,
+        QStringLiteral("SELECT L.CODCXPARCELA, (SELECT COUNT(*) FROM CAIXAPARCELASPGTO O WHERE O.CODCXPARCELA = "
+                       "L.CODCXPARCELA) FROM CAIXAPARCELASPGTO L WHERE L.CODPARCELAPGTO = :P"),
+        {codParcelaPgto});
+    if (!ligadas.empty())
+        return ligadas.size() == 1 && ligadas[0].at(1).toInt() == 1 ? ligadas[0].at(0) : QVariant();
     const auto pg = db::selectSql(
         tr, QStringLiteral("SELECT TIPO, DATA, VALOR, HORA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :C"),
         {codParcelaPgto});
@@ -237,26 +388,80 @@ QVariant TDmMovimento::LinhaDoLivroDoPagamento(db::Transaction* tr, int codParce
                            pg[0][3].toTime());
 }
 
-void TDmMovimento::ExcluirCaixaDoPagamento(db::Transaction* tr, int codParcelaPgto,
-                                           const QVariant& linhaDoLivro) {
-    QString sql = QDeletePgtoCx->sqlText().trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    db::executeSql(tr, sql, {codParcelaPgto});
-    if (!linhaDoLivro.isNull())
-        db::executeSql(tr, QStringLiteral("DELETE FROM CAIXAPARCELAS WHERE CODCXPARCELA = :C"),
-                       {linhaDoLivro});
-    caixaDoPagamento_.remove(codParcelaPgto);
+bool TDmMovimento::PodeExcluirPagamento() {
+    if (!QPagamento->active() || QPagamento->isEmpty())
+        return false;
+    const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
+    // Paid together with other installments: alone it would take their cash row, discount or cheque.
+    if (const QList<int> juntos = PagamentosJuntos(TsMovimento, cod); !juntos.isEmpty()) {
+        aviso::CaixaInformacao(S("Este pagamento foi feito junto com o de %1 e só pode ser estornado junto com "
+                                 "eles, em \"Contas Pagas\".")
+                                   .arg(DescricaoDosPagamentos(TsMovimento, juntos)));
+        return false;
+    }
+    return true;
 }
 
-void TDmMovimento::ExcluirPagamento() {
-    if (!QPagamento->active() || QPagamento->isEmpty())
-        return;
+bool TDmMovimento::ExcluirPagamento(bool excluirChequeProprio) {
+    if (!PodeExcluirPagamento())
+        return false;
     const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
-    const QVariant livro = linhaDoLivro(cod);
+    // The cash rows and the cheque follow the payment they came from.
+    DesfazerEfeitosDoPagamento(TsMovimento, cod, excluirChequeProprio);
     QPagamento->deleteRecord();
-    // The cash rows follow the payment they came from.
-    ExcluirCaixaDoPagamento(TsMovimento, cod, livro);
+    if (QViewChParcelas->active())
+        QViewChParcelas->reopen();
+    return true;
+}
+
+QList<int> TDmMovimento::PagamentosJuntos(db::Transaction* tr, int codParcelaPgto) {
+    // What ties payments together: one cash-book row, one discount or one cheque for several of them.
+    static const QString sql = QStringLiteral(
+        "SELECT B.CODPARCELAPGTO FROM CAIXAPARCELASPGTO A JOIN CAIXAPARCELASPGTO B ON (B.CODCXPARCELA = "
+        "A.CODCXPARCELA) WHERE A.CODPARCELAPGTO = :P "
+        "UNION SELECT B.CODPARCELAPGTO FROM LINKDESCONTOPARCELEA A JOIN LINKDESCONTOPARCELEA B ON "
+        "(B.CODDESCONTOPARCELA = A.CODDESCONTOPARCELA) WHERE A.CODPARCELAPGTO = :P "
+        "UNION SELECT B.CODPARCELAPGTO FROM CHPARCELAS A JOIN CHPARCELAS B ON (B.CODCHEQUE = A.CODCHEQUE) "
+        "WHERE A.CODPARCELAPGTO = :P");
+    QList<int> todos{codParcelaPgto};
+    for (int i = 0; i < todos.size(); ++i)
+        for (const auto& r : db::selectSql(tr, sql, {todos[i], todos[i], todos[i]})) {
+            const int p = r.at(0).toInt();
+            // A link left behind by a payment deleted elsewhere ties nothing.
+            if (!todos.contains(p) &&
+                !db::selectSql(tr, QStringLiteral("SELECT 1 FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"), {p}).empty())
+                todos << p;
+        }
+    // Payments of the same installment share its settlement's discount: each may go alone.
+    const auto parcela = [tr](int p) {
+        const auto r =
+            db::executeSql(tr, QStringLiteral("SELECT CODPARCELA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"), {p});
+        return r.empty() ? QVariant() : r[0];
+    };
+    const QVariant propria = parcela(codParcelaPgto);
+    QList<int> juntos;
+    for (int i = 1; i < todos.size(); ++i)
+        if (parcela(todos[i]) != propria)
+            juntos << todos[i];
+    return juntos;
+}
+
+QString TDmMovimento::DescricaoDosPagamentos(db::Transaction* tr, const QList<int>& pagamentos) {
+    QStringList partes;
+    for (int p : pagamentos) {
+        const auto r = db::selectSql(tr,
+                                     QStringLiteral("SELECT NRPARCELA, CODPARCELA, VENCIMENTO, FORNECEDOR FROM "
+                                                    "VWCONTASPAGAS WHERE CODPARCELAPGTO = :P"),
+                                     {p});
+        if (r.empty())
+            continue;
+        const QString fornecedor = r[0].at(3).toString().trimmed();
+        partes << S("a parcela %1 (código %2, vencimento %3)%4")
+                      .arg(r[0].at(0).toString(), r[0].at(1).toString(),
+                           r[0].at(2).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                           fornecedor.isEmpty() ? QString() : S(" de ") + fornecedor);
+    }
+    return partes.join(S("; "));
 }
 
 bool TDmMovimento::ExcluirFaturamento() {
@@ -348,7 +553,6 @@ bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
         throw;
     }
     modules_->dmAuxiliar->QSalvaDesconto->close();
-    repasses_.clear();
     return true;
 }
 
@@ -363,7 +567,7 @@ void TDmMovimento::desfazerPagamento() {
         }
     };
     tentar([this] { TsMovimento->rollbackRetaining(); });
-    repasses_.clear();
+    tentar([this] { esquecerCheques(); });
     tentar([this] { modules_->dmAuxiliar->QSalvaDesconto->close(); });
     tentar([this] {
         if (QPagamento->editing())
@@ -380,13 +584,19 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
     pagamentosDoTotal_.clear();
     fornecedoresDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
     for (int row : linhas) {
         QContasPagar->setRecNo(row);
         const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
         const double restante = QContasPagar->field(QStringLiteral("RESTANTE"))->asFloat();
-        if (!travarParcela(codigo))
+        try {
+            if (!travarParcela(codigo))
+                throw db::AbortError();
+        } catch (const db::LockConflictError&) {
+            // The clerk learns which installment is held, not only that some row was.
+            aviso::CaixaErro(parcelaDaLista() + S(" está sendo paga em outra estação neste momento. Nada foi "
+                                                  "gravado; a lista será lida de novo."));
             throw db::AbortError();
+        }
         // What it owes is read again under the lock: paid elsewhere since the list was read, paying what the
         // list showed would pay it twice.
         const double agora =
@@ -422,8 +632,7 @@ void TDmMovimento::ChequeDaCarteiraNoTotal(bool depositar) {
     if (ChequeNoTotal(cod))
         return;
     const double valor = QPesquisaCheques->field(QStringLiteral("VALOR"))->asFloat();
-    if (depositar)
-        repassarCheque(cod);
+    repassarCheque(cod, depositar);
     for (int pgto : pagamentosDoTotal_)
         VincularCheque(cod, pgto);
     chequesDoTotal_.insert(cod, valor);
@@ -435,19 +644,55 @@ void TDmMovimento::RetirarChequeDoTotal(int codCheque) {
         aviso::Mensagem(S("Este cheque é de um pagamento anterior e não pode ser retirado aqui."));
         return;
     }
-    QChParcelas->open();
     for (int pgto : pagamentosDoTotal_)
-        if (QChParcelas->locate(QStringLiteral("CODCHEQUE;CODPARCELAPGTO"), {codCheque, pgto}))
-            QChParcelas->deleteRecord();
-    QCheques->open();
-    if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque)) {
-        if (QCheques->field(QStringLiteral("TIPO"))->asString() == QLatin1String("R"))
-            desfazerRepasse(codCheque);
-        else
-            QCheques->deleteRecord();
-    }
+        db::executeSql(TsMovimento,
+                       QStringLiteral("DELETE FROM CHPARCELAS WHERE CODCHEQUE = :C AND CODPARCELAPGTO = :P"),
+                       {codCheque, pgto});
+    liberarCheque(TsMovimento, codCheque, true);
+    esquecerCheques();
     chequesDoTotal_.remove(codCheque);
     QViewChParcelas->reopen();
+}
+
+void TDmMovimento::ChequeAlteradoNoTotal(int codCheque) {
+    if (!chequesDoTotal_.contains(codCheque))
+        return;
+    const auto v = db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"),
+                                  {codCheque});
+    if (!v.empty())
+        chequesDoTotal_[codCheque] = v[0].toDouble();
+}
+
+void TDmMovimento::ChequeAlteradoNoPagamento(int codCheque) {
+    const auto v = db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"),
+                                  {codCheque});
+    if (v.empty())
+        return;
+    const double valor = Arredondar(4, v[0].toDouble());
+    // Only a payment that is the cheque alone: one cheque for several payments keeps their amounts.
+    const auto usos = db::selectSql(TsMovimento,
+                                    QStringLiteral("SELECT CODPARCELAPGTO FROM CHPARCELAS WHERE CODCHEQUE = :C"),
+                                    {codCheque});
+    if (usos.size() != 1)
+        return;
+    const int pgto = usos[0].at(0).toInt();
+    QPagamento->open();
+    if (!QPagamento->locate(QStringLiteral("CODPARCELAPGTO"), pgto) ||
+        QPagamento->field(QStringLiteral("TIPO"))->asString() != QLatin1String("C") ||
+        centavos(QPagamento->field(QStringLiteral("VALOR"))->asFloat()) == centavos(valor))
+        return;
+    const QVariant livro = LinhaDoLivroDoPagamento(TsMovimento, pgto);
+    QPagamento->edit();
+    QPagamento->field(QStringLiteral("VALOR"))->setValue(valor);
+    Gravar(QPagamento);
+    if (!livro.isNull())
+        db::executeSql(TsMovimento, QStringLiteral("UPDATE CAIXAPARCELAS SET VALOR = :V WHERE CODCXPARCELA = :L"),
+                       {valor, livro});
+    // The server writes the cash movement of a cheque it books; a customer's cheque passed on has none.
+    const auto movimentos =
+        db::executeSql(TsMovimento, QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = :P"), {pgto});
+    if (!movimentos.empty() && movimentos[0].toInt() > 0)
+        GerarMovCaixaPgto(pgto);
 }
 
 double TDmMovimento::TotalChequesDoTotal() const {
@@ -479,15 +724,21 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
     db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
     // Written once, now that the settlement is decided.
+    // Each row pays all the installments settled together.
     if (online) {
         LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("ON LINE"));
+        ligarLivro(pagamentosDoTotal_);
     } else {
-        if (dinheiro > 0)
+        if (dinheiro > 0) {
             LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, std::min(dinheiro, totalPagar)),
                                QStringLiteral("DINHEIRO"));
-        if (TotalChequesDoTotal() > 0)
+            ligarLivro(pagamentosDoTotal_);
+        }
+        if (TotalChequesDoTotal() > 0) {
             LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, TotalChequesDoTotal()),
                                QStringLiteral("CHEQUE"));
+            ligarLivro(pagamentosDoTotal_);
+        }
     }
     if (desconto > 0)
         descontoDaParcela(desconto, pagamentosDoTotal_);
@@ -495,15 +746,16 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
     descontos->close();
     pagamentosDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
 }
 
 void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta, const QVariant& codTipoMovBanco,
                                     const QString& historico, const QString& nrDocumento) {
     db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
-    if (totalPagar > 0)
+    if (totalPagar > 0) {
         LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("DINHEIRO"));
+        ligarLivro(pagamentosDoTotal_);
+    }
     QMovConta->open();
     QMovConta->append();
     QMovConta->field(QStringLiteral("CODCONTA"))->setValue(codConta);
@@ -516,7 +768,6 @@ void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta,
     QMovConta->close();
     pagamentosDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
 }
 
 void TDmMovimento::GravarPlanoNoTotal(const QVariant& codigoContabil) {
@@ -530,7 +781,6 @@ void TDmMovimento::CancelarTotal() {
     TsMovimento->rollbackRetaining();
     pagamentosDoTotal_.clear();
     chequesDoTotal_.clear();
-    repasses_.clear();
 }
 
 void TDmMovimento::GravarPlanoNosPagamentos(const QList<int>& linhas, const QVariant& codigoContabil) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/valoredit.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TFValor::TFValor(QWidget* parent)
     BtnCancelar->setToolTip(QStringLiteral("Esc"));
     for (QPushButton* b : {BtnGravar, BtnCancelar})
         b->setAutoDefault(false);
-    connect(BtnGravar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnGravar, &QPushButton::clicked, this, &TFValor::confirmar);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* botoes = new QHBoxLayout;
@@ -71,4 +72,18 @@ void TFValor::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     EdValor->setFocus();
     EdValor->selectAll();
+}
+
+void TFValor::confirmar() {
+    bool ok = false;
+    ui::ValorEdit::parse(EdValor->text(), &ok);
+    if (!ok) {
+        // Never an amount other than the one typed: the text that reads as none is refused.
+        Mensagem(QStringLiteral("'%1' não é um valor válido. Digite, por exemplo, 1.234,56.")
+                     .arg(EdValor->text().trimmed()));
+        EdValor->setFocus();
+        EdValor->selectAll();
+        return;
+    }
+    accept();
 }

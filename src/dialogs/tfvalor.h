@@ -19,6 +19,9 @@ public:
     QPushButton* BtnGravar;
     QPushButton* BtnCancelar;
 
+    // Confirms the amount typed, or says it is none and stays.
+    void confirmar();
+
 protected:
     void showEvent(QShowEvent* e) override;
 };

@@ -296,13 +296,31 @@ void TFContasPagas::MnEstornarClick() {
         return;
     const int row = lista()->recNo();
     aux->AbrirPagamento(lista()->field(S("CODPARCELAPGTO"))->asInteger());
+    // Paid together with other installments (one cash-book row, discount or cheque for all): all of them or
+    // none.
+    const QString juntos = aux->QAlterarPagamentoParcela->isEmpty() ? QString() : aux->PagamentosJuntosDoPagamento();
     if (aux->QAlterarPagamentoParcela->isEmpty()) {
         Mensagem(S("Este pagamento já foi estornado em outra estação."));
+    } else if (!juntos.isEmpty() &&
+               !MensagemSimNao(S("Este pagamento foi feito junto com o de %1, com o mesmo lançamento no caixa, "
+                                 "desconto ou cheque. Estornar só este deixaria as outras parcelas sem o que as "
+                                 "pagou.\nEstornar os pagamentos de todas juntas?")
+                                   .arg(juntos))) {
+        // Nothing reversed.
     } else {
         const bool voltar =
             aux->ParcelaDoPagamentoQuitada() &&
-            MensagemSimNao(S("A Parcela consta como paga. Deseja Volta-la pra lista de parcelas a pagar?"));
-        aux->EstornarPagamento(voltar);
+            MensagemSimNao(juntos.isEmpty()
+                               ? S("A Parcela consta como paga. Deseja Volta-la pra lista de parcelas a pagar?")
+                               : S("As parcelas constam como pagas. Deseja voltá-las pra lista de parcelas a pagar?"));
+        // An own cheque still to pay leaves the cheques to pay with its payment: deleted, or kept as cancelled.
+        const QString cheque = aux->ChequeAPagarDoPagamento();
+        const bool excluirCheque =
+            !cheque.isEmpty() &&
+            MensagemSimNao(S("O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o "
+                             "cheque?\nNão: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\".")
+                               .arg(cheque));
+        aux->EstornarPagamento(voltar, excluirCheque);
     }
     lista()->reopen();
     mostrarTotal();

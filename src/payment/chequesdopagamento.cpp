@@ -69,18 +69,21 @@ bool perguntarDeposito() {
            QMessageBox::Yes;
 }
 
-void alterarDaLista(QWidget* parent) {
+int alterarDaLista(QWidget* parent) {
     TDmMovimento* m = DmMovimento();
     db::Dataset* v = m->QViewChParcelas;
     if (!v->active() || v->isEmpty())
-        return;
+        return 0;
+    const int cod = v->field(QStringLiteral("CODCHEQUE"))->asInteger();
     m->QCheques->open();
-    if (!m->QCheques->locate(QStringLiteral("CODCHEQUE"), v->value(QStringLiteral("CODCHEQUE"))))
-        return;
+    if (!m->QCheques->locate(QStringLiteral("CODCHEQUE"), cod))
+        return 0;
     TFCheque dlg(parent);
     m->QCheques->edit();
-    if (execModal(&dlg) == QDialog::Accepted)
-        v->reopen();
+    if (execModal(&dlg) != QDialog::Accepted)
+        return 0;
+    v->reopen();
+    return cod;
 }
 
 } // namespace chequespagamento

@@ -24,7 +24,8 @@ bool emitir(QWidget* parent);
 bool escolherNaCarteira(QWidget* parent, bool (TFPesqCHCarteiraPPgto::*pesquisa)());
 // "Pass it on as deposited?"
 bool perguntarDeposito();
-// Corrects the cheque of the list's current row in the cheque dialog; the list is read again on OK.
-void alterarDaLista(QWidget* parent);
+// Corrects the cheque of the list's current row in the cheque dialog; the list is read again on OK. The
+// cheque's code when it was saved, 0 otherwise.
+int alterarDaLista(QWidget* parent);
 
 } // namespace chequespagamento

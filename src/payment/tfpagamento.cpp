@@ -304,9 +304,12 @@ void TFPagamento::EmitirCheque1Click() {
 }
 
 void TFPagamento::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
-    if (!chequespagamento::escolherNaCarteira(this, pesquisa))
-        return;
-    mov()->PagarComChequeCarteira(chequespagamento::perguntarDeposito());
+    // A cheque in use elsewhere is refused with its message; the dialog goes on.
+    ui::protegido([this, pesquisa] {
+        if (!chequespagamento::escolherNaCarteira(this, pesquisa))
+            return;
+        mov()->PagarComChequeCarteira(chequespagamento::perguntarDeposito());
+    });
     AtualizarTotais();
 }
 
@@ -319,12 +322,17 @@ bool TFPagamento::localizarChequeDaGrade() {
 }
 
 void TFPagamento::AlterarCheque1Click() {
-    chequespagamento::alterarDaLista(this);
+    // The payment made with the cheque, and its cash rows, follow its new amount.
+    if (const int cod = chequespagamento::alterarDaLista(this))
+        mov()->ChequeAlteradoNoPagamento(cod);
     AtualizarTotais();
 }
 
 void TFPagamento::ExcluirCheque1Click() {
     if (!localizarChequeDaGrade())
+        return;
+    // It deletes the payments made with the cheque: the right that guards deleting a payment.
+    if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Contas a Pagar"), QStringLiteral("Excluir"), true))
         return;
     mov()->ExcluirChequeDoPagamento(mov()->QCheques->field(QStringLiteral("CODCHEQUE"))->asInteger());
     AtualizarTotais();
@@ -336,9 +344,19 @@ void TFPagamento::ExcluirPagamento1Click() {
         return;
     if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("Contas a Pagar"), QStringLiteral("Excluir"), true))
         return;
+    if (!mov()->PodeExcluirPagamento())
+        return;
     if (Pergunta(QStringLiteral("Excluir pagamento?")) != QMessageBox::Yes)
         return;
-    mov()->ExcluirPagamento();
+    // An own cheque still to pay leaves the cheques to pay with its payment: deleted, or kept as cancelled.
+    const QString cheque =
+        mov()->ChequeAPagarDoPagamento(mov()->TsMovimento, pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+    const bool excluirCheque =
+        !cheque.isEmpty() &&
+        Pergunta(L("O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o cheque?\n"
+                   "Não: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\".")
+                     .arg(cheque)) == QMessageBox::Yes;
+    mov()->ExcluirPagamento(excluirCheque);
     AtualizarTotais();
 }
 

@@ -35,6 +35,30 @@ void preencher(QComboBox* combo, db::Dataset* d, const char* chave, const char* 
     combo->setCurrentIndex(-1);
 }
 
+// A number with its check digit, as the bank writes it: "1234-5".
+QString comDigito(const QVariant& numero, const QVariant& digito) {
+    const QString n = numero.toString().trimmed(), d = digito.toString().trimmed();
+    return d.isEmpty() ? n : n + QLatin1Char('-') + d;
+}
+
+// The accounts of one holder differ by bank, agency and number: all shown beside the name.
+void preencherContas(QComboBox* combo, db::Dataset* d) {
+    d->open();
+    combo->clear();
+    const auto valor = [d](int r, const char* campo) { return d->rowValue(r, d->field(L(campo))->index()); };
+    for (int r = 0; r < d->recordCount(); ++r) {
+        QStringList partes{valor(r, "TITULAR").toString().trimmed()};
+        if (const QString banco = valor(r, "BANCO").toString().trimmed(); !banco.isEmpty())
+            partes << banco;
+        if (const QString ag = comDigito(valor(r, "AGENCIA"), valor(r, "DIGITOAGENCIA")); !ag.isEmpty())
+            partes << L("ag. ") + ag;
+        if (const QString conta = comDigito(valor(r, "NRCONTA"), valor(r, "DIGITO")); !conta.isEmpty())
+            partes << L("c/c ") + conta;
+        combo->addItem(partes.join(L(" — ")), valor(r, "CODCONTA"));
+    }
+    combo->setCurrentIndex(-1);
+}
+
 } // namespace
 
 TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui::BorderlessDialog(parent) {
@@ -60,7 +84,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamentoEmConta::BtnEscolhePlanoClick);
     CbConta = new QComboBox(this);
     CbConta->setObjectName(QStringLiteral("CbConta"));
-    preencher(CbConta, mov()->QContas, "CODCONTA", "TITULAR");
+    preencherContas(CbConta, mov()->QContas);
     CbTipo = new QComboBox(this);
     CbTipo->setObjectName(QStringLiteral("CbTipo"));
     preencher(CbTipo, mov()->QTipoMovBanco, "CODTIPOMOVBANCO", "DESCRICAO");

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,7 +227,9 @@ void TFPagamentoVarias::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa
 }
 
 void TFPagamentoVarias::AlterarCheque1Click() {
-    chequespagamento::alterarDaLista(this);
+    // The totals and the rows written at Confirmar follow the cheque as it now is.
+    if (const int cod = chequespagamento::alterarDaLista(this))
+        mov()->ChequeAlteradoNoTotal(cod);
     atualizarCheques();
 }
 
@@ -251,11 +254,24 @@ void TFPagamentoVarias::BtnConfirmarClick() {
     // On line pays the whole total; otherwise what was handed over now (earlier cheques were paid before).
     const double pago = online ? Arredondar(2, EdTotalPagar->value()) : Arredondar(2, dinheiro) + m->TotalChequesDoTotal();
     const double devido = Arredondar(2, EdTotalPagar->value());
+    // Cash alone above the total is change; with cheques, what the book would get above the total is asked.
+    if (!online && m->TotalChequesDoTotal() > 0) {
+        const double lancado = Arredondar(2, std::min(dinheiro, EdTotalPagar->value())) + m->TotalChequesDoTotal();
+        if (qRound64(lancado * 100) > qRound64(devido * 100)) {
+            const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+            const auto texto = [&br](double v) { return br.toString(Arredondar(2, v), 'f', 2); };
+            if (!MensagemSimNao(L("O valor pago (%1) é maior que o total a pagar (%2): passa em %3.\n"
+                                  "Confirmar o pagamento assim mesmo?")
+                                    .arg(texto(lancado), texto(devido), texto(lancado - devido))))
+                return;
+        }
+    }
+    // In cents: 244,64 + 366,96 is 611,5999… in floating point, which is not short of 611,60.
     double desconto = 0;
-    if (devido > pago) {
+    if (qRound64(devido * 100) > qRound64(pago * 100)) {
         if (!MensagemSimNao(L("O Valor pago é menor que o valor a pagar. Quitar assim mesmo?")))
             return;
-        desconto = devido - pago;
+        desconto = double(qRound64(devido * 100) - qRound64(pago * 100)) / 100;
     }
     try {
         m->ConfirmarTotal(EdTotalPagar->value(), dinheiro, online, desconto);

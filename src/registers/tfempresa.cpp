@@ -11,6 +11,7 @@
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
+#include "registers/documentos.h"
 #include "registers/tffilial.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +70,7 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     EdRazao = caixa("EdRazao", "RAZAOSOCIAL", 40);
     EdFantasia = caixa("EdFantasia", "NOMEFANTASIA", 40);
     EdCnpj = caixa("EdCnpj", "CNPJ", 20);
+    EdCnpj->installEventFilter(this);
     EdIE = caixa("EdIE", "IE", 20);
     EdEndereco = caixa("EdEndereco", "ENDERECO", 40);
     EdNumero = caixa("EdNumero", "NUMERO", 5);
@@ -254,6 +257,11 @@ void TFEmpresa::mostrarLogo() {
 bool TFEmpresa::eventFilter(QObject* o, QEvent* e) {
     if (o == GrFiliais && e->type() == QEvent::FocusIn)
         ui::protegido([this] { filiaisEntrando(); });
+    // The company's number is checked as a supplier's is, on leaving its box.
+    if (o == EdCnpj && e->type() == QEvent::FocusOut && !fechando_ &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        ui::protegido([this] { documentos::ConferirCnpj(EdCnpj); });
     return QDialog::eventFilter(o, e);
 }
 

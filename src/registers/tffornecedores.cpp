@@ -1,15 +1,15 @@
 #include "registers/tffornecedores.h"
 
-#include "dialogs/dialogos.h"
-#include "dialogs/telas.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
+#include "dialogs/dialogos.h"
+#include "dialogs/telas.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "registers/cpfcnpj.h"
+#include "registers/documentos.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -44,14 +44,6 @@ ui::GradeEditavel* grade(QWidget* parent, const char* nome, db::Dataset* d, cons
     g->setDataset(d, colunas);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
-}
-
-bool validarDocumento() {
-    TDmconf* conf = Dmconf();
-    if (!conf->QConf->active() || conf->QConf->isEmpty())
-        return false;
-    return conf->QConf->field(QStringLiteral("VALIDARCNPJ"))->asString() == QLatin1String("S") ||
-           conf->QConf->field(QStringLiteral("VALIDARCPF"))->asString() == QLatin1String("S");
 }
 
 } // namespace
@@ -200,8 +192,7 @@ bool TFFornecedores::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFFornecedores::EdCnpjExit() {
-    if (validarDocumento() && !cpfcnpj::CPFouCNPJValido(EdCnpj->text()))
-        Mensagem(QStringLiteral("CPF ou CNPJ Inválido"));
+    documentos::ConferirCpfCnpj(EdCnpj);
 }
 
 // Sub-records refer to an existing supplier: a new one is written (not committed) before the first of them.

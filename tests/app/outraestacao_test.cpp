@@ -25,20 +25,10 @@
 
 namespace {
 
+using testing_support::esperar;
+
 QString S(const char* s) {
     return QString::fromUtf8(s);
-}
-
-// Runs the event loop until the condition holds, for at most ten seconds.
-bool esperar(const std::function<bool()>& condicao) {
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > 10000)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 } // namespace
@@ -66,14 +56,7 @@ protected:
         qunsetenv("CONTASPAGAR_CONFIGURACOES");
     }
 
-    std::unique_ptr<DataModules> estacao() {
-        auto m = std::make_unique<DataModules>();
-        DataModules::Opcoes op;
-        op.caminho = remoto;
-        op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + server.password};
-        m->criar(op);
-        return m;
-    }
+    std::unique_ptr<DataModules> estacao() { return testing_support::estacaoNoServidor(server, remoto); }
 
     TFContasPagar* abrir() {
         janela = std::make_unique<TFContasPagar>(false);

@@ -397,6 +397,64 @@ TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
     EXPECT_EQ(stub.shown().size(), 1u);
 }
 
+// Cheque 102 came back (red in the list): presented again, its deposit is confirmed, it leaves the cheques to
+// pay, and its first deposit and return are kept as an earlier presentation.
+TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
+    TFContasPagar* w = abrir();
+    db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
+    QTest::keyClick(w->Grid, Qt::Key_F5);
+    const int linha = linhaDe(ch, QStringLiteral("CODCHEQUE"), 4);
+    ASSERT_GE(linha, 0);
+    ASSERT_EQ(ch->rowValue(linha, ch->field(QStringLiteral("ALINEA"))->index()).toString(), QStringLiteral("11"));
+    w->GridChPagar->setCurrentIndex(w->GridChPagar->model()->index(linha, 0));
+    stub.then(data(br(QDate::currentDate())));
+    QTest::mouseClick(w->BtnConfDep, Qt::LeftButton);
+    EXPECT_EQ(stub.shown().size(), 1u) << "no error box";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 4")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4 AND ALINEA = '11' AND "
+                                    "DATADEVOLUCAO = CURRENT_DATE - 10 AND DATADEPOSITO = CURRENT_DATE - 13")),
+              1);
+    EXPECT_LT(linhaDe(ch, QStringLiteral("CODCHEQUE"), 4), 0) << "deposited: out of the cheques to pay";
+    EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
+}
+
+// The totals follow their lists whoever reads them again: the cheques search working on the same list, a
+// payment that settles the current installment.
+TEST_F(TFContasPagarTest, TotalsFollowEveryReadOfTheirLists) {
+    TFContasPagar* w = abrir();
+    TDmMovimento* mov = modulos->dmMovimento;
+    const auto soma = [this](db::Dataset* d) {
+        double s = 0;
+        for (const QVariant& v : coluna(d, QStringLiteral("VALOR")))
+            s += v.toDouble();
+        return s;
+    };
+    // As "Pesq. Cheque" does: the cheques list filtered anew by another screen.
+    mov->FiltrarChequesPagar(QStringLiteral("AND SP.CODCHEQUE = 2"));
+    mov->QPesquisaChPagar->open();
+    EXPECT_EQ(w->LbTotalCh->text(), QStringLiteral("350,00"));
+    mov->FiltrarChequesPagar(QString());
+    mov->QPesquisaChPagar->open();
+    EXPECT_EQ(w->LbTotalCh->text(), db::formatFloat(QStringLiteral("###,##0.00"), soma(mov->QPesquisaChPagar)));
+
+    // The current installment paid in full in the payment dialog.
+    db::Dataset* l = lista();
+    w->Grid->setCurrentIndex(w->Grid->model()->index(0, 0));
+    QTest::keyRelease(w->Grid, Qt::Key_Down);
+    const double restante = l->field(QStringLiteral("RESTANTE"))->asFloat();
+    ASSERT_NEAR(w->EdTotalSelecionado->value(), restante, 0.005);
+    telas::registrar(QStringLiteral("TFPagamento"), [mov, restante](QWidget*, QObject*) {
+        mov->PagarEmDinheiro(restante);
+        return mov->ConfirmarPagamento(true) ? 1 : 0;
+    });
+    QTest::mouseClick(w->BtnParcial, Qt::LeftButton);
+    ASSERT_GT(l->recordCount(), 0);
+    EXPECT_NEAR(w->EdTotalSelecionado->value(), w->TotalSelecionado(), 0.005) << "the current installment now";
+    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+}
+
 TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
     TFContasPagar* w = abrir();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;

@@ -1,5 +1,6 @@
 #include "cheques/telas_cheques.h"
 #include "cheques/tfimprimecheque.h"
+#include "data/tdmmovimento.h"
 #include "common/configuracaolocal.h"
 #include "common/extenso.h"
 #include "common/utilitarios.h"
@@ -193,9 +194,36 @@ TEST_F(ImprimeCheque, PreviewFromTheSearchAndFillRemembered) {
     EXPECT_EQ(stub2.shown().size(), 1u);
 }
 
+// "Alterar Cheque" then Ctrl+P before saving: figure, words and payee come from the row as corrected, in the
+// transaction that holds it, whatever amount the caller's list showed.
+TEST_F(ImprimeCheque, FigureWordsAndPayeeComeFromTheRowAsCorrected) {
+    db::executeSql(DmMovimento()->TsMovimento, QStringLiteral("UPDATE CHEQUES SET VALOR = 777.77 WHERE CODCHEQUE = ?"),
+                   {cod});
+    TFImprimeCheque f;
+    f.CodCheque = cod;
+    f.Valor = 500; // what an older list showed
+    f.setDataImpressao(QDate(2026, 3, 5));
+    ASSERT_TRUE(f.PrepararRelatorio());
+    EXPECT_DOUBLE_EQ(f.host->QMaster->value(QStringLiteral("VALOR")).toDouble(), 777.77);
+    EXPECT_EQ(f.host->QMaster->value(QStringLiteral("NOME")).toString(), nome);
+    QFile exporta(QDir(amb.raiz.path()).filePath(QStringLiteral("Exporta.txt")));
+    ASSERT_TRUE(exporta.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(exporta.readAll()).startsWith(QStringLiteral("\"SETECENTOS E SETENTA E SETE REAIS")));
+
+    // A cheque that is no longer among those to pay prints nothing, and says so.
+    ModalStub stub;
+    f.CodCheque = 999999;
+    EXPECT_FALSE(f.PrepararRelatorio());
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_TRUE(stub.shown()[0].text.contains(QStringLiteral("nada foi impresso")));
+}
+
 // A cheque whose amount has no words is refused with the range message: no preview, no printer, no designer
 // (whose lists would lack the words' table).
 TEST_F(ImprimeCheque, AmountOutOfRangeIsNotPrinted) {
+    // The cheque as corrected on screen, not yet saved: what is printed comes from it.
+    db::executeSql(DmMovimento()->TsMovimento, QStringLiteral("UPDATE CHEQUES SET VALOR = 1000000 WHERE CODCHEQUE = ?"),
+                   {cod});
     for (int k : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) {
         QObject contexto;
         contexto.setProperty("CODCHEQUE", cod);

@@ -50,3 +50,16 @@ TEST(Atualizacoes, UmPassoQueFaltaRodaMesmoComOutroMaiorJaAplicado) {
     EXPECT_EQ(contar(banco.get(), kTriggers), 9);
     EXPECT_EQ(schema::upgrade(banco.get()), schema::currentVersion()) << "nothing more to do";
 }
+
+// The cheques step may reach a database again (restored, or applied by hand): it creates only what is missing
+// and keeps what its tables already hold.
+TEST(Atualizacoes, OPassoDosChequesRodaDeNovoSemPerderNada) {
+    auto banco = testing_support::connect(testing_support::freshSchemaDatabase(false));
+    executar(banco.get(), S("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO) VALUES (1, '1', 10, 'P')"));
+    executar(banco.get(), S("INSERT INTO CHCANCELADOS (CODCHEQUE, DATA) VALUES (1, CURRENT_DATE)"));
+    executar(banco.get(), S("DELETE FROM VERSAOESQUEMA WHERE VERSAO = 6"));
+    EXPECT_EQ(schema::upgrade(banco.get()), schema::currentVersion());
+    EXPECT_EQ(contar(banco.get(), S("SELECT COUNT(*) FROM VERSAOESQUEMA WHERE VERSAO = 6")), 1);
+    EXPECT_EQ(contar(banco.get(), S("SELECT COUNT(*) FROM CHCANCELADOS")), 1);
+    EXPECT_EQ(contar(banco.get(), S("SELECT COUNT(*) FROM SPCHEQUESPAGAR")), 0) << "a cancelled cheque is not to pay";
+}

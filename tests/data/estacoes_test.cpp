@@ -26,14 +26,7 @@ protected:
         a.reset();
     }
 
-    std::unique_ptr<DataModules> estacao() {
-        auto m = std::make_unique<DataModules>();
-        DataModules::Opcoes op;
-        op.caminho = remoto;
-        op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + server.password};
-        m->criar(op);
-        return m;
-    }
+    std::unique_ptr<DataModules> estacao() { return testing_support::estacaoNoServidor(server, remoto); }
 
     QVariant lidoDeFora(const QString& sql) {
         auto outra = testing_support::connectServer(server, remoto);

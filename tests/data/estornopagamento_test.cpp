@@ -25,17 +25,25 @@ struct Caso {
     int cheque;   // the cheque linked to it, 0 when none
     int desconto; // the discount linked to it, 0 when none
     const char* log;
+    // What becomes of its cheque: "registrado" (cleared, stays as it is), "carteira" (a customer's, back in
+    // the portfolio), "excluido" or "cancelado" (an own one still to pay, as the user chose).
+    const char* chequeDepois = "";
+    bool excluirCheque = false;
 };
 
 const Caso kCasos[] = {
     {"DinheiroParcial", 2, 4, false, false, "N", 4, 0, 0,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 4 NO VALOR DE 500,00"},
     {"ChequeProprioVoltaParaAPagar", 3, 8, true, true, "N", 2, 1, 0,
-     "ESTORNOU PGTO DE PARCELA DA PARCELA 8 NO VALOR DE 1.050,00"},
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 8 NO VALOR DE 1.050,00", "registrado"},
     {"ComDescontoFicaQuitada", 5, 13, true, false, "S", 5, 0, 1,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 13 NO VALOR DE 95,00"},
     {"ChequeDeClienteSemLivro", 4, 9, false, false, "N", 0, 14, 0,
-     "ESTORNOU PGTO DE PARCELA DA PARCELA 9 NO VALOR DE 300,00"},
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 9 NO VALOR DE 300,00", "carteira"},
+    {"ChequeProprioAPagarExcluido", 1, 1, true, true, "N", 3, 4, 0,
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 1 NO VALOR DE 3.000,00", "excluido", true},
+    {"ChequeProprioAPagarCancelado", 1, 1, true, false, "S", 3, 4, 0,
+     "ESTORNOU PGTO DE PARCELA DA PARCELA 1 NO VALOR DE 3.000,00", "cancelado", false},
 };
 
 } // namespace
@@ -52,7 +60,10 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
     const int livros = um(S("SELECT COUNT(*) FROM CAIXAPARCELAS"));
     aux()->AbrirPagamento(c.pagamento);
     EXPECT_EQ(aux()->ParcelaDoPagamentoQuitada(), c.quitada);
-    aux()->EstornarPagamento(c.voltar);
+    const std::string destino = c.chequeDepois;
+    // Only an own cheque still to pay is the user's to decide.
+    EXPECT_EQ(aux()->ChequeAPagarDoPagamento().isEmpty(), destino != "excluido" && destino != "cancelado");
+    aux()->EstornarPagamento(c.voltar, c.excluirCheque);
 
     const QString cod = QString::number(c.pagamento);
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + cod), 0);
@@ -67,9 +78,26 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros);
     }
     if (c.cheque) {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + QString::number(c.cheque)), 1)
-            << "the cheque stays registered";
+        const QString ch = QString::number(c.cheque);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), destino == "excluido" ? 0 : 1)
+            << "the cheque stays registered unless deleted";
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch), destino == "cancelado" ? 1 : 0);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), destino == "carteira" ? 1 : 0);
+        if (destino == "carteira") {
+            EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), 0)
+                << "the deposit its pass-on wrote is undone";
+            EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = ") + ch), 1);
+        }
+        if (destino == "excluido" || destino == "cancelado") {
+            EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
+                << "out of the cheques to pay";
+        }
     }
+    EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG WHERE "
+                   "PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) OR NOT EXISTS (SELECT 1 FROM CHEQUES C WHERE "
+                   "C.CODCHEQUE = CP.CODCHEQUE)")),
+              0)
+        << "no link without its payment or cheque";
     if (c.desconto) {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") +
                      QString::number(c.desconto)),
@@ -215,4 +243,105 @@ TEST_F(CorrecaoPagamentoTest, EstornoDeUmDeDoisPagamentosParciais) {
     // What is owed, as the open list shows it.
     mv->QContasPagar->reopen();
     EXPECT_DOUBLE_EQ(Arredondar(2, mv->QContasPagar->field(S("RESTANTE"))->asFloat()), 120);
+}
+
+// Installments settled together by "Total" share their cash-book rows, discount and cheques: reversing one
+// payment reverses them all (naming the others first), so that no settled installment is left with a discount,
+// cash row or cheque taken from it, and the book falls back exactly to what it was.
+TEST_F(CorrecaoPagamentoTest, EstornoDeUmPagamentoDoTotalLevaOsFeitosJunto) {
+    const struct {
+        const char* nome;
+        QList<int> parcelas; // each of 240,00
+        double dinheiro;
+        double cheque; // an own cheque issued in the dialog
+        double desconto;
+        bool voltar;
+    } casos[] = {
+        {"DinheiroComDesconto", {6, 7}, 400, 0, 80, true},
+        {"DinheiroSemDesconto", {6, 7}, 480, 0, 0, false},
+        {"ChequeProprio", {6, 7}, 0, 480, 0, true},
+        {"UmaSoParcela", {6}, 200, 0, 40, true},
+    };
+    TDmMovimento* mv = modulos->dmMovimento;
+    ASSERT_TRUE(logar(S("MARIA")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString soma = S("SELECT CAST(COALESCE(SUM(VALOR), 0) * 100 AS INTEGER) FROM ");
+        const int livroAntes = contar(soma + S("CAIXAPARCELAS"));
+        const int descontosAntes = contar(soma + S("DESCONTOPARCELA"));
+        const int chequesAntes = contar(S("SELECT COUNT(*) FROM CHEQUES"));
+        mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+        mv->QContasPagar->open();
+        QList<int> linhas;
+        for (int i = 0; i < c.parcelas.size(); ++i)
+            linhas << i;
+        mv->QuitarParcelas(linhas);
+        mv->AbrirChequesParcelas(S("'6','7'"));
+        if (c.cheque > 0) {
+            mv->QCheques->open();
+            mv->QCheques->append();
+            mv->QCheques->field(S("TIPO"))->setValue(S("P"));
+            mv->QCheques->field(S("NRCHEQUE"))->setValue(S("000480"));
+            mv->QCheques->field(S("VALOR"))->setValue(c.cheque);
+            mv->Gravar(mv->QCheques);
+            mv->EmitirChequeDoTotal();
+        }
+        mv->ConfirmarTotal(240.0 * c.parcelas.size(), c.dinheiro, false, c.desconto);
+        ASSERT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'S'")),
+                  c.parcelas.size());
+
+        const int primeiro = contar(S("SELECT MIN(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 6"));
+        aux()->AbrirPagamento(primeiro);
+        EXPECT_EQ(aux()->PagamentosJuntosDoPagamento().contains(S("a parcela 2 (código 7")), c.parcelas.size() > 1)
+            << qPrintable(aux()->PagamentosJuntosDoPagamento());
+        EXPECT_EQ(aux()->ChequeAPagarDoPagamento().isEmpty(), c.cheque == 0) << "the shared cheque is asked about";
+        aux()->EstornarPagamento(c.voltar, true);
+
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELA IN (6, 7)")), 0);
+        EXPECT_EQ(contar(soma + S("CAIXAPARCELAS")), livroAntes) << "the book as before the payment";
+        EXPECT_EQ(contar(soma + S("DESCONTOPARCELA")), descontosAntes) << "the whole discount went, and no other";
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES")), chequesAntes) << "the own cheque deleted as asked";
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG "
+                           "WHERE PG.CODPARCELAPGTO = CP.CODPARCELAPGTO)")),
+                  0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'S'")),
+                  c.voltar ? 0 : int(c.parcelas.size()));
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 7 %'")),
+                  c.parcelas.size() > 1 ? 1 : 0);
+
+        // The next case starts from both installments open.
+        auto outra = testing_support::connect(caminho);
+        db::Transaction t(outra.get());
+        db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA IN (6, 7)"));
+        db::executeSql(&t, S("DELETE FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU%'"));
+        t.commit();
+    }
+}
+
+// The payment dialog deletes a payment only alone: one made together with other installments is refused,
+// naming them.
+TEST_F(CorrecaoPagamentoTest, PagamentoDoTotalNaoEExcluidoSozinhoNoDialogo) {
+    TDmMovimento* mv = modulos->dmMovimento;
+    mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+    mv->QContasPagar->open();
+    mv->QuitarParcelas({0, 1});
+    mv->ConfirmarTotal(480, 480, false, 0);
+    {
+        // Put back on the open list by hand, its payment still there.
+        auto outra = testing_support::connect(caminho);
+        db::Transaction t(outra.get());
+        db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA = 6"));
+        t.commit();
+    }
+    mv->FiltrarContasPagar(S("AND PC.CODPARCELA = 6"), {});
+    mv->QContasPagar->open();
+    mv->QPagamento->reopen();
+    ASSERT_EQ(mv->QPagamento->recordCount(), 1);
+    EXPECT_FALSE(mv->ExcluirPagamento());
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(S("a parcela 2 (código 7"))) << qPrintable(tela->caixas[0]);
+    mv->TsMovimento->commitRetaining();
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), 2);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 480")), 1);
 }

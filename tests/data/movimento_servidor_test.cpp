@@ -145,7 +145,10 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
     }
     // A settles 6 but has not committed: B's attempt fails at once on the lock, writing nothing.
     a->dmMovimento->QuitarParcelas({1});
-    EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::LockConflictError);
+    tela->caixas.clear();
+    EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::AbortError);
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação"))) << qPrintable(tela->caixas[0]);
     b->dmMovimento->TsMovimento->rollbackRetaining();
     a->dmMovimento->TsMovimento->commitRetaining();
 
@@ -349,4 +352,70 @@ TEST_F(MovimentoServidorTest, DescontoEQuitacaoNumSoCommit) {
     mv->CancelarTotal();
     conferir(7, 0, "N", livroAntes);
     c.reset();
+}
+
+// Two clerks picked the same customer's cheque (800,00) from their portfolio lists. While the first one's
+// payment is open, the second one's pass-on, with or without its deposit, is refused at once as in use
+// elsewhere; once the first commits, as used; when the first cancels, the second may use it. Either way the
+// cheque pays one installment once.
+TEST_F(MovimentoServidorTest, ChequeDeClienteEscolhidoEmDuasEstacoesPagaUmaVez) {
+    const struct {
+        const char* nome;
+        bool primeiraConfirma;
+    } casos[] = {{"PrimeiraConfirma", true}, {"PrimeiraCancela", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (&c != casos) {
+            // A fresh database and two workstations for each case.
+            tela.reset();
+            SetUp();
+        }
+        parcelasDe240({6, 7});
+        TDmMovimento* ma = a->dmMovimento;
+        TDmMovimento* mb = b->dmMovimento;
+        for (DataModules* m : {a.get(), b.get()}) {
+            listar(m, m == a.get() ? 6 : 7);
+            m->dmMovimento->FiltrarChequesReceber(S("AND SP.CODCHEQUE = 12"));
+            m->dmMovimento->QPesquisaCheques->open();
+            ASSERT_EQ(m->dmMovimento->QPesquisaCheques->recordCount(), 1);
+        }
+        ma->PagarComChequeCarteira(true);
+
+        tela->caixas.clear();
+        for (const bool depositar : {true, false}) {
+            EXPECT_THROW(mb->PagarComChequeCarteira(depositar), db::AbortError);
+            EXPECT_DOUBLE_EQ(mb->TotalPagoParcela(), 0);
+        }
+        ASSERT_EQ(tela->caixas.size(), 2);
+        for (const QString& m : tela->caixas)
+            EXPECT_TRUE(m.contains(S("nº 000417 está sendo usado em outra estação"))) << qPrintable(m);
+
+        if (c.primeiraConfirma)
+            ASSERT_TRUE(ma->ConfirmarPagamento(false));
+        else
+            ma->TsMovimento->rollbackRetaining();
+        tela->caixas.clear();
+        if (c.primeiraConfirma) {
+            EXPECT_THROW(mb->PagarComChequeCarteira(false), db::AbortError);
+            ASSERT_EQ(tela->caixas.size(), 1);
+            EXPECT_TRUE(tela->caixas[0].contains(S("não está mais em carteira"))) << qPrintable(tela->caixas[0]);
+        } else {
+            mb->PagarComChequeCarteira(false);
+            EXPECT_TRUE(tela->caixas.isEmpty());
+        }
+        ASSERT_TRUE(mb->ConfirmarPagamento(false));
+
+        const int usada = c.primeiraConfirma ? 6 : 7;
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 12")), 1) << "linked once";
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = "
+                       "CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = 12 AND PG.VALOR = 800 AND PG.CODPARCELA = ") +
+                     QString::number(usada)),
+                  1);
+        EXPECT_EQ(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), 800)
+            << "paid once";
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 12")), c.primeiraConfirma ? 1 : 0);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 12")), 0);
+        b.reset();
+        a.reset();
+    }
 }

@@ -12,19 +12,10 @@
 
 namespace {
 
+using testing_support::esperar;
+
 QString S(const char* s) {
     return QString::fromUtf8(s);
-}
-
-bool esperar(const std::function<bool()>& condicao) {
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
 }
 
 } // namespace
@@ -46,14 +37,7 @@ protected:
         b.reset();
     }
 
-    std::unique_ptr<DataModules> estacao() {
-        auto m = std::make_unique<DataModules>();
-        DataModules::Opcoes op;
-        op.caminho = remoto;
-        op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + server.password};
-        m->criar(op);
-        return m;
-    }
+    std::unique_ptr<DataModules> estacao() { return testing_support::estacaoNoServidor(server, remoto); }
 
     // A payment of part of an installment, as the payment screen records and confirms it.
     static void pagar(DataModules* m, int parcela, double valor) {

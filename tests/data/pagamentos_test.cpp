@@ -1,6 +1,7 @@
 // The business steps of paying, without any window.
 #include "support/modulos.h"
 
+#include "common/utilitarios.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
@@ -24,6 +25,13 @@ protected:
         ASSERT_EQ(mv()->QContasPagar->recordCount(), 1);
         mv()->QPagamento->reopen();
         mv()->AbrirChequesParcelas(QString::number(parcela));
+    }
+
+    // A sum as another workstation sees it.
+    double valor(const QString& sql) {
+        auto outra = testing_support::connect(caminho);
+        db::Transaction t(outra.get());
+        return Arredondar(4, db::executeSql(&t, sql).at(0).toDouble());
     }
 
     void naCarteira(int cheque) {
@@ -71,6 +79,159 @@ TEST_F(PagamentosTest, ChequeProprioRetiradoDoPagamentoEExcluido) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '777'")), 0);
 }
 
+// A cheque taken out of the payment takes its payment along, with everything that payment wrote; the cash
+// paid beside it stays, and the books agree with what is left.
+TEST_F(PagamentosTest, ChequeRetiradoLevaSeuPagamentoELivroCaixa) {
+    const struct {
+        const char* nome;
+        bool proprio;
+    } casos[] = {{"Proprio", true}, {"DeCliente", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double livroAntes = valor(S("SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS"));
+        naParcela(7); // 240,00
+        int cheque = 12; // 800,00 in the portfolio
+        if (c.proprio) {
+            Dataset* ch = mv()->QCheques;
+            ch->open();
+            ch->append();
+            ch->field(S("TIPO"))->setValue(S("P"));
+            ch->field(S("NRCHEQUE"))->setValue(S("778"));
+            ch->field(S("VALOR"))->setValue(200);
+            mv()->Gravar(ch);
+            cheque = ch->field(S("CODCHEQUE"))->asInteger();
+            mv()->PagarComChequeProprio();
+        } else {
+            naCarteira(cheque);
+            mv()->PagarComChequeCarteira(true);
+        }
+        mv()->PagarEmDinheiro(40);
+        mv()->ExcluirChequeDoPagamento(cheque);
+        EXPECT_DOUBLE_EQ(mv()->TotalPagoParcela(), 40) << "the cheque's payment no longer counts";
+        EXPECT_DOUBLE_EQ(mv()->TotalChequesParcela(), 0);
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+
+        const QString ch = QString::number(cheque);
+        EXPECT_EQ(valor(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = 7")), 40);
+        EXPECT_EQ(valor(S("SELECT COALESCE(SUM(MC.VALOR), 0) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                          "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 7")),
+                  40);
+        EXPECT_EQ(valor(S("SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS")) - livroAntes, 40);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = ") + ch), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG "
+                           "WHERE PG.CODPARCELAPGTO = CP.CODPARCELAPGTO)")),
+                  0)
+            << "no link without its payment";
+        if (c.proprio)
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), 0);
+        else
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), 1)
+                << "back in the portfolio";
+
+        // The next case starts from an open installment again.
+        auto outra = testing_support::connect(caminho);
+        db::Transaction t(outra.get());
+        db::executeSql(&t, S("DELETE FROM PARCELASPGTO WHERE CODPARCELA = 7"));
+        db::executeSql(&t, S("DELETE FROM MOVCAIXA WHERE CODPARCELA = 7"));
+        t.commit();
+    }
+}
+
+// A payment made with a cheque and confirmed, deleted on a later opening of the dialog: its cheque is given
+// back (a customer's to the portfolio as it was, an own one out of the cheques to pay as the user chose).
+TEST_F(PagamentosTest, PagamentoExcluidoDevolveOCheque) {
+    const struct {
+        const char* nome;
+        bool proprio;
+        bool depositar;      // a customer's cheque: passed on as deposited
+        bool excluirProprio; // an own cheque: deleted, or kept as cancelled
+    } casos[] = {{"ClienteDepositado", false, true, false},
+                 {"ClienteSemDeposito", false, false, false},
+                 {"ProprioExcluido", true, false, true},
+                 {"ProprioCancelado", true, false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        naParcela(7);
+        int cheque = 12;
+        if (c.proprio) {
+            Dataset* ch = mv()->QCheques;
+            ch->open();
+            ch->append();
+            ch->field(S("TIPO"))->setValue(S("P"));
+            ch->field(S("NRCHEQUE"))->setValue(S("779"));
+            ch->field(S("VALOR"))->setValue(240);
+            mv()->Gravar(ch);
+            cheque = ch->field(S("CODCHEQUE"))->asInteger();
+            mv()->PagarComChequeProprio();
+        } else {
+            naCarteira(cheque);
+            mv()->PagarComChequeCarteira(c.depositar);
+        }
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+        const QString ch = QString::number(cheque);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), 0);
+
+        naParcela(7);
+        ASSERT_EQ(mv()->QPagamento->recordCount(), 1);
+        EXPECT_EQ(mv()->ChequeAPagarDoPagamento(mv()->TsMovimento,
+                                                 mv()->QPagamento->field(S("CODPARCELAPGTO"))->asInteger())
+                      .isEmpty(),
+                  !c.proprio);
+        mv()->ExcluirPagamento(c.excluirProprio);
+        EXPECT_DOUBLE_EQ(mv()->TotalPagoParcela(), 0);
+        EXPECT_EQ(mv()->QViewChParcelas->recordCount(), 0);
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 7")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELA = 7")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = ") + ch), 0);
+        if (!c.proprio) {
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), 1)
+                << "back in the portfolio";
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), 0);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = ") + ch), 1);
+        } else {
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), c.excluirProprio ? 0 : 1);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch),
+                      c.excluirProprio ? 0 : 1);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
+                << "out of the cheques to pay";
+        }
+    }
+}
+
+// A customer's cheque passed on, with or without its deposit, leaves the portfolio and pays once: the list
+// read before still shows it, but using it again is refused, saying why, and writes nothing.
+TEST_F(PagamentosTest, ChequeDeClienteRepassadoPagaUmaVez) {
+    for (const bool depositar : {false, true}) {
+        SCOPED_TRACE(depositar);
+        const int cheque = depositar ? 11 : 12;
+        const QString ch = QString::number(cheque);
+        naParcela(6);
+        naCarteira(cheque);
+        mv()->PagarComChequeCarteira(depositar);
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), 0);
+
+        // The next installment, with the list as it was read before.
+        tela->caixas.clear();
+        naParcela(7);
+        ASSERT_EQ(mv()->QPesquisaCheques->field(S("CODCHEQUE"))->asInteger(), cheque);
+        EXPECT_THROW(mv()->PagarComChequeCarteira(false), db::AbortError);
+        ASSERT_EQ(tela->caixas.size(), 1);
+        EXPECT_TRUE(tela->caixas[0].contains(S("não está mais em carteira"))) << qPrintable(tela->caixas[0]);
+        EXPECT_DOUBLE_EQ(mv()->TotalPagoParcela(), 0);
+        ASSERT_TRUE(mv()->ConfirmarPagamento(false));
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = ") + ch), 1) << "linked once";
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 7")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), depositar ? 1 : 0);
+        // Read again, the list no longer offers it.
+        mv()->FiltrarChequesReceber(S("AND SP.CODCHEQUE = ") + ch);
+        mv()->QPesquisaCheques->open();
+        EXPECT_TRUE(mv()->QPesquisaCheques->isEmpty());
+    }
+}
+
 TEST_F(PagamentosTest, QuitarComDescontoGravaDescontoEQuitacaoJuntos) {
     naParcela(6);
     mv()->PagarEmDinheiro(200);
@@ -110,6 +271,39 @@ TEST_F(PagamentosTest, DepositosDeVariosChequesTodosOuNenhum) {
     // The refused one is not sent again with the next deposit.
     mv()->ConfirmarDepositos({2, 3}, QDate::currentDate());
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (2, 3)")), 2);
+}
+
+// Returned cheques presented again, an own one (4) and a customer's (13): deposited anew, no longer returned,
+// each earlier presentation kept; returned and presented once more, both presentations are kept.
+TEST_F(PagamentosTest, ChequeDevolvidoDepositadoDeNovo) {
+    const QDate hoje = QDate::currentDate();
+    mv()->ConfirmarDepositos({4, 13}, hoje);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE IN (4, 13)")), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (4, 13) AND DATADEPOSITO = CURRENT_DATE")),
+              2);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 13 AND DATADEPOSITO = CURRENT_DATE - 19 "
+                       "AND OBS = 'Depósito no BB' AND CODIGOCONTABIL = '1.01.001' AND DATADEVOLUCAO = CURRENT_DATE - 16 "
+                       "AND ALINEA = '12'")),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4")), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 13")), 0);
+
+    // Back from the bank once more, then presented again.
+    tela->dialogo = [this](const QString&, QObject*) {
+        mv()->QDevolveCheque->field(S("ALINEA"))->setValue(S("44"));
+        mv()->QDevolveCheque->post();
+        return 1;
+    };
+    ASSERT_TRUE(mv()->ConfirmarDevolucao(4));
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4 AND ALINEA = '44'")), 1);
+    mv()->ConfirmarDepositos({4}, hoje.addDays(1));
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4")), 2);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4 AND ALINEA = '44' AND "
+                       "DATADEPOSITO = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE + 1")), 1);
+    // A cheque deposited and not returned is still refused a second deposit.
+    EXPECT_THROW(mv()->ConfirmarDepositos({4}, hoje), db::UniqueKeyError);
 }
 
 TEST_F(PagamentosTest, DevolucaoConfirmadaFicaGravada) {

@@ -141,11 +141,15 @@ TEST(TFValor, PointAndCommaGiveTheSameAmount) {
         Qt::Key fim;
         int resultado;
         double valor;
-    } casos[] = {{"1234,56", Qt::Key_Return, QDialog::Accepted, 1234.56},
-                 {"1234.56", Qt::Key_Return, QDialog::Accepted, 1234.56},
-                 {"7.5", Qt::Key_F6, QDialog::Accepted, 7.5},
-                 {"12,3,4", Qt::Key_Return, QDialog::Accepted, 12.34},
-                 {"99", Qt::Key_Escape, QDialog::Rejected, 99}};
+    } casos[] = {
+        {"1234,56", Qt::Key_Return, QDialog::Accepted, 1234.56},
+        {"1234.56", Qt::Key_Return, QDialog::Accepted, 1234.56},
+        {"7.5", Qt::Key_F6, QDialog::Accepted, 7.5},
+        {"1.000,00", Qt::Key_Return, QDialog::Accepted, 1000},
+        {"1.234.567,89", Qt::Key_Return, QDialog::Accepted, 1234567.89},
+        // A second comma takes the place of the first: the digits keep their order, nothing is dropped.
+        {"12,3,4", Qt::Key_Return, QDialog::Accepted, 123.4},
+        {"99", Qt::Key_Escape, QDialog::Rejected, 99}};
     for (const auto& c : casos) {
         ModalStub stub;
         stub.then([&](ModalRequest& r) {
@@ -160,6 +164,27 @@ TEST(TFValor, PointAndCommaGiveTheSameAmount) {
         EXPECT_EQ(execModal(&v), c.resultado) << c.digitado;
         EXPECT_DOUBLE_EQ(v.EdValor->value(), c.valor) << c.digitado;
     }
+}
+
+// Text that reads as no amount (pasted) is refused with a message; the dialog stays for it to be mended.
+TEST(TFValor, NoAmountIsRefusedAndTheDialogStays) {
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* v = static_cast<TFValor*>(r.dialog);
+        v->EdValor->setText(QStringLiteral("1.2.3"));
+        ModalStub aviso;
+        tecla(r, Qt::Key_Return);
+        ASSERT_EQ(aviso.texts().size(), 1);
+        EXPECT_TRUE(aviso.texts().front().contains(QStringLiteral("não é um valor válido")))
+            << aviso.texts().front().toStdString();
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(foco(r), v->EdValor);
+        digitar(r, QStringLiteral("1.500,75"));
+        tecla(r, Qt::Key_Return);
+    });
+    TFValor v;
+    EXPECT_EQ(execModal(&v), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(v.EdValor->value(), 1500.75);
 }
 
 TEST(TFProgresso, GaugesAdvanceOneStepAtATimeUpToTheMaximum) {

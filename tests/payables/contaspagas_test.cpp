@@ -148,6 +148,71 @@ TEST_F(ContasPagasTelaTest, EstornarComCadaResposta) {
     }
 }
 
+// Reversing the payment made with an own cheque still to pay (102, returned by the bank): the user decides
+// whether the cheque is deleted or kept as cancelled; either way it leaves "Cheques a Pagar".
+TEST_F(ContasPagasTelaTest, EstornarComChequeAPagarPerguntaOQueFazerComEle) {
+    for (const bool excluir : {true, false}) {
+        SCOPED_TRACE(excluir);
+        if (!excluir) {
+            TearDown();
+            SetUp();
+        }
+        TFContasPagas f;
+        f.show();
+        ui::ModalStub stub;
+        periodo(stub);
+        tecla(&f, Qt::Key_F6);
+        naLinha(f, 1);
+        stub.answer(QDialog::Accepted)  // reverse
+            .answer(QDialog::Rejected)  // the installment stays settled
+            .answer(excluir ? QDialog::Accepted : QDialog::Rejected);
+        tecla(&f, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(stub.pending(), 0u);
+        ASSERT_FALSE(stub.texts().isEmpty());
+        EXPECT_TRUE(stub.texts().last().contains(S("cheque nº 102 de 3.000,00"))) << qPrintable(stub.texts().last());
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 1")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 1 OR CODCHEQUE = 4")), 0);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = 4")), excluir ? 0 : 1);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = 4")), excluir ? 0 : 1);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4")), 0);
+    }
+}
+
+// Two installments settled together by "Total" with 400 in cash and a discount of 80: reversing one names the
+// other and reverses both or nothing.
+TEST_F(ContasPagasTelaTest, EstornarUmPagamentoDoTotalPerguntaPelosFeitosJunto) {
+    TDmMovimento* mv = DmMovimento();
+    mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+    mv->QContasPagar->open();
+    mv->QuitarParcelas({0, 1});
+    mv->ConfirmarTotal(480, 400, false, 80);
+    const int pagamento = contar(S("SELECT CODPARCELAPGTO FROM PARCELASPGTO WHERE CODPARCELA = 6"));
+    const QString livro = S("SELECT CAST(SUM(VALOR) * 100 AS INTEGER) FROM CAIXAPARCELAS");
+    const int comPagamento = contar(livro);
+    for (const bool todas : {false, true}) {
+        SCOPED_TRACE(todas);
+        TFContasPagas f;
+        f.show();
+        ASSERT_EQ(lista()->recordCount(), 2) << "the payments made today";
+        naLinha(f, pagamento);
+        ui::ModalStub stub;
+        stub.answer(QDialog::Accepted) // reverse
+            .answer(todas ? QDialog::Accepted : QDialog::Rejected);
+        if (todas)
+            stub.answer(QDialog::Accepted); // both back on the open list
+        tecla(&f, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(stub.pending(), 0u);
+        ASSERT_GE(stub.texts().size(), 2);
+        EXPECT_TRUE(stub.texts()[1].contains(S("a parcela 2 (código 7"))) << qPrintable(stub.texts()[1]);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), todas ? 0 : 2);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE VALOR = 80")), todas ? 0 : 1);
+        EXPECT_EQ(contar(livro), todas ? comPagamento - 40000 : comPagamento);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'N'")),
+                  todas ? 2 : 0);
+        EXPECT_EQ(lista()->recordCount(), todas ? 0 : 2);
+    }
+}
+
 TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
     TFContasPagas f;
     f.show();

@@ -131,6 +131,49 @@ TEST_F(Despesas, TypicalEntryGeneratesThreeInstallmentsThatBecomeOpenPayables) {
             << k;
 }
 
+// An installment's amount and due date typed in the installments grid are read as the boxes read them:
+// "150.50" typed on the keypad is 150,50 (never 15.050,00); a date that does not exist is refused, said.
+TEST_F(Despesas, InstallmentsTypedInTheGridAreReadExactly) {
+    ModalStub stub;
+    lancar(stub, QStringLiteral("Imobiliária Central"), QStringLiteral("30/60/90 dias"));
+    QStringList avisos;
+    stub.then([&avisos](ModalRequest& r) {
+        auto* p = static_cast<TFParcelasMov*>(r.dialog);
+        ui::GradeEditavel* g = p->Grid;
+        ModalStub mensagens;
+        const auto celula = [&](int coluna, const char* texto) {
+            g->setFocus(); // Enter left the grid for the next control
+            g->setCurrentIndex(g->model()->index(0, coluna));
+            for (const char* c = texto; *c; ++c)
+                QTest::keyClick(p->focusWidget(), *c);
+            QTest::keyClick(p->focusWidget(), Qt::Key_Return);
+        };
+        celula(1, "150.50");
+        celula(2, "31022025");
+        EXPECT_TRUE(g->editandoCelula());
+        QTest::keyClick(p->focusWidget(), Qt::Key_Escape);
+        celula(2, "28022025");
+        avisos = mensagens.texts();
+        // 150,50 + 100 + 100 no longer make the 300: leaving and saving ask first, answered "Sim".
+        mensagens.answer(QDialog::Accepted);
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    tecla(Qt::Key_F8);
+    stub.answer(QDialog::Accepted);
+    tecla(Qt::Key_F6);
+    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(avisos.front().contains(QStringLiteral("não é uma data válida")))
+        << avisos.front().toStdString();
+    EXPECT_EQ(
+        contar(QStringLiteral(
+                   "SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
+                   "P.CODCONTA WHERE C.CODMOVIMENTO = %1 AND P.NRPARCELA = 1 AND P.VALORPARCELA = 150.5 "
+                   "AND P.VENCIMENTO = '2025-02-28'")
+                   .arg(codMovimento())),
+        1);
+}
+
 TEST_F(Despesas, CancelRollsBackTheMovementAndItsInstallments) {
     const int antes = contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS"));
     ModalStub stub;

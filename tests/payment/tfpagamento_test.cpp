@@ -247,6 +247,87 @@ TEST_F(PagamentoTela, OwnChequeThroughTheChequeDialogPaysAndSettles) {
               1);
 }
 
+// An own cheque deleted in the dialog takes its payment, cash-book row, cash movement and link along: the
+// totals drop and Confirmar has nothing to settle.
+TEST_F(PagamentoTela, OwnChequeDeletedTakesItsPaymentAndCashRows) {
+    naParcela(6, 100);
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM PARCELASPGTO) * 1000000 + (SELECT COUNT(*) FROM CAIXAPARCELAS) * 1000 + "
+        "(SELECT COUNT(*) FROM MOVCAIXA) FROM RDB$DATABASE");
+    const int antes = contar(estado);
+    const int vinculos = contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("100,00"));
+            f->GridCheques->setFocus();
+            tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(DmMovimento()->QPagamento->recordCount(), 0);
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            for (const char* t : {"001", "1234", "45678", "000111", "12345678000195", "100", "10052030"}) {
+                digitar(r, QString::fromLatin1(t));
+                tecla(r, Qt::Key_Return);
+            }
+            tecla(r, Qt::Key_F6);
+        });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_FALSE(stub.texts().contains(Suficiente));
+    EXPECT_EQ(pago(6), 0);
+    EXPECT_EQ(contar(estado), antes);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS")), vinculos);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '000111'")), 0);
+}
+
+// An own cheque corrected in the dialog: the payment made with it, its cash-book row and cash movement follow.
+TEST_F(PagamentoTela, OwnChequeCorrectedCarriesItsPaymentAndCashRows) {
+    naParcela(6, 100);
+    const int livro = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            tecla(r, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("60,00"));
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("60,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            for (const char* t : {"001", "1234", "45678", "000112", "12345678000195", "100", "10052030"}) {
+                digitar(r, QString::fromLatin1(t));
+                tecla(r, Qt::Key_Return);
+            }
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            auto* c = static_cast<TFCheque*>(r.dialog);
+            c->EdValor->setFocus();
+            QApplication::processEvents();
+            c->EdValor->selectAll();
+            digitar(r, QStringLiteral("60"));
+            tecla(r, Qt::Key_F6);
+        });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_FALSE(stub.texts().contains(Suficiente)) << "60 does not pay 100";
+    EXPECT_EQ(pago(6), 0);
+    EXPECT_EQ(centavosPagos(6), 6000);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = 'CHEQUE' AND VALOR = 60 "
+                                    "AND DATA = CURRENT_DATE")),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT CAST(SUM(MC.VALOR) * 100 AS INTEGER) FROM MOVCAIXA MC JOIN PARCELASPGTO "
+                                    "PG ON (PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6")),
+              6000);
+}
+
 // Deleting a payment takes its cash rows along: the one recorded earlier (found in the book) and the one just
 // made.
 TEST_F(PagamentoTela, ExcluirPagamentoRemovesPaymentCashBookRowAndCashMovement) {
@@ -279,6 +360,45 @@ TEST_F(PagamentoTela, ExcluirPagamentoRemovesPaymentCashBookRowAndCashMovement) 
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), movimentos - 1);
 }
 
+// A payment made earlier with an own cheque still to pay: deleting it asks what becomes of the cheque, which
+// leaves "Cheques a Pagar" either way.
+TEST_F(PagamentoTela, ExcluirPagamentoOfAnOwnChequeAsksAboutTheCheque) {
+    for (const bool excluir : {true, false}) {
+        SCOPED_TRACE(excluir);
+        executar(QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO, BANCO, CONTA) VALUES "
+                                "(GEN_ID(GEN_CHEQUES, 1), '000130', 60, 'P', '001', '45678')"));
+        executar(QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) VALUES "
+                                "(GEN_ID(GEN_PARCELASPGTO, 1), 6, 60, CURRENT_DATE, 'C')"));
+        executar(QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES "
+                                "(GEN_ID(GEN_CHPARCELAS, 1), GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_PARCELASPGTO, 0))"));
+        const int cheque = contar(QStringLiteral("SELECT MAX(CODCHEQUE) FROM CHEQUES"));
+        naParcela(6, 100);
+        ModalStub stub;
+        stub.then([](ModalRequest& r) {
+                auto* f = static_cast<TFPagamento*>(r.dialog);
+                EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("60,00"));
+                f->GridPagamentos->setFocus();
+                tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+                EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("0,00"));
+                EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("0,00"));
+                tecla(r, Qt::Key_F6);
+            })
+            .answer(QMessageBox::Yes) // delete the payment
+            .answer(excluir ? QMessageBox::Yes : QMessageBox::No);
+        TFPagamento f;
+        EXPECT_EQ(execModal(&f), QDialog::Accepted);
+        EXPECT_EQ(stub.pending(), 0u);
+        ASSERT_FALSE(stub.texts().isEmpty());
+        EXPECT_TRUE(stub.texts().last().contains(QString::fromUtf8("cheque nº 000130 de 60,00")))
+            << qPrintable(stub.texts().last());
+        const QString ch = QString::number(cheque);
+        EXPECT_EQ(centavosPagos(6), 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = ") + ch), 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), excluir ? 0 : 1);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0);
+    }
+}
+
 TEST_F(PagamentoTela, ExcluirPagamentoRefusedWithoutTheRight) {
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
     naParcela(4);
@@ -294,6 +414,38 @@ TEST_F(PagamentoTela, ExcluirPagamentoRefusedWithoutTheRight) {
     EXPECT_EQ(tela->mensagens.size() + tela->caixas.size(), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2")), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 1);
+}
+
+// "Excluir Cheque" deletes the payment made with the cheque: refused, like "Excluir Pagamento", to a user
+// without the right to delete payables.
+TEST_F(PagamentoTela, ExcluirChequeRefusedWithoutTheRight) {
+    executar(QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO) VALUES "
+                            "(GEN_ID(GEN_CHEQUES, 1), '000131', 60, 'P')"));
+    executar(QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) VALUES "
+                            "(GEN_ID(GEN_PARCELASPGTO, 1), 6, 60, CURRENT_DATE, 'C')"));
+    executar(QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES "
+                            "(GEN_ID(GEN_CHPARCELAS, 1), GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_PARCELASPGTO, 0))"));
+    ASSERT_TRUE(logar(QStringLiteral("MARIA")));
+    naParcela(6, 100);
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+        auto* f = static_cast<TFPagamento*>(r.dialog);
+        f->GridCheques->setFocus();
+        tecla(r, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("60,00"));
+        EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("60,00"));
+        tecla(r, Qt::Key_F6);
+    });
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    ASSERT_EQ(tela->mensagens.size() + tela->caixas.size(), 1);
+    const QString aviso = (tela->mensagens + tela->caixas).first();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("(Excluir)  (Contas a Pagar)"))) << qPrintable(aviso);
+    EXPECT_EQ(centavosPagos(6), 6000);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '000131'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON (C.CODCHEQUE = CP.CODCHEQUE) "
+                                    "WHERE C.NRCHEQUE = '000131'")),
+              1);
 }
 
 // A portfolio cheque passed on: its deposit, a cheque payment linked to it, and no cash rows.
@@ -354,6 +506,38 @@ TEST_F(PagamentoTela, CustomersChequeTakenOutOfThePaymentGoesBackToThePortfolio)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 11")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 11")), 0);
     EXPECT_EQ(centavosPagos(6), 0);
+}
+
+// Another workstation is passing the same customer's cheque on: choosing it here is refused at once, saying
+// so, and the dialog goes on with nothing written.
+TEST_F(PagamentoTela, PortfolioChequeInUseElsewhereIsRefusedAndTheDialogGoesOn) {
+    naParcela(6, 100);
+    auto outra = testing_support::connect(DmMovimento()->TsMovimento->database()->databaseName);
+    db::Transaction t(outra.get());
+    db::executeSql(&t, QStringLiteral("UPDATE CHEQUES SET DEPOSITADO = 'S' WHERE CODCHEQUE = 12"));
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamento*>(r.dialog);
+            tecla(r, Qt::Key_T, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalPago->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("0,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then([](ModalRequest& r) {
+            ASSERT_TRUE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), 12));
+            tecla(r, Qt::Key_F6);
+        })
+        .answer(QMessageBox::Yes); // deposit and leave the portfolio
+    TFPagamento f;
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    t.rollback();
+    ASSERT_EQ(tela->caixas.size(), 1);
+    EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8("está sendo usado em outra estação"))) << qPrintable(tela->caixas[0]);
+    EXPECT_EQ(centavosPagos(6), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 12")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 12")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 12")), 1);
 }
 
 TEST_F(PagamentoTela, SettlementRefusedBecauseSettledElsewhereKeepsNothing) {

@@ -43,6 +43,18 @@ ModalStub::Action cheque(const QString& valor) {
     };
 }
 
+// Corrects the amount of the cheque open in the cheque dialog and saves it.
+ModalStub::Action novoValor(const QString& valor) {
+    return [valor](ModalRequest& r) {
+        auto* c = static_cast<TFCheque*>(r.dialog);
+        c->EdValor->setFocus();
+        QApplication::processEvents();
+        c->EdValor->selectAll();
+        digitar(r, valor);
+        tecla(r, Qt::Key_F6);
+    };
+}
+
 class PagamentoVariasTela : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -146,6 +158,85 @@ TEST_F(PagamentoVariasTela, ShortfallAnsweredNoThenYesBooksOnceAndCommitsTheDisc
     EXPECT_EQ(abertas(), 0);
 }
 
+// A cheque corrected in the dialog counts as it now is: in "Total de Cheques", the cash book and the shortfall.
+TEST_F(PagamentoVariasTela, AChequeCorrectedCountsWithItsNewAmount) {
+    const double total = selecionar({240, 240});
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("480,00"));
+            tecla(r, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(f->EdTotalCheques->text(), QStringLiteral("400,00"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then(cheque(QStringLiteral("480")))
+        .then(novoValor(QStringLiteral("400")))
+        .answer(QDialog::Accepted); // settle anyway
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_TRUE(stub.texts().contains(Menor)) << "80 short";
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 400), 1);
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 480), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR - 80) < 0.00005")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '000120' AND VALOR = 400")), 1);
+    EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
+}
+
+// 366,96 in a cheque and 244,64 in cash pay 611,60 exactly, although the floating-point sum is 611,5999…: no
+// shortfall is asked and no discount of 0,00 is written.
+TEST_F(PagamentoVariasTela, CashAndChequeThatAddUpExactlyAreNotShort) {
+    const double total = selecionar({611.60});
+    ModalStub stub;
+    stub.then([](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            f->EdDinheiro->setFocus();
+            f->EdDinheiro->selectAll();
+            digitar(r, QStringLiteral("244,64"));
+            tecla(r, Qt::Key_F6);
+        })
+        .then(cheque(QStringLiteral("366,96")));
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_FALSE(stub.texts().contains(Menor)) << qPrintable(stub.texts().join(QStringLiteral(" | ")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR) < 0.005")), 0);
+    EXPECT_EQ(abertas(), 2) << "the one selected settled";
+}
+
+// Cash and cheques above the total: the excess is named before anything is booked; "Não" goes back to the
+// dialog, "Sim" books what was handed over.
+TEST_F(PagamentoVariasTela, CashAndChequesAboveTheTotalAskFirst) {
+    const double total = selecionar({240});
+    const QString acima = QString::fromUtf8("O valor pago (300,00) é maior que o total a pagar (240,00): passa em "
+                                            "60,00.\nConfirmar o pagamento assim mesmo?");
+    const int livroAntes = contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    ModalStub stub;
+    stub.then([this, livroAntes](ModalRequest& r) {
+            auto* f = static_cast<TFPagamentoVarias*>(r.dialog);
+            tecla(r, Qt::Key_Insert);
+            f->EdDinheiro->setFocus();
+            f->EdDinheiro->selectAll();
+            digitar(r, QStringLiteral("100"));
+            tecla(r, Qt::Key_F6); // "No": back to the dialog, nothing booked
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livroAntes);
+            tecla(r, Qt::Key_F6); // "Yes"
+        })
+        .then(cheque(QStringLiteral("200")))
+        .answer(QDialog::Rejected)
+        .answer(QDialog::Accepted);
+    TFPagamentoVarias f(total);
+    EXPECT_EQ(execModal(&f), QDialog::Accepted);
+    EXPECT_EQ(stub.pending(), 0u);
+    EXPECT_EQ(stub.texts().count(acima), 2) << qPrintable(stub.texts().join(QStringLiteral(" | ")));
+    EXPECT_FALSE(stub.texts().contains(Menor));
+    EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 100), 1);
+    EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 200), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livroAntes + 2);
+}
+
 TEST_F(PagamentoVariasTela, OnLinePaysTheTotalWithoutDiscount) {
     const double total = selecionar({100, 50});
     ModalStub stub;
@@ -196,22 +287,23 @@ TEST_F(PagamentoVariasTela, CancelarUndoesPortfolioChequesPassedOnAndTheSettleme
     };
     ModalStub stub;
     stub.then([](ModalRequest& r) {
-            tecla(r, Qt::Key_T); // cheque 11, kept in the portfolio
-            tecla(r, Qt::Key_T); // cheque 11 again: refused
+            tecla(r, Qt::Key_T); // cheque 11, passed on without its deposit
+            tecla(r, Qt::Key_T); // cheque 11 is no longer offered
             tecla(r, Qt::Key_T); // cheque 12, deposited
             EXPECT_EQ(static_cast<TFPagamentoVarias*>(r.dialog)->EdTotalCheques->text(), QStringLiteral("3.300,00"));
             tecla(r, Qt::Key_F7);
         })
         .then(escolher(11))
         .answer(QMessageBox::No)
-        .then(escolher(11))
-        .answer(QDialog::Accepted) // the message
+        .then([](ModalRequest& r) {
+            EXPECT_FALSE(DmMovimento()->QPesquisaCheques->locate(QStringLiteral("CODCHEQUE"), 11));
+            tecla(r, Qt::Key_Escape);
+        })
         .then(escolher(12))
         .answer(QMessageBox::Yes);
     TFPagamentoVarias f(total);
     EXPECT_EQ(execModal(&f), QDialog::Rejected);
     EXPECT_EQ(stub.pending(), 0u);
-    EXPECT_TRUE(stub.texts().contains(QStringLiteral("Este cheque já está neste pagamento.")));
     EXPECT_EQ(abertas(), 3);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE IN (11, 12) AND DEPOSITADO IS NULL")), 2);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (11, 12)")), 0);
@@ -253,6 +345,20 @@ TEST_F(PagamentoVariasTela, EmContaWritesOneCashRowAndTheBankMovementOrNothing) 
                                     "HISTORICO = 'Pagamento pelo banco' AND NRDOCUMENTO = 'TED 123' AND DATA = CURRENT_DATE")),
               1);
     EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
+}
+
+// Two accounts of the same holder: each told apart by bank, agency and number.
+TEST_F(PagamentoVariasTela, EmContaShowsWhatTellsTheAccountsApart) {
+    TFPagamentoEmConta f(selecionar({80}));
+    ASSERT_EQ(f.CbConta->count(), 2);
+    QStringList contas;
+    for (int i = 0; i < f.CbConta->count(); ++i)
+        contas << f.CbConta->itemText(i);
+    EXPECT_TRUE(contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Banco do Brasil — ag. 1234-5 — c/c 45678-9")))
+        << qPrintable(contas.join(QStringLiteral(" | ")));
+    EXPECT_TRUE(contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Itaú Unibanco — ag. 0310 — c/c 09876-1")))
+        << qPrintable(contas.join(QStringLiteral(" | ")));
+    f.reject();
 }
 
 TEST_F(PagamentoVariasTela, RenderPagamentoVarias) {

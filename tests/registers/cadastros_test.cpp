@@ -153,6 +153,55 @@ TEST_F(Fornecedores, TheRegisterListsInactiveSuppliersWhateverAnotherScreenRead)
     EXPECT_EQ(lista.Grid->model()->rowCount(), contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")));
 }
 
+// A contact's note still being typed in its cell when "Gravar" (F6) is pressed is saved with the rest; a note
+// longer than the column is refused with the limit and nothing is saved.
+TEST_F(Fornecedores, F6TakesTheCellStillBeingTyped) {
+    const struct {
+        QString nota;
+        const char* recusa;
+    } casos[] = {{QStringLiteral("Falar com Marta"), nullptr},
+                 {QStringLiteral("Falar com Marta depois das quatorze"), "permite 30"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota.toStdString());
+        ModalStub stub;
+        bool fechou = false;
+        stub.then([&](ModalRequest& r) {
+            auto* f = static_cast<TFFornecedores*>(r.dialog);
+            QTest::keyClick(f->focusWidget(), Qt::Key_F8);
+            ui::GradeEditavel* g = f->GridContatos;
+            ASSERT_EQ(f->focusWidget(), g);
+            g->setCurrentIndex(g->model()->index(0, 3));
+            digitar(g, c.nota.left(1)); // the first key opens the cell
+            digitar(f->focusWidget(), c.nota.mid(1));
+            ASSERT_TRUE(g->editandoCelula());
+            QTest::keyClick(f->focusWidget(), Qt::Key_F6);
+            fechou = !f->isVisible();
+            if (!fechou) {
+                EXPECT_TRUE(g->editandoCelula());
+                QTest::keyClick(f->focusWidget(), Qt::Key_F7);
+            }
+        });
+        TFPesqForncedor lista;
+        lista.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(Dm()->QFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 4));
+        QTest::keyClick(lista.focusWidget(), Qt::Key_F4);
+        EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+        const QString salva =
+            QStringLiteral("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODCONTATOFORN = 5 AND OBS = '%1'");
+        if (c.recusa) {
+            EXPECT_FALSE(fechou);
+            EXPECT_TRUE(stub.texts().join(QLatin1Char('|')).contains(QString::fromLatin1(c.recusa)))
+                << stub.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(contar(salva.arg(c.nota)), 0);
+            EXPECT_EQ(contar(salva.arg(c.nota.left(30))), 0) << "never cut to the column";
+        } else {
+            EXPECT_TRUE(fechou);
+            EXPECT_EQ(contar(salva.arg(c.nota)), 1);
+        }
+    }
+}
+
 TEST_F(Fornecedores, F5SwitchesBetweenActiveAndInactive) {
     ModalStub stub;
     TFPesqForncedor lista;

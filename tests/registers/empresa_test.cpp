@@ -138,6 +138,49 @@ protected:
     QTemporaryDir pasta;
 };
 
+// The company's boxes apply their fields' masks: no letter goes into the CNPJ, the CEP keeps all its digits
+// (stored without the point and the hyphen, as its mask says), the phone keeps its punctuation. The CNPJ is
+// checked as a supplier's is, and a text longer than its column is refused with the limit, never cut.
+TEST_F(Empresa, MaskedBoxesStoreWhatTheirMasksSay) {
+    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE CONFIGURACOES SET VALIDARCNPJ = 'S'"));
+    Dm()->Transaction->commitRetaining();
+    Dmconf()->QConf->reopen();
+    ModalStub stub;
+    {
+        TFEmpresa e;
+        e.show();
+        QApplication::processEvents();
+        EXPECT_EQ(e.EdCep->displayText(), QStringLiteral("13.060-000"));
+        EXPECT_EQ(e.EdCnpj->displayText(), QStringLiteral("12.345.678/0001-95"));
+        EXPECT_EQ(e.EdFone->displayText(), QStringLiteral("(19)3226-4400"));
+        const auto trocar = [](QLineEdit* caixa, const QString& texto) {
+            caixa->setFocus();
+            caixa->selectAll();
+            digitar(caixa, texto);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        };
+        trocar(e.EdCnpj, QStringLiteral("ABC'11222333000180;--xyz"));
+        EXPECT_EQ(e.EdCnpj->displayText(), QStringLiteral("11.222.333/0001-80"));
+        EXPECT_EQ(stub.texts().count(QStringLiteral("CNPJ Inválido")), 1);
+        trocar(e.EdCnpj, QStringLiteral("11222333000181"));
+        EXPECT_EQ(stub.texts().count(QStringLiteral("CNPJ Inválido")), 1);
+        trocar(e.EdCep, QStringLiteral("13090100"));
+        trocar(e.EdFone, QStringLiteral("1932345678"));
+        trocar(e.EdNumero, QStringLiteral("310000"));
+        EXPECT_TRUE(stub.texts().join(QLatin1Char('|')).contains(QStringLiteral("permite 5")))
+            << stub.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(e.focusWidget(), e.EdNumero);
+        trocar(e.EdNumero, QStringLiteral("3100"));
+        QTest::keyClick(e.focusWidget(), Qt::Key_F6);
+        EXPECT_FALSE(e.isVisible());
+    }
+    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM EMPRESA WHERE CNPJ = '11222333000181' AND CEP = '13090100' "
+                  "AND FONE = '(19)3234-5678' AND NUMERO = '3100'")),
+              1);
+}
+
 TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
     QImage img(40, 20, QImage::Format_RGB32);
     img.fill(Qt::darkGreen);

@@ -222,6 +222,50 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
     EXPECT_EQ(contar(pendente), 1);
 }
 
+// The days of a plan typed as a person does: a number, the down arrow for the next row. A number of days that
+// cannot be (digits run together) is refused with the rule and the cell stays for it to be mended.
+TEST_F(RegistrosSimples, PlanDaysAreTypedRowByRowAndChecked) {
+    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(),
+                    QStringLiteral("DESCRICAO"));
+    ModalStub stub;
+    QStringList avisos;
+    stub.then([&avisos](ModalRequest& r) {
+        auto* f = static_cast<TFPlanoPgto*>(r.dialog);
+        digitar(f->EdDescricao, QStringLiteral("Trimestral"));
+        QTest::keyClick(f->EdDescricao, Qt::Key_Return);
+        ui::GradeEditavel* g = f->GridDias;
+        g->setFocus(); // entering the days writes the new plan first
+        QApplication::processEvents();
+        ModalStub mensagens;
+        const auto teclar = [f](const QString& texto, Qt::Key fim) {
+            for (QChar c : texto)
+                QTest::keyClick(f->focusWidget(), c.toLatin1());
+            QTest::keyClick(f->focusWidget(), fim);
+        };
+        teclar(QStringLiteral("30"), Qt::Key_Down);
+        teclar(QStringLiteral("60"), Qt::Key_Down);
+        teclar(QStringLiteral("306090"), Qt::Key_Down);
+        EXPECT_TRUE(g->editandoCelula());
+        EXPECT_EQ(g->model()->rowCount(), 3);
+        teclar(QStringLiteral("90"), Qt::Key_F6);
+        avisos = mensagens.texts();
+    });
+    TFPesqPgto lista;
+    mostrar(lista);
+    tecla(&lista, Qt::Key_F2);
+    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(avisos.front().contains(QStringLiteral("digite um número inteiro de 0 a 3.650")))
+        << avisos.front().toStdString();
+    QList<int> dias;
+    for (const auto& r :
+         db::selectSql(Dm()->TsCadSimples,
+                       QStringLiteral("SELECT D.DIAS FROM DIAS D JOIN PLANOSPAGAMENTO P ON P.CODPLANOPGTO = "
+                                      "D.CODPLANOPGTO WHERE P.DESCRICAO = 'Trimestral' ORDER BY D.CODDIA")))
+        dias << r.at(0).toInt();
+    EXPECT_EQ(dias, (QList<int>{30, 60, 90}));
+}
+
 class PlanoNaDespesa : public RegistrosSimples {
 protected:
     void SetUp() override {

@@ -4,6 +4,9 @@
 #include "data/tdmconf.h"
 #include "platform/db/statement.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace testing_support {
 
 Tela::Tela() : anterior_(interacao()) {
@@ -32,6 +35,26 @@ Tela::Tela() : anterior_(interacao()) {
 }
 
 Tela::~Tela() { interacao() = anterior_; }
+
+std::unique_ptr<DataModules> estacaoNoServidor(const Server& server, const QString& remoto) {
+    auto m = std::make_unique<DataModules>();
+    DataModules::Opcoes op;
+    op.caminho = remoto;
+    op.parametros = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + server.password};
+    m->criar(op);
+    return m;
+}
+
+bool esperar(const std::function<bool()>& condicao) {
+    QElapsedTimer t;
+    t.start();
+    while (!condicao()) {
+        if (t.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
 
 void ModulosTest::SetUp() {
     caminho = freshSchemaDatabase(comExemplo());

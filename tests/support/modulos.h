@@ -48,4 +48,10 @@ protected:
     std::unique_ptr<Tela> tela;
 };
 
+// A workstation's data modules over a database of the test server, as the program creates them.
+std::unique_ptr<DataModules> estacaoNoServidor(const Server& server, const QString& remoto);
+
+// Runs the event loop until the condition holds, for at most ten seconds.
+bool esperar(const std::function<bool()>& condicao);
+
 } // namespace testing_support

@@ -1,7 +1,18 @@
-#include <unistd.h>
+#include "platform/ui/application.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+// A test that ends the program (Cancelar of the connection set-up, a refused login) leaves the request behind;
+// the next test starts as a fresh program would.
+class ProgramaNovo : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ui::clearTerminateRequest(); }
+};
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -10,5 +21,6 @@ int main(int argc, char** argv) {
     if (qgetenv("CONTASPAGAR_COPIA_UNICA").isEmpty())
         qputenv("CONTASPAGAR_COPIA_UNICA", "contas-pagar-testes-" + QByteArray::number(qint64(::getpid())));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramaNovo);
     return RUN_ALL_TESTS();
 }

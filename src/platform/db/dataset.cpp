@@ -729,10 +729,36 @@ void Dataset::runPostStep(const std::function<void()>& step) {
     }
 }
 
+void Dataset::addPendingWriter(QObject* owner, std::function<void()> writer) {
+    writers_.push_back({owner, std::move(writer)});
+}
+
+void Dataset::removePendingWriters(QObject* owner) {
+    std::erase_if(writers_, [owner](const PendingWriter& w) { return !w.owner || w.owner == owner; });
+}
+
+void Dataset::writePending() {
+    // A writer that puts the row in edit comes back here through append or edit: once is enough.
+    if (writingPending_)
+        return;
+    writingPending_ = true;
+    Finally reset{[this] { writingPending_ = false; }};
+    std::erase_if(writers_, [](const PendingWriter& w) { return !w.owner; });
+    const std::vector<PendingWriter> writers = writers_;
+    for (const PendingWriter& w : writers)
+        if (w.owner)
+            w.write();
+}
+
 void Dataset::post() {
+    writePending();
+    postRow(true);
+}
+
+void Dataset::postRow(bool writeDetails) {
     if (!editing())
         return;
-    settleDetails();
+    settleDetails(writeDetails);
     runPostStep([this] {
         if (beforePost)
             beforePost(*this);
@@ -801,7 +827,8 @@ void Dataset::post() {
 void Dataset::cancel() {
     if (!editing())
         return;
-    settleDetails();
+    // What a detail's grid still holds is dropped with the rest.
+    settleDetails(false);
     if (beforeCancel)
         beforeCancel(*this);
     const bool wasInsert = state_ == DatasetState::Insert;
@@ -820,10 +847,15 @@ void Dataset::cancel() {
 }
 
 void Dataset::checkBrowseMode() {
+    writePending();
+    settleRow(true);
+}
+
+void Dataset::settleRow(bool writeDetails) {
     if (!editing())
         return;
     if (modified_)
-        post();
+        postRow(writeDetails);
     else
         cancel();
 }
@@ -987,6 +1019,7 @@ void Dataset::applyModify(PendingUpdate& u) {
             r.values[size_t(returnedIndex[j])] = now[j];
         if (hasCalc_)
             calcRow(r);
+        emit rowChanged(at);
     }
 }
 
@@ -1142,9 +1175,13 @@ void Dataset::setMaster(Dataset* master, const QStringList& linkFields) {
         master_->details_.push_back(this);
 }
 
-void Dataset::settleDetails() {
-    for (Dataset* d : details_)
-        d->checkBrowseMode();
+void Dataset::settleDetails(bool writePending) {
+    for (Dataset* d : details_) {
+        if (writePending)
+            d->checkBrowseMode();
+        else
+            d->settleRow(false);
+    }
 }
 
 void Dataset::refreshDetails() {

@@ -4,6 +4,7 @@
 #include "platform/db/statement.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -144,6 +145,13 @@ public:
     void deleteRecord();
     // Posts when changed, cancels otherwise.
     void checkBrowseMode();
+    // Controls that hold typed text not yet in the row (an open grid cell, a box still being typed in)
+    // register a writer: post and checkBrowseMode run the writers first, so what is on the screen is what is
+    // saved. A writer that refuses the text tells the user and throws AbortError, which stops the post.
+    // Cancelling runs none.
+    void addPendingWriter(QObject* owner, std::function<void()> writer);
+    void removePendingWriters(QObject* owner);
+    void writePending();
     void applyUpdates();
     void cancelUpdates();
     bool updatesPending() const { return !pending_.empty(); }
@@ -200,7 +208,9 @@ private:
     void calcRow(Row& row);
     QVariant lookupValue(const Row& row, const Field* f) const;
     void moveTo(int row, bool notify = true);
-    void settleDetails();
+    void settleDetails(bool writePending);
+    void postRow(bool writeDetails);
+    void settleRow(bool writeDetails);
     void masterChanged();
     void takeMasterParams();
     void refreshDetails();
@@ -270,6 +280,13 @@ private:
     bool closedByMaster_ = false;
     int increment_ = 1;
     std::vector<PendingUpdate> pending_;
+
+    struct PendingWriter {
+        QPointer<QObject> owner;
+        std::function<void()> write;
+    };
+    std::vector<PendingWriter> writers_;
+    bool writingPending_ = false;
 
     Dataset* master_ = nullptr;
     QStringList linkFields_;

@@ -2,11 +2,13 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/leitura.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -53,11 +55,8 @@ double Field::asFloat() const {
     const QVariant v = value();
     if (v.isNull())
         return 0.0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        double d = v.toString().toDouble(&ok);
-        return ok ? d : brasil().toDouble(v.toString());
-    }
+    if (v.typeId() == QMetaType::QString)
+        return lerValor(v.toString()).value_or(0.0);
     return v.toDouble();
 }
 QDate Field::asDate() const {
@@ -88,39 +87,63 @@ QVariant Field::coerce(const QVariant& v) const {
         DbError::raise(ErrorKind::Conversion,
                        QStringLiteral("'%1' não é %2 válido para o campo %3.").arg(v.toString(), QString::fromUtf8(what), label()));
     };
+    const bool inteiro = type_ == FieldType::Integer || type_ == FieldType::BigInt;
+    const auto foraDaFaixa = [&] {
+        DbError::raise(ErrorKind::Conversion,
+                       QStringLiteral("'%1' não vale para o campo %2: digite %3 de %4 a %5.")
+                           .arg(v.toString(), label(),
+                                inteiro ? QStringLiteral("um número inteiro") : QStringLiteral("um valor"),
+                                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*minValue),
+                                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*maxValue)));
+    };
+    const auto naFaixa = [&](double x) {
+        if (minValue && maxValue && (x < *minValue || x > *maxValue))
+            foraDaFaixa();
+    };
     switch (type_) {
     case FieldType::Integer:
     case FieldType::BigInt: {
-        if (!isText)
-            return type_ == FieldType::Integer ? QVariant(v.toInt()) : QVariant(v.toLongLong());
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            bad("um número inteiro");
-        return type_ == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+        qint64 n = 0;
+        if (!isText) {
+            n = v.toLongLong();
+        } else {
+            bool ok = false;
+            n = v.toString().trimmed().toLongLong(&ok);
+            if (!ok && minValue && maxValue)
+                foraDaFaixa();
+            if (!ok)
+                bad("um número inteiro");
+        }
+        naFaixa(double(n));
+        if (type_ == FieldType::Integer) {
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                bad("um número inteiro");
+            return QVariant(int(n));
+        }
+        return QVariant(n);
     }
     case FieldType::Double:
     case FieldType::Numeric: {
-        if (!isText)
+        if (!isText) {
+            naFaixa(v.toDouble());
             return v.toDouble();
-        const QString t = v.toString().trimmed();
-        bool ok = false;
-        double d = t.toDouble(&ok);
-        if (!ok)
-            d = brasil().toDouble(t, &ok);
-        if (!ok || !std::isfinite(d))
+        }
+        // Text is read the Brazilian way, as everywhere else a person types an amount.
+        const std::optional<double> d = lerValor(v.toString());
+        if (!d)
             bad("um número");
-        return d;
+        naFaixa(*d);
+        return *d;
     }
     case FieldType::Date: {
         if (v.typeId() == QMetaType::QDate)
             return v;
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
-        const QDate d = QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
+        const std::optional<QDate> d = lerData(v.toString());
+        if (!d)
             bad("uma data");
-        return d;
+        return *d;
     }
     case FieldType::Timestamp: {
         if (v.typeId() == QMetaType::QDateTime)

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -32,6 +33,8 @@ public:
     QString displayLabel;
     QString displayFormat; // "#,##0.00", "dd/mm/yyyy" ...
     QString editMask;
+    // Numbers outside these bounds are refused when set (both given, or neither).
+    std::optional<double> minValue, maxValue;
     bool required = false;
     bool visible = true;
     bool readOnly = false;

@@ -1,25 +1,30 @@
 #include "platform/ui/campovinculado.h"
 
+#include "platform/db/dberror.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/valoredit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace ui {
 
-namespace {
-bool semDigitos(const QString& t) {
-    for (QChar c : t)
-        if (c.isDigit())
-            return false;
-    return true;
-}
-} // namespace
-
 CampoVinculado::CampoVinculado(QLineEdit* edit, db::Dataset* dataset, const QString& campo, bool autoEdit)
     : QObject(edit), edit_(edit), dataset_(dataset), campo_(campo), autoEdit_(autoEdit) {
-    if (db::Field* f = dataset->findField(campo); f && f->dataType() == db::FieldType::Date && edit->inputMask().isEmpty())
-        edit->setInputMask(QStringLiteral("99/99/9999;_"));
+    if (db::Field* f = dataset->findField(campo)) {
+        if (f->dataType() == db::FieldType::Date && edit->inputMask().isEmpty()) {
+            edit->setInputMask(QStringLiteral("99/99/9999;_"));
+        } else if (f->dataType() == db::FieldType::String || f->dataType() == db::FieldType::FixedChar) {
+            mascara_ = MascaraEdicao(f->editMask);
+            if (!mascara_.vazia())
+                mascara_.aplicar(edit);
+            else
+                // Nothing typed is cut to the column's size: a longer text is refused with the limit.
+                edit->setMaxLength(32767);
+        }
+    }
     const auto mostrar = [this] {
         if (!gravando_)
             atualizar();
@@ -30,9 +35,27 @@ CampoVinculado::CampoVinculado(QLineEdit* edit, db::Dataset* dataset, const QStr
     connect(dataset, &db::Dataset::stateChanged, this, mostrar);
     connect(dataset, &db::Dataset::rowChanged, this, mostrar);
     connect(edit, &QLineEdit::textChanged, this, [this] {
-        if (!mostrando_)
-            protegido([this] { gravar(); });
+        if (mostrando_)
+            return;
+        pendente_ = true;
+        protegido([this] { gravar(); });
     });
+    // A post takes what the box holds, or stops when it cannot be stored.
+    dataset->addPendingWriter(this, [this] {
+        // Not while this box's own write is starting the row (append settles the rows first), nor for a box
+        // whose screen is not shown.
+        if (gravando_ || !pendente_ || !edit_ || edit_->isReadOnly() || !edit_->window()->isVisible() ||
+            !campoAtual())
+            return;
+        const db::Leitura r = leitura();
+        if (!r.ok()) {
+            recusar(r.erro);
+            throw db::AbortError();
+        }
+        if (dataset_->editing())
+            gravar();
+    });
+    edit->installEventFilter(this);
     atualizar();
     ajustarLeitura();
 }
@@ -60,6 +83,7 @@ void CampoVinculado::atualizar() {
     if (!edit_)
         return;
     mostrando_ = true;
+    pendente_ = false;
     db::Field* f = campoAtual();
     const bool vazio = !f || (dataset_->isEmpty() && !dataset_->editing());
     const QVariant v = vazio ? QVariant() : f->value();
@@ -79,48 +103,28 @@ void CampoVinculado::atualizar() {
     mostrando_ = false;
 }
 
+QString CampoVinculado::textoParaGravar() const {
+    if (!edit_)
+        return {};
+    return mascara_.vazia() ? edit_->text() : mascara_.valor(edit_);
+}
+
+db::Leitura CampoVinculado::leitura() const {
+    db::Field* f = campoAtual();
+    if (!f)
+        return {};
+    return db::lerCampo(*f, textoParaGravar());
+}
+
 void CampoVinculado::gravar() {
     db::Field* f = campoAtual();
     if (!f || !edit_ || edit_->isReadOnly())
         return;
-    const QString texto = edit_->text();
-    QVariant valor;
-    switch (f->dataType()) {
-    case db::FieldType::Date: {
-        if (semDigitos(texto))
-            break;
-        const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
-            return; // still being typed
-        valor = d;
-        break;
-    }
-    case db::FieldType::Double:
-    case db::FieldType::Numeric: {
-        if (texto.trimmed().isEmpty())
-            break;
-        bool ok = false;
-        const double v = ValorEdit::parse(texto, &ok);
-        if (!ok)
-            return;
-        valor = v;
-        break;
-    }
-    case db::FieldType::Integer:
-    case db::FieldType::BigInt: {
-        if (texto.trimmed().isEmpty())
-            break;
-        bool ok = false;
-        const qlonglong v = texto.trimmed().toLongLong(&ok);
-        if (!ok)
-            return;
-        valor = v;
-        break;
-    }
-    default:
-        if (!texto.isEmpty())
-            valor = texto;
-    }
+    const db::Leitura lida = leitura();
+    // Still being typed, or not storable: it stays in the box until the box is left or the row posted.
+    if (!lida.ok())
+        return;
+    const QVariant& valor = lida.valor;
     if (!dataset_->editing()) {
         if (!autoEdit_)
             return;
@@ -143,6 +147,41 @@ void CampoVinculado::gravar() {
         throw;
     }
     gravando_ = false;
+    pendente_ = false;
+}
+
+void CampoVinculado::recusar(const QString& erro) {
+    if (!edit_ || recusando_)
+        return;
+    recusando_ = true;
+    Mensagem(erro);
+    recusando_ = false;
+    if (edit_ && edit_->isVisible()) {
+        edit_->setFocus(Qt::OtherFocusReason);
+        edit_->selectAll();
+    }
+}
+
+bool CampoVinculado::eventFilter(QObject* o, QEvent* e) {
+    if (o == edit_ && e->type() == QEvent::FocusIn && !edit_->inputMask().isEmpty()) {
+        // An empty masked box is typed from its first blank, however the focus came in.
+        const bool nadaDigitado =
+            mascara_.vazia() ? db::semDigitos(edit_->text()) : mascara_.valor(edit_).isEmpty();
+        if (nadaDigitado)
+            edit_->setCursorPosition(0);
+    }
+    if (o == edit_ && e->type() == QEvent::FocusOut && pendente_ && !recusando_ && !edit_->isReadOnly()) {
+        // Another window on top (a message, a list) is no leaving of the box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+        QWidget* foco = QApplication::focusWidget();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && foco &&
+            foco->window() == edit_->window()) {
+            const db::Leitura r = leitura();
+            if (!r.ok())
+                recusar(r.erro);
+        }
+    }
+    return QObject::eventFilter(o, e);
 }
 
 } // namespace ui

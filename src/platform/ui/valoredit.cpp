@@ -1,8 +1,10 @@
 #include "platform/ui/valoredit.h"
 
+#include "platform/db/leitura.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cmath>
@@ -26,16 +28,15 @@ QString ValorEdit::format(double v, int decimals, bool groups) {
 }
 
 double ValorEdit::parse(const QString& text, bool* ok) {
-    static const QRegularExpression shape(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})*|\\d*)(,\\d*)?\\s*$"));
-    QString t = text.trimmed();
-    const bool good = shape.match(t).hasMatch() && t != QLatin1String("-") && t != QLatin1String(",");
-    if (ok)
-        *ok = good || t.isEmpty();
-    if (!good)
+    if (text.trimmed().isEmpty()) {
+        if (ok)
+            *ok = true;
         return 0;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    }
+    const std::optional<double> v = db::lerValor(text);
+    if (ok)
+        *ok = v.has_value();
+    return v.value_or(0);
 }
 
 double ValorEdit::value() const { return parse(text()); }
@@ -45,26 +46,59 @@ void ValorEdit::setValue(double v) { setText(format(v, decimals, !hasFocus())); 
 void ValorEdit::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     if (t == QLatin1String(".") || t == QLatin1String(",")) {
-        // One decimal separator: a second one typed is ignored unless it replaces the selected one.
-        const QString rest = text().remove(selectionStart() < 0 ? 0 : selectionStart(), selectedText().size());
-        if (!rest.contains(QLatin1Char(',')))
-            insert(QStringLiteral(","));
+        if (!isReadOnly())
+            separador(t[0]);
         return;
     }
-    if (t.size() == 1 && t[0].isPrint() && !t[0].isDigit() && t != QLatin1String("-"))
+    if (t.size() == 1 && t[0].isPrint() && !t[0].isDigit() && t != QLatin1String("-") &&
+        !(e->modifiers() & Qt::ControlModifier)) {
+        QApplication::beep();
         return;
+    }
     QLineEdit::keyPressEvent(e);
+}
+
+void ValorEdit::separador(QChar tecla) {
+    QString texto = text();
+    int pos = cursorPosition();
+    if (hasSelectedText()) {
+        pos = selectionStart();
+        texto.remove(pos, selectedText().size());
+    }
+    const int virgula = int(texto.indexOf(QLatin1Char(',')));
+    if (tecla == QLatin1Char('.') && virgula >= pos) {
+        // A comma follows: this is a thousands point.
+        texto.insert(pos, QLatin1Char('.'));
+        ++pos;
+    } else {
+        // The decimal comma; one already there gives way to it, so the digits stay in their order.
+        if (virgula >= 0) {
+            texto.remove(virgula, 1);
+            if (virgula < pos)
+                --pos;
+        }
+        texto.insert(pos, QLatin1Char(','));
+        ++pos;
+    }
+    setText(texto);
+    setCursorPosition(pos);
 }
 
 void ValorEdit::focusInEvent(QFocusEvent* e) {
     bool ok = false;
     const double v = parse(text(), &ok);
+    // Shown without thousands points while typed in; a selection made before (a grid cell opening) stays.
+    const bool tudo = hasSelectedText() && selectedText() == text();
     if (ok)
         setText(format(v, decimals, false));
+    if (tudo)
+        selectAll();
     QLineEdit::focusInEvent(e);
-    // The whole amount selected, so typing replaces it.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus())
+    // The whole amount selected, so typing replaces it; not once typing has begun (a grid cell opens on
+    // the first key).
+    const QString aoEntrar = text();
+    QTimer::singleShot(0, this, [this, aoEntrar] {
+        if (hasFocus() && text() == aoEntrar)
             selectAll();
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/eventos.h"
 #include "platform/db/statement.h"
+#include "support/modulos.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -14,20 +15,10 @@
 
 namespace {
 
+using testing_support::esperar;
+
 QString S(const char* s) {
     return QString::fromUtf8(s);
-}
-
-// Runs the event loop until the condition holds, for at most ten seconds.
-bool esperar(const std::function<bool()>& condicao) {
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
 }
 
 // What a listener has reported so far.

@@ -57,9 +57,17 @@ TEST(ValorEdit, ParsesBrazilianAmounts) {
         const char* texto;
         bool ok;
         double valor;
-    } casos[] = {{"1.234,56", true, 1234.56}, {"1234,56", true, 1234.56}, {"0,00", true, 0},
-                 {"-3,5", true, -3.5},        {"12", true, 12},           {"1,2,3", false, 0},
-                 {"12.34", false, 0},         {"abc", false, 0},          {"", true, 0}};
+    } casos[] = {{"1.234,56", true, 1234.56},
+                 {"1234,56", true, 1234.56},
+                 {"0,00", true, 0},
+                 {"-3,5", true, -3.5},
+                 {"12", true, 12},
+                 {"1,2,3", false, 0},
+                 {"12.34", true, 12.34},
+                 {"1.234", true, 1234},
+                 {"abc", false, 0},
+                 {"1.2.3", false, 0},
+                 {"", true, 0}};
     for (const auto& c : casos) {
         bool ok = false;
         EXPECT_DOUBLE_EQ(ui::ValorEdit::parse(QString::fromLatin1(c.texto), &ok), c.valor) << c.texto;
