@@ -339,8 +339,9 @@ TEST_F(RelatorioDesigner, NewItemsLandInsideThePageWhereTheUserLooks) {
         QTest::mouseClick(d.BtnTexto, Qt::LeftButton);
         const Item* novo = d.Canvas->currentItem();
         ASSERT_NE(novo, nullptr) << c.nome;
-        if (c.onde)
+        if (c.onde) {
             EXPECT_EQ(novo->rect, *c.onde) << c.nome << ": " << novo->rect.x() << ", " << novo->rect.y();
+        }
         EXPECT_GE(novo->rect.left(), 0) << c.nome;
         EXPECT_LE(novo->rect.right(), 190) << c.nome;
         const QRectF visto(-d.Canvas->pos(), d.AreaPagina->viewport()->size());
