@@ -4,8 +4,7 @@
 #include "access/tfusuarios.h"
 #include "data/tdmconf.h"
 #include "platform/ui/modal.h"
-
-#include <QScreen>
+#include "platform/ui/utilitariosui.h"
 
 namespace {
 PesquisaCadastro::Declaracao declaracao() {
@@ -32,13 +31,8 @@ TFAcoes::TFAcoes(TFUsuarios* usuarios) : PesquisaCadastro(declaracao(), usuarios
 
 void TFAcoes::showEvent(QShowEvent* e) {
     PesquisaCadastro::showEvent(e);
-    // Beside the main window's right edge.
-    QWidget* principal = usuarios_ ? usuarios_->window() : nullptr;
-    if (principal && principal->parentWidget())
-        principal = principal->parentWidget()->window();
-    const int largura =
-        principal ? principal->width() : (screen() ? screen()->availableGeometry().width() : 800);
-    move(largura - width() - 20, 20);
+    if (usuarios_)
+        PosicionarAoLado(this, usuarios_->window(), true);
 }
 
 void TFAcoes::abrirEdicao() {

@@ -4,8 +4,7 @@
 #include "access/tfusuarios.h"
 #include "data/tdmconf.h"
 #include "platform/ui/modal.h"
-
-#include <QScreen>
+#include "platform/ui/utilitariosui.h"
 
 namespace {
 PesquisaCadastro::Declaracao declaracao() {
@@ -32,8 +31,8 @@ TFTabelas::TFTabelas(TFUsuarios* usuarios) : PesquisaCadastro(declaracao(), usua
 
 void TFTabelas::showEvent(QShowEvent* e) {
     PesquisaCadastro::showEvent(e);
-    if (QScreen* tela = screen())
-        move(tela->availableGeometry().topLeft() + QPoint(20, 20));
+    if (usuarios_)
+        PosicionarAoLado(this, usuarios_->window(), false);
 }
 
 void TFTabelas::abrirEdicao() {

@@ -95,6 +95,7 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     Grid = new ui::GradeEditavel(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->podeIncluir = false;
+    Grid->enterDesce = true; // the plan's list below must not take the next arrow key
     Grid->setDataset(m->QParcelasContas, {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 10},
                                           {QStringLiteral("VALORPARCELA"), S("Valor"), 13},
                                           {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11},

@@ -94,9 +94,11 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     ImLogo->setObjectName(QStringLiteral("ImLogo"));
     ImLogo->setFixedSize(180, 120);
     ImLogo->setAlignment(Qt::AlignCenter);
-    ImLogo->setStyleSheet(
-        QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; color: #8090a0; }"));
-    ImLogo->setToolTip(s("Botão direito: Abrir (Ctrl+A) ou Limpar (Ctrl+Del) o logotipo"));
+    ImLogo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; color: #8090a0; }"
+                                         "QLabel:focus { border: 2px solid #3c78b4; }"));
+    // Reached by Tab or a click; its keys act only there, so Ctrl+A in a text box still selects the text.
+    ImLogo->setFocusPolicy(Qt::StrongFocus);
+    ImLogo->setToolTip(s("Botão direito, ou Ctrl+A / Ctrl+Del com o logotipo selecionado: Abrir ou Limpar"));
     MnLogo = new QMenu(this);
     MnAbrir = MnLogo->addAction(QStringLiteral("Abrir"));
     MnAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -104,7 +106,10 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     MnLimpar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     ImLogo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ImLogo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { MnLogo->popup(ImLogo->mapToGlobal(p)); });
+            [this](const QPoint& p) {
+                ImLogo->setFocus();
+                MnLogo->popup(ImLogo->mapToGlobal(p));
+            });
 
     GrFiliais = new ui::GradeEditavel(PnGeral);
     GrFiliais->setObjectName(QStringLiteral("GrFiliais"));
@@ -200,12 +205,12 @@ bool TFEmpresa::Teclas(QWidget* foco, QKeyEvent* k) {
         GrFiliais->setFocus();
         return true;
     case Qt::Key_A:
-        if (!ctrl)
+        if (!ctrl || foco != ImLogo)
             return false;
         MnAbrir->trigger();
         return true;
     case Qt::Key_Delete:
-        if (ctrl) {
+        if (ctrl && foco == ImLogo) {
             MnLimpar->trigger();
             return true;
         }

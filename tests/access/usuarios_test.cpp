@@ -217,6 +217,14 @@ TEST_F(Usuarios, CompanionListsAddRightsAndTheirDialogsTouchOnlyTheirOwnRow) {
     TFAcoes* lAcoes = tela_->acoes();
     ASSERT_TRUE(tabelas && lAcoes);
     QApplication::processEvents();
+    // Neither companion hides a command of the users screen, even on this small screen.
+    for (const QPushButton* b : {tela_->BtnNovo, tela_->BtnAlterar, tela_->BtnGravar, tela_->BtnCancelar,
+                                 tela_->BtnSenha, tela_->BtnAcessoGeral, tela_->BtnExcluir, tela_->BtnTabelas,
+                                 tela_->BtnAcoes}) {
+        const QRect botao(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_FALSE(lAcoes->frameGeometry().intersects(botao)) << b->objectName().toStdString();
+        EXPECT_FALSE(tabelas->frameGeometry().intersects(botao)) << b->objectName().toStdString();
+    }
     // No table right chosen yet: a double click on an action does nothing.
     const auto duplo = [](DbGrid* g) {
         const QModelIndex i = g->model()->index(0, 0);

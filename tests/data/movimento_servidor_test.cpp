@@ -20,14 +20,7 @@ protected:
         b = estacao();
     }
 
-    std::unique_ptr<DataModules> estacao() {
-        auto m = std::make_unique<DataModules>();
-        DataModules::Opcoes op;
-        op.caminho = remoto;
-        op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + server.password};
-        m->criar(op);
-        return m;
-    }
+    std::unique_ptr<DataModules> estacao() { return testing_support::estacaoNoServidor(server, remoto); }
 
     // The payment screen's work on one installment: a payment row, then settling it.
     void pagar(DataModules* m, int parcela) {

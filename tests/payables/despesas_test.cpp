@@ -142,13 +142,20 @@ TEST_F(Despesas, InstallmentsTypedInTheGridAreReadExactly) {
         ui::GradeEditavel* g = p->Grid;
         ModalStub mensagens;
         const auto celula = [&](int coluna, const char* texto) {
-            g->setFocus(); // Enter left the grid for the next control
             g->setCurrentIndex(g->model()->index(0, coluna));
             for (const char* c = texto; *c; ++c)
                 QTest::keyClick(p->focusWidget(), *c);
             QTest::keyClick(p->focusWidget(), Qt::Key_Return);
         };
+        g->setFocus();
         celula(1, "150.50");
+        // Enter ends the cell and goes down a row; the next arrow key is the grid's, never the plan's.
+        EXPECT_EQ(p->focusWidget(), g);
+        EXPECT_EQ(g->currentIndex(), g->model()->index(1, 1));
+        const QString plano = p->CbFormaPgto->currentText();
+        QTest::keyClick(p->focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(g->currentIndex(), g->model()->index(2, 1));
+        EXPECT_EQ(p->CbFormaPgto->currentText(), plano);
         celula(2, "31022025");
         EXPECT_TRUE(g->editandoCelula());
         QTest::keyClick(p->focusWidget(), Qt::Key_Escape);

@@ -13,7 +13,9 @@
 #include "support/modulos.h"
 #include "support/teclado.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -120,8 +122,16 @@ TEST_F(Fornecedores, NewSupplierIsSavedWithItsAddress) {
         g->setCurrentIndex(g->model()->index(0, 0));
         digitar(g, QStringLiteral("R"));
         digitar(f->focusWidget(), QStringLiteral("ua das Araucárias"));
+        // Tab by tab to the city, whose list drops down by itself when the cursor gets there.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        auto* cidade = qobject_cast<QComboBox*>(g->indexWidget(g->model()->index(0, 4)));
+        ASSERT_TRUE(cidade);
+        EXPECT_TRUE(cidade->view()->isVisible()) << "the city list is open";
+        cidade->hidePopup();
+        cidade->setCurrentIndex(cidade->findText(QStringLiteral("Curitiba")));
         QTest::keyClick(f->focusWidget(), Qt::Key_Return);
-        g->model()->setData(g->model()->index(0, 4), 4); // Curitiba, as the city drop-down stores it
         QTest::keyClick(f->focusWidget(), Qt::Key_F6);
     });
     TFPesqForncedor lista;

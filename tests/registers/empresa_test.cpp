@@ -202,6 +202,13 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
         TFEmpresa e;
         e.show();
         QApplication::processEvents();
+        // In a text box Ctrl+A selects its text; the picker belongs to the logo.
+        auto* campo = qobject_cast<QLineEdit*>(e.focusWidget());
+        ASSERT_TRUE(campo);
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(e.ImLogo->pixmap().isNull());
+        EXPECT_EQ(campo->selectedText(), campo->text());
+        QTest::mouseClick(e.ImLogo, Qt::LeftButton);
         QTest::keyClick(e.focusWidget(), Qt::Key_A, Qt::ControlModifier);
         EXPECT_FALSE(e.ImLogo->pixmap().isNull());
         QTest::keyClick(e.focusWidget(), Qt::Key_F6);
@@ -213,6 +220,7 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
         TFEmpresa e;
         e.show();
         QApplication::processEvents();
+        e.ImLogo->setFocus();
         QTest::keyClick(e.focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_TRUE(e.ImLogo->pixmap().isNull());
         EXPECT_TRUE(Dm()->Transaction->dirty()); // written at once

@@ -273,11 +273,13 @@ void GradeEditavel::seguirDataset(int row) {
 
 void GradeEditavel::abrirListaSeLookup(const QModelIndex& index) {
     auto* m = static_cast<ModeloEditavel*>(model_);
-    if (!index.isValid() || !hasFocus() || !ehLookup(m->campo(index.column())))
+    // Arriving by Tab from a cell being typed, the focus is still in that cell's editor.
+    const auto focoNaGrade = [this] { return hasFocus() || isAncestorOf(QApplication::focusWidget()); };
+    if (!index.isValid() || !focoNaGrade() || !ehLookup(m->campo(index.column())))
         return;
     // The list opens by itself when the cursor enters a looked-up column.
-    QTimer::singleShot(0, this, [this, index] {
-        if (!hasFocus() || currentIndex() != index)
+    QTimer::singleShot(0, this, [this, index, focoNaGrade] {
+        if (!focoNaGrade() || currentIndex() != index)
             return;
         edit(index);
         if (auto* combo = qobject_cast<QComboBox*>(indexWidget(index) ? indexWidget(index) : focusWidget()))
@@ -454,7 +456,11 @@ void GradeEditavel::keyPressEvent(QKeyEvent* e) {
         if (!concluirEdicao())
             return;
         protegido([&] { d->checkBrowseMode(); });
-        focusNext(this);
+        if (!enterDesce) {
+            focusNext(this);
+        } else if (const QModelIndex i = currentIndex(); i.isValid() && i.row() + 1 < model_->rowCount()) {
+            setCurrentIndex(model_->index(i.row() + 1, i.column()));
+        }
         return;
     default:
         // Typing into an empty grid begins its first row.

@@ -26,6 +26,9 @@ public:
 
     // False: only the rows there are may be changed (no Insert, no append with the down arrow).
     bool podeIncluir = true;
+    // Enter ends the cell and goes down a row, staying in the grid (a list typed cell by cell); otherwise
+    // it leaves the grid for the next control.
+    bool enterDesce = false;
 
     // Writes the cell being typed into its row and closes it: true when done, or when no cell is open; false
     // when its text was refused (the message shown, the cell still open with the text).

@@ -16,3 +16,8 @@ bool FormAberto(const QWidget* janela);
 QString TextoDaQuery(db::Dataset* dataset);
 // Replaces the clipboard's text with TextoDaQuery.
 void CopiarQuery(db::Dataset* dataset);
+
+// Moves a companion window beside the reference window (on the side asked, else the other), its top level
+// with the reference's; where neither side has room, at the screen's left edge, so the reference's buttons
+// on its right stay in sight.
+void PosicionarAoLado(QWidget* janela, const QWidget* referencia, bool aDireita);
