@@ -2,7 +2,7 @@
 
 #include "data/tdmconf.h"
 #include "platform/ui/modal.h"
-#include "registers/cpfcnpj.h"
+#include "common/cpfcnpj.h"
 
 #include <QLineEdit>
 

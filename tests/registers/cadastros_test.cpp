@@ -5,7 +5,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/modalstub.h"
-#include "registers/cpfcnpj.h"
+#include "common/cpfcnpj.h"
 #include "registers/tffornecedores.h"
 #include "registers/tflocforn.h"
 #include "registers/tfpesqforncedor.h"

@@ -1,4 +1,4 @@
-#include "registers/cpfcnpj.h"
+#include "common/cpfcnpj.h"
 
 namespace cpfcnpj {
 
