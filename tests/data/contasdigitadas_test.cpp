@@ -1,0 +1,122 @@
+#include "support/modulos.h"
+
+#include "data/contasdigitadas.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/dberror.h"
+#include "platform/db/statement.h"
+
+namespace cd = contasdigitadas;
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString linha = S("00195260118159083016261318609130816660000123456");
+const QString chave = S("35261111222333000181550010000012341123456780");
+} // namespace
+
+class ContasDigitadasTest : public testing_support::ModulosTest {
+protected:
+    db::Transaction* tr() { return modulos->dmMovimento->TsMovimento; }
+};
+
+// A line kept with an installment is named when another installment gets it, leaves with its installment,
+// and waits for the entry's commit like the rest of it.
+TEST_F(ContasDigitadasTest, ABoletoLineBelongsToOneInstallment) {
+    cd::GuardarCodigos(tr(), 2, {linha, S("000201...")});
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS")), 0) << "not before the entry is saved";
+    tr()->commit();
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS WHERE CODPARCELA = 2 AND LINHADIGITAVEL = '%1'").arg(linha)), 1);
+    EXPECT_EQ(cd::CodigosDaParcela(tr(), 2).linha, linha);
+    EXPECT_TRUE(cd::ParcelaComLinha(tr(), linha, 2).isEmpty()) << "its own installment";
+    const QString outra = cd::ParcelaComLinha(tr(), linha, 3);
+    EXPECT_TRUE(outra.contains(S("a parcela 2"))) << outra.toStdString();
+    EXPECT_TRUE(outra.contains(S("Serraria Paraná"))) << outra.toStdString();
+    EXPECT_TRUE(outra.contains(S("3.000,00"))) << outra.toStdString();
+
+    cd::GuardarCodigos(tr(), 2, {});
+    EXPECT_TRUE(cd::CodigosDaParcela(tr(), 2).linha.isEmpty());
+    cd::GuardarCodigos(tr(), 2, {linha, {}});
+    db::executeSql(tr(), S("DELETE FROM PARCELASCONTAS WHERE CODPARCELA = 2"));
+    EXPECT_TRUE(cd::ParcelaComLinha(tr(), linha, 3).isEmpty()) << "gone with its installment";
+    tr()->rollback();
+}
+
+TEST_F(ContasDigitadasTest, ANoteIsImportedOnce) {
+    EXPECT_TRUE(cd::MovimentoDaNota(tr(), chave).isEmpty());
+    cd::GuardarChaveNFe(tr(), 1, chave);
+    const QString ja = cd::MovimentoDaNota(tr(), chave);
+    EXPECT_TRUE(ja.contains(S("o movimento 1 (004512 de Serraria Paraná"))) << ja.toStdString();
+    EXPECT_THROW(cd::GuardarChaveNFe(tr(), 2, chave), db::DbError) << "the server refuses a second movement";
+    tr()->rollback();
+}
+
+TEST_F(ContasDigitadasTest, TheIssuerIsFoundByItsNumberOrRegistered) {
+    EXPECT_EQ(cd::FornecedorPorDocumento(tr(), S("11.222.333/0001-81")), 2) << "written without dots";
+    EXPECT_EQ(cd::FornecedorPorDocumento(tr(), S("12.345.678/0001-95")), 0);
+    nfe::Emitente e;
+    e.documento = S("12345678000195");
+    e.nome = S("Madeireira Boa Vista & Filhos Ltda");
+    e.fantasia = S("Boa Vista");
+    e.logradouro = S("Rua das Araucárias");
+    e.numero = S("120");
+    e.cidade = S("CURITIBA");
+    e.uf = S("PR");
+    e.cep = S("80010-000");
+    e.fone = S("4133221100");
+    e.inscricaoEstadual = S("9012345678");
+    const int cod = cd::CadastrarFornecedor(tr(), e);
+    EXPECT_EQ(cd::FornecedorPorDocumento(tr(), e.documento), cod);
+    e.documento = S("52998224725");
+    e.cidade = S("Londrina");
+    const int outro = cd::CadastrarFornecedor(tr(), e);
+    tr()->commit();
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CODFORNECEDOR = %1 AND NOME = 'Boa Vista' AND "
+                       "CGCCPF = '12.345.678/0001-95' AND STATUS = 'A' AND LIXEIRA = 'N'").arg(cod)),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM ENDERECOSFORN WHERE CODFORNECEDOR = %1 AND CODCIDADE = 4 AND "
+                       "CEP = '80010000'").arg(cod)),
+              1)
+        << "the city of the register, found whatever its case";
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM ENDERECOSFORN E JOIN CIDADES C ON C.CODCIDADE = E.CODCIDADE "
+                       "WHERE E.CODFORNECEDOR = %1 AND C.DESCRICAO = 'Londrina'").arg(outro)),
+              1)
+        << "a city not registered is added";
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODFORNECEDOR = %1 AND DDD = '41' AND "
+                       "PREFIXO = '3322' AND SUFIXO = '1100'").arg(cod)),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CGCCPF = '529.982.247-25'")), 1);
+}
+
+TEST_F(ContasDigitadasTest, ARepeatedBillIsNamed) {
+    const QDate em15 = QDate::currentDate().addDays(15);
+    const struct {
+        int fornecedor;
+        const char* documento;
+        cd::Parcela parcela;
+        int movimento;
+        const char* diz;
+    } casos[] = {
+        {1, "004512", {10, em15.addDays(1)}, 0, "documento 004512"},
+        {1, " 004512 ", {10, em15.addDays(1)}, 0, "movimento 1"},
+        {1, "999", {3000, em15}, 0, "parcela 2 do movimento 1"},
+        {1, "999", {3000.001, em15}, 0, "parcela 2"},
+        {1, "004512", {3000, em15}, 1, ""}, // the movement itself, being altered
+        {2, "004512", {3000, em15}, 0, ""},  // another supplier
+        {1, "999", {3000, em15.addDays(-30)}, 0, ""}, // the paid one
+    };
+    for (const auto& c : casos) {
+        const QString diz = cd::ContaRepetida(tr(), c.fornecedor, S(c.documento), {c.parcela}, c.movimento);
+        if (*c.diz)
+            EXPECT_TRUE(diz.contains(S(c.diz))) << c.documento << ": " << diz.toStdString();
+        else
+            EXPECT_TRUE(diz.isEmpty()) << c.documento << ": " << diz.toStdString();
+    }
+}
+
+TEST_F(ContasDigitadasTest, ASupplierKeepsOnePixKey) {
+    cd::GuardarChavePix(tr(), 3, S(" contas@imobiliaria.com.br "), S("e-mail"));
+    cd::GuardarChavePix(tr(), 3, S("+5519999887766"), S("telefone"));
+    EXPECT_EQ(cd::ChavePixDoFornecedor(tr(), 3), S("+5519999887766"));
+    cd::GuardarChavePix(tr(), 3, {}, {});
+    EXPECT_TRUE(cd::ChavePixDoFornecedor(tr(), 3).isEmpty());
+    tr()->rollback();
+}
