@@ -101,6 +101,12 @@ QString DocumentoFormatado(const QString& texto) {
     return d;
 }
 
+QString NomeDoFornecedor(db::Transaction* tr, int codFornecedor) {
+    const auto r =
+        db::executeSql(tr, QStringLiteral("SELECT NOME FROM FORNECEDORES WHERE CODFORNECEDOR = ?"), {codFornecedor});
+    return r.empty() ? QString() : r[0].toString();
+}
+
 int CadastrarFornecedor(db::Transaction* tr, const nfe::Emitente& e) {
     const int cod = db::executeSql(tr, QStringLiteral("SELECT GEN_ID(GEN_FORNECEDORES, 1) FROM RDB$DATABASE"))[0].toInt();
     const QString nome = (e.fantasia.isEmpty() ? e.nome : e.fantasia).left(70);
@@ -143,6 +149,20 @@ int CadastrarFornecedor(db::Transaction* tr, const nfe::Emitente& e) {
                                       "VALUES (GEN_ID(GEN_CONTATOSFORN, 1), ?, ?, ?, ?)"),
                        {cod, fone.left(2), fone.mid(2, 4), fone.mid(6, 4)});
     return cod;
+}
+
+bool DestinadaAEmpresa(db::Transaction* tr, const QString& destinatario) {
+    const auto r = db::selectSql(tr, QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE CNPJ IS NOT NULL"));
+    bool algum = false;
+    for (const auto& linha : r) {
+        const QString cnpj = digitos(linha[0].toString());
+        if (cnpj.isEmpty())
+            continue;
+        algum = true;
+        if (cnpj == digitos(destinatario))
+            return true;
+    }
+    return !algum;
 }
 
 QString ChavePixDoFornecedor(db::Transaction* tr, int codFornecedor) {

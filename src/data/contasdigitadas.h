@@ -36,9 +36,14 @@ void GuardarChaveNFe(db::Transaction* tr, int codMovimento, const QString& chave
 int FornecedorPorDocumento(db::Transaction* tr, const QString& digitos);
 // Registers the note's issuer as an active supplier with its address (the city found by name and state, or
 // added) and phone; returns its code.
+QString NomeDoFornecedor(db::Transaction* tr, int codFornecedor);
 int CadastrarFornecedor(db::Transaction* tr, const nfe::Emitente& emitente);
 // "11.222.333/0001-81" or "529.982.247-25".
 QString DocumentoFormatado(const QString& digitos);
+
+// Whether the note is addressed to the company (its CNPJ as the register has it, any punctuation); true when the
+// company has no CNPJ to compare.
+bool DestinadaAEmpresa(db::Transaction* tr, const QString& destinatario);
 
 QString ChavePixDoFornecedor(db::Transaction* tr, int codFornecedor);
 // Empty key: the supplier keeps none. The key must be of a known form (checked by the caller).

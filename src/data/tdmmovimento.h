@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/nfe.h"
 #include "data/datamodules.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -195,6 +196,20 @@ public:
     void ConfirmarDepositos(const QList<int>& codCheques, const QDate& data);
     // The return of a cheque to pay, committed at once when the dialog records it.
     bool ConfirmarDevolucao(int codCheque);
+
+    // --- bills read rather than typed
+    // The movement just begun by the entry's "Novo" filled from a supplier's note: the supplier (registered first
+    // when codFornecedor is 0), document, value and description, date of issue, and one installment per
+    // duplicata (one of the whole amount, due on the date of issue, when the note has none); the note's key kept
+    // with the movement. Nothing is committed: the entry's "Gravar" does, "Cancelar" undoes all of it.
+    void PreencherComNota(const nfe::Nota& nota, int codFornecedor);
+    // Another bill of the entry's supplier with its document number, or an open installment of the same amount
+    // and due date, named for the question before saving; empty when none.
+    QString ContaRepetida();
+    // A boleto (its line's digits) or PIX code read for the current installment of QParcelasContas: kept with it,
+    // its amount (when given) and due date (when given) taken from a boleto; a PIX code's amount only when the
+    // installment has none. Refused, with the text why, when another installment already has the boleto.
+    QString CodigoNaParcela(const QString& codigo, bool pix, double valor, const QDate& vencimento);
 
     // Posts a dataset of this module: a failed write to the server shows the dataset's "Nao foi possível
     // gravar ..." message and stops the action (db::AbortError), the change kept in the cache. A screen's own

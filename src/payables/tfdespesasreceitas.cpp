@@ -1,5 +1,7 @@
 #include "payables/tfdespesasreceitas.h"
 
+#include "payables/importarnfe.h"
+
 #include "common/utilitarios.h"
 #include "dialogs/dialogos.h"
 #include "dialogs/telas.h"
@@ -8,6 +10,7 @@
 #include "data/tdmconf.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
+#include "payables/importarnfe.h"
 #include "payables/tfajuda.h"
 #include "payables/tfparcelasmov.h"
 #include "platform/db/transactionguard.h"
@@ -245,7 +248,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     MnCalculadora->setShortcut(QKeySequence(Qt::Key_F12));
     MnExcluir = Menu->addAction(S("Excluir Movimentação"));
     MnExcluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    for (QAction* a : {MnCFOP, MnFormasPgto, MnCalculadora, MnExcluir}) {
+    MnImportarNFe = Menu->addAction(S("Importar NF-e"));
+    MnImportarNFe->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    for (QAction* a : {MnCFOP, MnFormasPgto, MnCalculadora, MnExcluir, MnImportarNFe}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -275,6 +280,7 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     ui::ligar(MnCFOP, &QAction::triggered, this, [this] { MnCFOPClick(); });
     ui::ligar(MnFormasPgto, &QAction::triggered, this, [this] { MnFormasPgtoClick(); });
     ui::ligar(MnExcluir, &QAction::triggered, this, [this] { MnExcluirClick(); });
+    ui::ligar(MnImportarNFe, &QAction::triggered, this, [this] { ImportarNFe(this); });
     ui::ligar(CbTipo, &QComboBox::activated, this, [this] { ConfigurarTipo(); });
 
     auto* meio = new QHBoxLayout;
@@ -490,6 +496,9 @@ void TFDespesasReceitas::BtnSalvarClick() {
         if (!divergencia.isEmpty() && !MensagemSimNao(divergencia + S("\nGravar assim mesmo?")))
             return;
     }
+    // The same bill entered twice would be paid twice.
+    if (const QString repetida = m->ContaRepetida(); !repetida.isEmpty() && !MensagemSimNao(repetida + S("\nGravar assim mesmo?")))
+        return;
     m->Gravar(mov);
     m->TsMovimento->commitRetaining();
     Habilitar();

@@ -63,6 +63,7 @@ public:
     QAction* MnFormasPgto;
     QAction* MnCalculadora;
     QAction* MnExcluir;
+    QAction* MnImportarNFe;
 
     bool novo() const { return novo_; }
 

@@ -1,5 +1,8 @@
 #include "payables/tfparcelasmov.h"
 
+#include "data/contasdigitadas.h"
+#include "payables/tfcodigoconta.h"
+
 #include "dialogs/dialogos.h"
 #include "dialogs/telas.h"
 #include "data/tdm.h"
@@ -121,9 +124,11 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     MnFormasPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     MnMostraPgto = Menu->addAction(S("Mostra Pagamentos"));
     MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    MnCodigo = Menu->addAction(S("Boleto ou PIX da Parcela"));
+    MnCodigo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     MnSair = Menu->addAction(S("Sair"));
     MnSair->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {MnFaturar, MnFormasPgto, MnMostraPgto}) {
+    for (QAction* a : {MnFaturar, MnFormasPgto, MnMostraPgto, MnCodigo}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -136,6 +141,7 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     ui::ligar(MnFaturar, &QAction::triggered, this, [this] { MnFaturarClick(); });
     ui::ligar(MnFormasPgto, &QAction::triggered, this, [this] { MnFormasPgtoClick(); });
     ui::ligar(MnMostraPgto, &QAction::triggered, this, [this] { MnMostraPgtoClick(); });
+    ui::ligar(MnCodigo, &QAction::triggered, this, [this] { MnCodigoClick(); });
     ui::ligar(MnSair, &QAction::triggered, this, [this] { MnSairClick(); });
 
     auto* topo = new QGridLayout;
@@ -163,7 +169,14 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(topo);
     lay->addWidget(Grid, 1);
+    LbCodigo = new QLabel(this);
+    LbCodigo->setObjectName(QStringLiteral("LbCodigo"));
+    LbCodigo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lay->addWidget(LbCodigo);
     lay->addLayout(dialogos::linhaBotoes({BtnGerar, BtnAlterar, BtnLimpar, BtnSair}));
+    connect(m->QParcelasContas, &db::Dataset::rowChanged, this, [this] { mostrarCodigo(); });
+    connect(m->QParcelasContas, &db::Dataset::rowsReset, this, [this] { mostrarCodigo(); });
+    mostrarCodigo();
     resize(720, 440);
 
     CbFormaPgto->installEventFilter(this);
@@ -340,4 +353,41 @@ void TFParcelasMov::done(int r) {
             parcelas->first();
     });
     QDialog::done(r);
+}
+
+void TFParcelasMov::mostrarCodigo() {
+    db::Dataset* p = DmMovimento()->QParcelasContas;
+    QString texto = S("Ctrl+B: boleto ou PIX da parcela");
+    if (p->active() && !p->isEmpty() && !p->field(QStringLiteral("CODPARCELA"))->isNull()) {
+        const auto c = contasdigitadas::CodigosDaParcela(DmMovimento()->TsMovimento,
+                                                         p->field(QStringLiteral("CODPARCELA"))->asInteger());
+        if (!c.linha.isEmpty())
+            texto = S("Boleto: %1   (Ctrl+B mostra e copia)").arg(boleto::formatarLinha(c.linha));
+        else if (!c.pix.isEmpty())
+            texto = S("PIX: %1   (Ctrl+B mostra e copia)").arg(c.pix.left(60) + (c.pix.size() > 60 ? S("…") : QString()));
+    }
+    LbCodigo->setText(texto);
+}
+
+void TFParcelasMov::MnCodigoClick() {
+    TDmMovimento* m = DmMovimento();
+    db::Dataset* p = m->QParcelasContas;
+    if (!p->active() || p->isEmpty() || !Grid->concluirEdicao())
+        return;
+    const auto atuais = contasdigitadas::CodigosDaParcela(m->TsMovimento, p->field(QStringLiteral("CODPARCELA"))->asInteger());
+    TFCodigoConta d(atuais.linha.isEmpty() ? atuais.pix : atuais.linha, this);
+    // Outside an entry being edited the code is only shown, and copied.
+    d.BtnConfirmar->setEnabled(editando());
+    if (execModal(&d) != QDialog::Accepted || !editando())
+        return;
+    const boleto::Leitura& b = d.leituraBoleto();
+    const QString recusa = m->CodigoNaParcela(d.codigo(), d.ehPix(), d.ehPix() ? d.codigoPix().valor : b.valor,
+                                              d.ehPix() ? QDate() : b.vencimento);
+    if (!recusa.isEmpty()) {
+        Aviso(recusa);
+        return;
+    }
+    if (!d.ehPix() && b.valor <= 0)
+        Mensagem(S("O boleto não traz o valor: digite-o na parcela."));
+    mostrarCodigo();
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -42,7 +43,9 @@ public:
     QAction* MnFaturar;
     QAction* MnFormasPgto;
     QAction* MnMostraPgto;
+    QAction* MnCodigo;
     QAction* MnSair;
+    QLabel* LbCodigo; // the boleto or PIX code of the current installment
 
     void BtnGerarClick();
     void BtnAlterarClick();
@@ -50,6 +53,7 @@ public:
     void MnFaturarClick();
     void MnFormasPgtoClick();
     void MnMostraPgtoClick();
+    void MnCodigoClick();
     bool podeSair();
     void trocouPlano(ui::ComboVinculado* plano, const QVariant& novo);
     void MnSairClick();
@@ -60,6 +64,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void mostrarCodigo();
     QVariant planoAnterior_;
     bool editando() const;
     QList<ui::CampoVinculado*> campos_;

@@ -51,9 +51,9 @@ TEST_F(ContasDigitadasTest, ANoteIsImportedOnce) {
 
 TEST_F(ContasDigitadasTest, TheIssuerIsFoundByItsNumberOrRegistered) {
     EXPECT_EQ(cd::FornecedorPorDocumento(tr(), S("11.222.333/0001-81")), 2) << "written without dots";
-    EXPECT_EQ(cd::FornecedorPorDocumento(tr(), S("12.345.678/0001-95")), 0);
+    EXPECT_EQ(cd::FornecedorPorDocumento(tr(), S("45.812.345/0001-88")), 0);
     nfe::Emitente e;
-    e.documento = S("12345678000195");
+    e.documento = S("45812345000188");
     e.nome = S("Madeireira Boa Vista & Filhos Ltda");
     e.fantasia = S("Boa Vista");
     e.logradouro = S("Rua das Araucárias");
@@ -70,7 +70,7 @@ TEST_F(ContasDigitadasTest, TheIssuerIsFoundByItsNumberOrRegistered) {
     const int outro = cd::CadastrarFornecedor(tr(), e);
     tr()->commit();
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CODFORNECEDOR = %1 AND NOME = 'Boa Vista' AND "
-                       "CGCCPF = '12.345.678/0001-95' AND STATUS = 'A' AND LIXEIRA = 'N'").arg(cod)),
+                       "CGCCPF = '45.812.345/0001-88' AND STATUS = 'A' AND LIXEIRA = 'N'").arg(cod)),
               1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM ENDERECOSFORN WHERE CODFORNECEDOR = %1 AND CODCIDADE = 4 AND "
                        "CEP = '80010000'").arg(cod)),

@@ -1,0 +1,224 @@
+// Bills read rather than typed, in the expense entry: a supplier's NF-e, a boleto or PIX code per installment,
+// and the question before the same bill is saved twice.
+#include "data/tdmmovimento.h"
+#include "payables/abrirdespesas.h"
+#include "payables/importarnfe.h"
+#include "payables/tfcodigoconta.h"
+#include "payables/tfdespesasreceitas.h"
+#include "payables/tfparcelasmov.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/gradeeditavel.h"
+#include "platform/ui/modalstub.h"
+#include "registers/telas_cadastros.h"
+#include "support/modulos.h"
+#include "support/nfe_exemplo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using ui::ModalRequest;
+using ui::ModalStub;
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString linhaBB = S("00195260118159083016261318609130816660000123456");
+
+class ContasDigitadasTela : public testing_support::ModulosTest {
+protected:
+    void SetUp() override {
+        ModulosTest::SetUp();
+        ASSERT_TRUE(logar(S("ADMIN")));
+        registrarTelasCadastros();
+        AbrirDespesas();
+        tela_ = std::make_unique<TFDespesasReceitas>();
+        tela_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        tela_.reset();
+        FecharDespesas();
+        ModulosTest::TearDown();
+    }
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* foco = tela_->focusWidget();
+        QTest::keyClick(foco ? foco : tela_.get(), k, m);
+    }
+    QString arquivo(const testing_support::Modelo& m) {
+        const QString nome = pasta_.filePath(S("nota%1.xml").arg(++arquivos_));
+        QFile f(nome);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testing_support::xml(m));
+        return nome;
+    }
+    // A note of a supplier not yet registered, addressed to the sample company.
+    static testing_support::Modelo novaNota() {
+        testing_support::Modelo m;
+        m.emitente = S("<CNPJ>45812345000188</CNPJ>");
+        m.destinatario = S("12345678000195");
+        m.total = 1200.00;
+        return m;
+    }
+    bool editando() { return DmMovimento()->QMovimentos->editing(); }
+
+    std::unique_ptr<TFDespesasReceitas> tela_;
+    QTemporaryDir pasta_;
+    int arquivos_ = 0;
+};
+
+TEST_F(ContasDigitadasTela, AnImportedNoteWaitsForGravarAndEntersOnce) {
+    const QString nota = arquivo(novaNota());
+    ModalStub stub;
+    stub.answer(QDialog::Accepted); // register the issuer
+    ASSERT_TRUE(ImportarNFe(tela_.get(), nota)) << stub.texts().join(S("|")).toStdString();
+    ASSERT_EQ(stub.shown().size(), 1u);
+    EXPECT_TRUE(stub.shown()[0].text.contains(S("45.812.345/0001-88"))) << stub.shown()[0].text.toStdString();
+    EXPECT_TRUE(editando());
+    EXPECT_EQ(tela_->EdFornecedor->text(), S("Boa Vista"));
+    EXPECT_EQ(DmMovimento()->QParcelasContas->recordCount(), 3);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CGCCPF = '45.812.345/0001-88'")), 0)
+        << "nothing written before Gravar";
+
+    tecla(Qt::Key_F6);
+    EXPECT_FALSE(editando()) << stub.texts().join(S("|")).toStdString();
+    EXPECT_EQ(stub.shown().size(), 1u) << "no question: the installments add up and nothing repeats";
+    const QString mov = S("(SELECT CODMOVIMENTO FROM MOVIMENTOSNFE WHERE CHAVE = '%1')").arg(novaNota().chave);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND VALORTOTAL = 1200 AND "
+                       "DATA = '2026-11-05'").arg(mov)),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE CODMOVIMENTO = %1 AND NRDOCUMENTO = '1234'").arg(mov)), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND VALORPARCELA = 400 AND "
+                       "PAGO = 'N'").arg(mov)),
+              3);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND VENCIMENTO = '2027-03-10' AND "
+                       "DOCUMENTO = '1234/003'").arg(mov)),
+              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES F JOIN FORNMOVIMENTO M ON M.CODFORNECEDOR = F.CODFORNECEDOR "
+                       "WHERE F.CGCCPF = '45.812.345/0001-88' AND M.CODMOVIMENTO = %1").arg(mov)),
+              1);
+
+    EXPECT_FALSE(ImportarNFe(tela_.get(), nota));
+    ASSERT_EQ(stub.shown().size(), 2u);
+    EXPECT_TRUE(stub.shown()[1].text.contains(S("já foi importada: o movimento"))) << stub.shown()[1].text.toStdString();
+    EXPECT_FALSE(editando());
+}
+
+// A note addressed to another CNPJ is imported only when the user says so; "Cancelar" takes back all of it.
+TEST_F(ContasDigitadasTela, AForeignNoteAsksAndCancelLeavesNothing) {
+    testing_support::Modelo m = novaNota();
+    m.destinatario = S("99888777000166");
+    const QString nota = arquivo(m);
+    ModalStub stub;
+    stub.answer(QDialog::Rejected);
+    EXPECT_FALSE(ImportarNFe(tela_.get(), nota));
+    EXPECT_TRUE(stub.texts().join(S("|")).contains(S("não é destinada ao CNPJ da empresa")));
+    EXPECT_FALSE(editando());
+
+    stub.answer(QDialog::Accepted).answer(QDialog::Accepted);
+    ASSERT_TRUE(ImportarNFe(tela_.get(), nota));
+    stub.answer(QDialog::Accepted); // "Cancelar Operação?"
+    tecla(Qt::Key_F7);
+    EXPECT_FALSE(editando());
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSNFE")), 0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CGCCPF = '45.812.345/0001-88'")), 0);
+    EXPECT_EQ(stub.pending(), 0u);
+}
+
+TEST_F(ContasDigitadasTela, ABadFileSaysWhyAndBeginsNothing) {
+    const QByteArray inteira = testing_support::xml(novaNota());
+    const QString nome = pasta_.filePath(S("cortada.xml"));
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inteira.left(inteira.size() / 2));
+    f.close();
+    ModalStub stub;
+    EXPECT_FALSE(ImportarNFe(tela_.get(), nome));
+    EXPECT_TRUE(stub.texts().join(S("|")).contains(S("não foi importada"))) << stub.texts().join(S("|")).toStdString();
+    EXPECT_FALSE(editando());
+}
+
+// The same document of the same supplier (Copel's 2208731 of the sample) is asked about before saving.
+TEST_F(ContasDigitadasTela, ARepeatedBillIsAskedAboutBeforeSaving) {
+    testing_support::Modelo m;
+    m.destinatario = S("12345678000195");
+    m.numero = S("2208731");
+    ModalStub stub;
+    ASSERT_TRUE(ImportarNFe(tela_.get(), arquivo(m)));
+    stub.answer(QDialog::Rejected);
+    tecla(Qt::Key_F6);
+    EXPECT_TRUE(editando());
+    EXPECT_TRUE(stub.texts().join(S("|")).contains(S("já tem o documento 2208731 lançado: movimento 2")))
+        << stub.texts().join(S("|")).toStdString();
+    stub.answer(QDialog::Accepted);
+    tecla(Qt::Key_F6);
+    EXPECT_FALSE(editando());
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE NRDOCUMENTO = '2208731'")), 2);
+}
+
+// A boleto scanned in the installments window fills the installment; a wrong digit fills nothing; the same
+// boleto on another installment is refused naming the first.
+TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
+    ModalStub stub;
+    stub.answer(QDialog::Accepted); // register the issuer
+    ASSERT_TRUE(ImportarNFe(tela_.get(), arquivo(novaNota())));
+    db::Dataset* parcelas = DmMovimento()->QParcelasContas;
+    QString naTela, erro;
+    stub.then([&](ModalRequest& r) {
+        auto* p = static_cast<TFParcelasMov*>(r.dialog);
+        p->Grid->setFocus();
+        parcelas->first();
+        QTest::keyClick(p->Grid, Qt::Key_B, Qt::ControlModifier);
+        naTela = p->LbCodigo->text();
+        parcelas->next();
+        QTest::keyClick(p->Grid, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    // The first: a wrong digit in field 2, then the line as printed, read and taken with Enter.
+    stub.then([&](ModalRequest& r) {
+        auto* d = static_cast<TFCodigoConta*>(r.dialog);
+        QString errada = linhaBB;
+        errada[20] = errada[20] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        QTest::keyClicks(d->EdCodigo, errada);
+        QTest::keyClick(d->EdCodigo, Qt::Key_Return);
+        erro = d->LbResultado->text();
+        QTest::keyClick(d->EdCodigo, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible()) << "a wrong line is not taken";
+        d->EdCodigo->clear();
+        QTest::keyClicks(d->EdCodigo, linhaBB);
+        QTest::keyClick(d->EdCodigo, Qt::Key_Return);
+        EXPECT_TRUE(d->LbResultado->text().contains(S("Banco do Brasil")));
+        QTest::keyClick(d->EdCodigo, Qt::Key_Return);
+    });
+    stub.then([&](ModalRequest& r) {
+        auto* d = static_cast<TFCodigoConta*>(r.dialog);
+        QTest::keyClicks(d->EdCodigo, linhaBB);
+        QTest::keyClick(d->EdCodigo, Qt::Key_F6);
+    });
+    tecla(Qt::Key_F8);
+    EXPECT_TRUE(erro.contains(S("campo 2"))) << erro.toStdString();
+    EXPECT_TRUE(naTela.contains(S("00195.26011 81590.830162"))) << naTela.toStdString();
+    EXPECT_TRUE(stub.texts().join(S("|")).contains(S("Este boleto já foi lançado: a parcela 1")))
+        << stub.texts().join(S("|")).toStdString();
+    parcelas->first();
+    EXPECT_DOUBLE_EQ(parcelas->field(S("VALORPARCELA"))->asFloat(), 1234.56);
+    EXPECT_EQ(parcelas->field(S("VENCIMENTO"))->asDate(), QDate(2026, 12, 20));
+    parcelas->next();
+    EXPECT_DOUBLE_EQ(parcelas->field(S("VALORPARCELA"))->asFloat(), 400) << "the refused one is as it was";
+
+    // 1.234,56 + 400 + 400 is not the note's 1.200,00: saving asks first.
+    stub.answer(QDialog::Accepted);
+    tecla(Qt::Key_F6);
+    EXPECT_FALSE(editando());
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS C JOIN PARCELASCONTAS P ON P.CODPARCELA = C.CODPARCELA "
+                       "WHERE C.LINHADIGITAVEL = '%1' AND P.VALORPARCELA = 1234.56").arg(linhaBB)),
+              1);
+}
+
+} // namespace
