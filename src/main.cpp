@@ -1,4 +1,5 @@
 #include "app/inicio.h"
+#include "data/importacaonfe.h"
 #include "data/schema.h"
 #include "platform/ui/application.h"
 
@@ -19,6 +20,16 @@ int criarBanco(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     const auto r = schema::criarPelaLinhaDeComando(core.arguments());
     QTextStream(r.codigo == 0 ? stdout : stderr) << r.texto << Qt::endl;
+    return r.codigo;
+}
+
+// "--importar-nfe PASTA [--usuario CODIGO] [--plano CODIGO]": the folder's supplier notes entered as expenses
+// on the database of the settings file, one line per file, without any window.
+int importarNFe(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("contas-pagar"));
+    const auto r = importacaonfe::linhaDeComando(core.arguments());
+    QTextStream(r.codigo == 2 ? stderr : stdout) << r.texto << Qt::endl;
     return r.codigo;
 }
 
@@ -54,9 +65,13 @@ void instalarSinais(QObject* app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--criar-banco")
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray opcao(argv[i]);
+        if (opcao == "--criar-banco")
             return criarBanco(argc, argv);
+        if (opcao == "--importar-nfe")
+            return importarNFe(argc, argv);
+    }
     ui::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("contas-pagar"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -11,8 +11,10 @@
 #include <QObject>
 
 // Everything the payables work moves: the expense being entered with its details, the open installments, the
-// payments and their cash-book rows, the cheques and their deposits and returns. All of it in TsMovimento;
-// nothing here commits, the screen that did the work does.
+// payments and their cash-book rows, the cheques and their deposits and returns. All of it in TsMovimento.
+// The entry's steps leave committing to its screen ("Gravar" commits, "Cancelar" rolls back); the money
+// operations (payments, settlements, deposits, returns, reversals) commit each step whole themselves, through
+// TransactionGuard, and roll all of it back when any part is refused.
 class TDmMovimento : public QObject {
     Q_OBJECT
 public:
@@ -210,6 +212,13 @@ public:
     // its amount (when given) and due date (when given) taken from a boleto; a PIX code's amount only when the
     // installment has none. Refused, with the text why, when another installment already has the boleto.
     QString CodigoNaParcela(const QString& codigo, bool pix, double valor, const QDate& vencimento);
+    // "Novo", "Importar NF-e" and "Gravar" of the expense entry without a window, for a folder of notes: the
+    // note becomes a saved expense in one commit (its issuer registered when unknown, under the default plan of
+    // accounts or `planoDeContas`). A note already imported, not addressed to the company, or that cannot be
+    // written is refused: 0 and the reason in `motivo`, nothing written.
+    int ImportarNota(const nfe::Nota& nota, const QString& planoDeContas, QString* motivo);
+    // The movement's totals as its expense, installments, cash and cheques now have them.
+    void TotalizarMovimento();
 
     // Posts a dataset of this module: a failed write to the server shows the dataset's "Nao foi possível
     // gravar ..." message and stops the action (db::AbortError), the change kept in the cache. A screen's own

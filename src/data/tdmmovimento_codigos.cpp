@@ -1,6 +1,8 @@
 #include "data/tdmmovimento.h"
 
+#include "common/utilitarios.h"
 #include "data/contasdigitadas.h"
+#include "data/tdmconf.h"
 #include "platform/db/statement.h"
 
 namespace {
@@ -118,4 +120,72 @@ QString TDmMovimento::CodigoNaParcela(const QString& codigo, bool pix, double va
     contasdigitadas::GuardarCodigos(TsMovimento, cod, codigos);
     QTotalMov->reopen();
     return {};
+}
+
+void TDmMovimento::TotalizarMovimento() {
+    QTotalMov->reopen();
+    db::Dataset* tot = QTotalMov;
+    const auto total = [tot](const char* c) {
+        return tot->isEmpty() ? 0.0 : Arredondar(4, tot->field(QString::fromLatin1(c))->asFloat());
+    };
+    db::Dataset* mov = QMovimentos;
+    if (!mov->editing())
+        mov->editOrAppend();
+    db::Dataset* desp = QDespesasReceitas;
+    const bool temDespesa = desp->active() && (!desp->isEmpty() || desp->editing());
+    mov->field(QStringLiteral("VALORTOTAL"))
+        ->setValue(temDespesa ? Arredondar(4, desp->field(QStringLiteral("VALOR"))->asFloat()) : 0.0);
+    for (const char* c : {"TOTALGERAL", "TOTALPRODUTOS", "TOTALCUSTO", "TOTALDESPESAS", "PARCELAS", "CHEQUE"})
+        mov->field(QString::fromLatin1(c))->setValue(total(c));
+}
+
+int TDmMovimento::ImportarNota(const nfe::Nota& nota, const QString& planoDeContas, QString* motivo) {
+    const auto recusar = [motivo](const QString& texto) {
+        if (motivo)
+            *motivo = texto;
+        return 0;
+    };
+    if (!nota.valida)
+        return recusar(nota.erro);
+    if (QMovimentos->editing())
+        return recusar(QStringLiteral("há um lançamento em andamento"));
+    db::Transaction* tr = TsMovimento;
+    if (const QString ja = contasdigitadas::MovimentoDaNota(tr, nota.chave); !ja.isEmpty())
+        return recusar(QStringLiteral("já importada: %1").arg(ja));
+    if (!contasdigitadas::DestinadaAEmpresa(tr, nota.destinatario))
+        return recusar(QStringLiteral("não é destinada ao CNPJ da empresa (destinatário %1)")
+                           .arg(contasdigitadas::DocumentoFormatado(nota.destinatario)));
+    for (db::Dataset* d : {QMovimentos, QTotalMov, QContasPagarReceber, QParcelasContas, QDocumentoMov, QFornMov,
+                           QDinheiro, QDespesasReceitas, QChContas, QCheques})
+        if (!d->active())
+            d->open();
+    if (!tr->inTransaction())
+        tr->startTransaction();
+    try {
+        QMovimentos->append();
+        QMovimentos->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("DP"));
+        db::Dataset* conf = modules_->dmconf->QConf;
+        const QVariant conta = !planoDeContas.isEmpty()                ? QVariant(planoDeContas)
+                               : conf->active() && !conf->isEmpty() ? conf->value(QStringLiteral("CONTADESPESA"))
+                                                                    : QVariant();
+        QMovimentos->field(QStringLiteral("CODIGOCONTABIL"))->setValue(conta);
+        Gravar(QMovimentos);
+        QMovimentos->editOrAppend();
+        QDespesasReceitas->editOrAppend();
+        PreencherComNota(nota, contasdigitadas::FornecedorPorDocumento(tr, nota.emitente.documento));
+        TotalizarMovimento();
+        const int codMovimento = QMovimentos->field(QStringLiteral("CODMOVIMENTO"))->asInteger();
+        Gravar(QMovimentos);
+        tr->commitRetaining();
+        return codMovimento;
+    } catch (const std::exception& e) {
+        for (db::Dataset* d : {QParcelasContas, QContasPagarReceber, QDespesasReceitas, QDocumentoMov, QFornMov, QMovimentos})
+            if (d->editing())
+                d->cancel();
+        tr->rollbackRetaining();
+        for (db::Dataset* d : {QMovimentos, QDespesasReceitas, QFornMov, QDocumentoMov, QContasPagarReceber, QParcelasContas, QTotalMov})
+            if (d->active())
+                d->reopen();
+        return recusar(QString::fromUtf8(e.what()));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "common/utilitarios.h"
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
@@ -274,7 +275,7 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     // While entering, the supplier's label chooses one like F3 (what a new user tries first); otherwise it opens
     // the register, which the "Fornecedores" button opens at any time.
     ui::ligar(LbForn, &QLabel::linkActivated, this, [this] { editando() ? BtnFornecedorClick() : LbFornClick(); });
-    const auto calculadora = [this] { telas::abrir(QStringLiteral("TFCalculadora"), this); };
+    const auto calculadora = [this] { telas::abrir(telas::nomes::TFCalculadora, this); };
     connect(BtnCalculadora, &QPushButton::clicked, this, calculadora);
     connect(MnCalculadora, &QAction::triggered, this, calculadora);
     ui::ligar(MnCFOP, &QAction::triggered, this, [this] { MnCFOPClick(); });
@@ -482,14 +483,9 @@ void TFDespesasReceitas::BtnSalvarClick() {
     }
     if (!m->TsMovimento->inTransaction())
         m->TsMovimento->startTransaction();
-    if (!mov->editing())
-        mov->editOrAppend();
+    m->TotalizarMovimento();
     db::Dataset* desp = m->QDespesasReceitas;
     const bool temDespesa = desp->active() && (!desp->isEmpty() || desp->editing());
-    mov->field(QStringLiteral("VALORTOTAL"))
-        ->setValue(temDespesa ? Arredondar(4, desp->field(QStringLiteral("VALOR"))->asFloat()) : 0.0);
-    for (const char* c : {"TOTALGERAL", "TOTALPRODUTOS", "TOTALCUSTO", "TOTALDESPESAS", "PARCELAS", "CHEQUE"})
-        mov->field(QString::fromLatin1(c))->setValue(total(c));
     // What the installments miss of the expense would leave the payables without a word.
     if (temDespesa) {
         const QString divergencia = m->DivergenciaDosPagamentos(mov->field(QStringLiteral("VALORTOTAL"))->asFloat());
@@ -542,7 +538,7 @@ void TFDespesasReceitas::done(int r) {
 void TFDespesasReceitas::BtnPesquisarClick() {
     if (!BtnPesquisar->isVisible())
         return;
-    if (telas::abrir(QStringLiteral("TFLocDespRec"), this) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFLocDespRec, this) != QDialog::Accepted)
         return;
     TDmMovimento* m = DmMovimento();
     db::Dataset* loc = m->QLocDESPREC;
@@ -560,13 +556,13 @@ void TFDespesasReceitas::BtnImprimirClick() {
     db::Dataset* mov = DmMovimento()->QMovimentos;
     if (mov->isEmpty() || mov->field(QStringLiteral("TIPO"))->asString() != QLatin1String("DP"))
         return;
-    telas::abrir(QStringLiteral("TFRelCompra"), this);
+    telas::abrir(telas::nomes::TFRelCompra, this);
 }
 
 void TFDespesasReceitas::BtnFornecedorClick() {
     if (!editando())
         return;
-    if (telas::abrir(QStringLiteral("TFLocForn"), this) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFLocForn, this) != QDialog::Accepted)
         return;
     db::Dataset* loc = DmLk()->QLocFornecedores;
     if (!loc->active() || loc->isEmpty())
@@ -604,7 +600,7 @@ void TFDespesasReceitas::BtnParcelasClick() {
 void TFDespesasReceitas::BtnChequesClick() {
     if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Cheques"), true))
         return;
-    telas::abrir(QStringLiteral("TFChequeMov"), this);
+    telas::abrir(telas::nomes::TFChequeMov, this);
     reabrirTotais();
 }
 
@@ -644,20 +640,20 @@ void TFDespesasReceitas::MnExcluirClick() {
 void TFDespesasReceitas::MnFormasPgtoClick() {
     db::Dataset* planos = Dm()->QPlanosPgto;
     db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
-    telas::abrir(QStringLiteral("TFPesqPgto"), this);
+    telas::abrir(telas::nomes::TFPesqPgto, this);
     db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"), QStringLiteral("DESCRICAO"));
 }
 
 void TFDespesasReceitas::MnCFOPClick() {
     db::AbrirTabela(DmMovimento()->QCFOP, QStringLiteral("CFOP"), QString(), QStringLiteral("DESCRICAO"));
-    telas::abrir(QStringLiteral("TFPesqCFOP"), this);
+    telas::abrir(telas::nomes::TFPesqCFOP, this);
     ConfigurarTipo();
 }
 
 void TFDespesasReceitas::LbFornClick() {
     if (!DmAuxiliar()->VerificaAcesso(S("Fornecedores"), S("Acessar"), true))
         return;
-    telas::abrir(QStringLiteral("TFPesqForncedor"), this);
+    telas::abrir(telas::nomes::TFPesqForncedor, this);
 }
 
 void TFDespesasReceitas::CbTipoHelp() {

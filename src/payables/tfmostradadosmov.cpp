@@ -1,5 +1,6 @@
 #include "payables/tfmostradadosmov.h"
 
+#include "common/boleto.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "payables/movimento_cores.h"
@@ -7,6 +8,10 @@
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/modal.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +25,13 @@
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kMoeda = QStringLiteral("#,##0.00");
+
+QString codigoMostrado(db::Dataset& d) {
+    const QString linha = d.field(QStringLiteral("LINHADIGITAVEL"))->asString();
+    if (!linha.isEmpty())
+        return boleto::formatarLinha(linha);
+    return d.field(QStringLiteral("PIX"))->asString();
+}
 } // namespace
 
 TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(parent) {
@@ -38,7 +50,8 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     QDespesasReceitas = novo("QDespesasReceitas", "SELECT  D.* FROM DESPESASRECEITAS D WHERE D.CODMOVIMENTO=:CODMOVIMENTO");
     QProdutos = novo("QProdutos", "SELECT * FROM SPITENSMOV(:CODMOVIMENTO)");
     QCheques = novo("QCheques", "SELECT  CH.*, CD.DATADEPOSITO, CV.ALINEA FROM CONTASPAGARRECEBER  CPR JOIN CHCONTAS            CC   ON (CC.CODCONTA       = CPR.CODCONTA) JOIN CHEQUES             CH   ON (CH.CODCHEQUE      = CC.CODCHEQUE) LEFT JOIN  CHDEPOSITADOS CD   ON (CD.CODCHEQUE      = CH.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS  CV   ON (CV.CODCHEQUE      = CH.CODCHEQUE) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
-    QParcelas = novo("QParcelas", "SELECT  PG.DESCRICAO, P.* FROM CONTASPAGARRECEBER CPR JOIN PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) JOIN PARCELASCONTAS      P   ON (P.CODCONTA       = CPR.CODCONTA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    // With the boleto line or PIX code each installment keeps (a table of this program's own).
+    QParcelas = novo("QParcelas", "SELECT  PG.DESCRICAO, P.*, PC.LINHADIGITAVEL, PC.PIX FROM CONTASPAGARRECEBER CPR JOIN PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) JOIN PARCELASCONTAS      P   ON (P.CODCONTA       = CPR.CODCONTA) LEFT JOIN PARCELASCODIGOS PC ON (PC.CODPARCELA = P.CODPARCELA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
     QDespesas = novo("QDespesas", "SELECT DM.*, TD.DESCRICAO AS TIPODESPESA FROM DESPESASMOV DM LEFT JOIN TIPODESPESA TD ON (TD.CODTIPODESPESA = DM.CODTIPODESPESA) WHERE DM.CODMOVIMENTO=:CODMOVIMENTO");
     TDmconf* conf = Dmconf();
     QProdutos->addField(QStringLiteral("QTD"), db::FieldType::Double)->displayFormat = conf->FormatoQuantidade();
@@ -46,6 +59,8 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     QProdutos->addField(QStringLiteral("TOTAL"), db::FieldType::Double)->displayFormat = conf->FormatoPrecoVenda();
     QCheques->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = kMoeda;
     QParcelas->addField(QStringLiteral("VALORPARCELA"), db::FieldType::Double)->displayFormat = kMoeda;
+    QParcelas->addCalculatedField(QStringLiteral("CODIGO"), db::FieldType::String, 80);
+    QParcelas->onCalcFields = [](db::Dataset& d) { d.field(QStringLiteral("CODIGO"))->setValue(codigoMostrado(d)); };
 
     // Heading boxes, read-only.
     const auto caixa = [this](const QString& rotulo, int largura) {
@@ -97,7 +112,8 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
                          {QStringLiteral("DATADEPOSITO"), S("Dt. Depósito"), 10}, {QStringLiteral("ALINEA"), S("Alínea"), 6}});
     GridParcelas = grade("GridParcelas", QParcelas,
                          {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 9}, {QStringLiteral("VALORPARCELA"), S("Valor"), 12},
-                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11}});
+                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11},
+                          {QStringLiteral("CODIGO"), S("Boleto / PIX (F9 copia)"), 30}});
     GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
     GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
 
@@ -128,6 +144,11 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     addAction(MnMostraPgto);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     ui::ligar(MnMostraPgto, &QAction::triggered, this, [this] { TFMostraPgtoParcelas::mostrar(QParcelas, this); });
+    MnCopiarCodigo = new QAction(S("Copiar Boleto ou PIX"), this);
+    MnCopiarCodigo->setShortcut(QKeySequence(Qt::Key_F9));
+    MnCopiarCodigo->setShortcutContext(Qt::WindowShortcut);
+    addAction(MnCopiarCodigo);
+    ui::ligar(MnCopiarCodigo, &QAction::triggered, this, [this] { copiarCodigo(); });
 
     abrir(codMovimento);
 }
@@ -172,6 +193,18 @@ void TFMostraDadosMov::preencher() {
     pus(S("Valor"), dinheiro(valor(QDespesasReceitas, "VALOR")));
     pus(S("Descrição"), valor(QDespesasReceitas, "DESCRICAO").toString());
     MemoObs->setPlainText(valor(QDespesasReceitas, "OBS").toString());
+}
+
+void TFMostraDadosMov::copiarCodigo() {
+    if (!QParcelas->active() || QParcelas->isEmpty())
+        return;
+    const QString linha = QParcelas->field(QStringLiteral("LINHADIGITAVEL"))->asString();
+    const QString codigo = linha.isEmpty() ? QParcelas->field(QStringLiteral("PIX"))->asString() : linha;
+    if (codigo.isEmpty()) {
+        Mensagem(S("A parcela não tem boleto nem PIX."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(codigo);
 }
 
 QString TFMostraDadosMov::texto(const QString& rotulo) const {

@@ -33,6 +33,7 @@ public:
     DbGrid* GridParcelas;
     QPlainTextEdit* MemoObs;
     QAction* MnMostraPgto;
+    QAction* MnCopiarCodigo; // F9: the installment's boleto line (digits) or PIX code to the clipboard
 
     // The text shown for a label of the window ("Código", "Total" ...).
     QString texto(const QString& rotulo) const;
@@ -44,5 +45,6 @@ protected:
 private:
     void abrir(int codMovimento);
     void preencher();
+    void copiarCodigo();
     QHash<QString, QLineEdit*> caixas_;
 };

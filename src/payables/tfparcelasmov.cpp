@@ -4,6 +4,7 @@
 #include "payables/tfcodigoconta.h"
 
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
@@ -20,9 +21,11 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/valoredit.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,9 +129,11 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     MnCodigo = Menu->addAction(S("Boleto ou PIX da Parcela"));
     MnCodigo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    MnCopiarCodigo = Menu->addAction(S("Copiar Boleto ou PIX"));
+    MnCopiarCodigo->setShortcut(QKeySequence(Qt::Key_F9));
     MnSair = Menu->addAction(S("Sair"));
     MnSair->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {MnFaturar, MnFormasPgto, MnMostraPgto, MnCodigo}) {
+    for (QAction* a : {MnFaturar, MnFormasPgto, MnMostraPgto, MnCodigo, MnCopiarCodigo}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -142,6 +147,7 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     ui::ligar(MnFormasPgto, &QAction::triggered, this, [this] { MnFormasPgtoClick(); });
     ui::ligar(MnMostraPgto, &QAction::triggered, this, [this] { MnMostraPgtoClick(); });
     ui::ligar(MnCodigo, &QAction::triggered, this, [this] { MnCodigoClick(); });
+    ui::ligar(MnCopiarCodigo, &QAction::triggered, this, [this] { MnCopiarCodigoClick(); });
     ui::ligar(MnSair, &QAction::triggered, this, [this] { MnSairClick(); });
 
     auto* topo = new QGridLayout;
@@ -197,7 +203,7 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
             BtnGerar->click();
             return true;
         case Qt::Key_F3:
-            telas::abrir(QStringLiteral("TFLocCPR"), this);
+            telas::abrir(telas::nomes::TFLocCPR, this);
             return true;
         case Qt::Key_F4:
             BtnAlterar->click();
@@ -208,8 +214,11 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
         case Qt::Key_F7:
             BtnSair->click();
             return true;
+        case Qt::Key_F9:
+            ui::protegido([this] { MnCopiarCodigoClick(); });
+            return true;
         case Qt::Key_F12:
-            telas::abrir(QStringLiteral("TFCalculadora"), this);
+            telas::abrir(telas::nomes::TFCalculadora, this);
             return true;
         case Qt::Key_Escape:
             ui::protegido([this] { MnSairClick(); });
@@ -315,7 +324,7 @@ void TFParcelasMov::MnFormasPgtoClick() {
         return;
     db::Dataset* planos = Dm()->QPlanosPgto;
     db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
-    telas::abrir(QStringLiteral("TFPesqPgto"), this);
+    telas::abrir(telas::nomes::TFPesqPgto, this);
     db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"), QStringLiteral("DESCRICAO"));
 }
 
@@ -362,11 +371,26 @@ void TFParcelasMov::mostrarCodigo() {
         const auto c = contasdigitadas::CodigosDaParcela(DmMovimento()->TsMovimento,
                                                          p->field(QStringLiteral("CODPARCELA"))->asInteger());
         if (!c.linha.isEmpty())
-            texto = S("Boleto: %1   (Ctrl+B mostra e copia)").arg(boleto::formatarLinha(c.linha));
+            texto = S("Boleto: %1   (F9 copia, Ctrl+B mostra)").arg(boleto::formatarLinha(c.linha));
         else if (!c.pix.isEmpty())
-            texto = S("PIX: %1   (Ctrl+B mostra e copia)").arg(c.pix.left(60) + (c.pix.size() > 60 ? S("…") : QString()));
+            texto = S("PIX: %1   (F9 copia, Ctrl+B mostra)").arg(c.pix.left(60) + (c.pix.size() > 60 ? S("…") : QString()));
     }
     LbCodigo->setText(texto);
+}
+
+// The bank's site wants the line's digits; the bank's app the whole PIX code.
+void TFParcelasMov::MnCopiarCodigoClick() {
+    db::Dataset* p = DmMovimento()->QParcelasContas;
+    if (!p->active() || p->isEmpty() || p->field(QStringLiteral("CODPARCELA"))->isNull())
+        return;
+    const auto c = contasdigitadas::CodigosDaParcela(DmMovimento()->TsMovimento,
+                                                     p->field(QStringLiteral("CODPARCELA"))->asInteger());
+    const QString codigo = c.linha.isEmpty() ? c.pix : c.linha;
+    if (codigo.isEmpty()) {
+        Mensagem(S("A parcela não tem boleto nem PIX."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(codigo);
 }
 
 void TFParcelasMov::MnCodigoClick() {

@@ -44,6 +44,7 @@ public:
     QAction* MnFormasPgto;
     QAction* MnMostraPgto;
     QAction* MnCodigo;
+    QAction* MnCopiarCodigo;
     QAction* MnSair;
     QLabel* LbCodigo; // the boleto or PIX code of the current installment
 
@@ -54,6 +55,7 @@ public:
     void MnFormasPgtoClick();
     void MnMostraPgtoClick();
     void MnCodigoClick();
+    void MnCopiarCodigoClick();
     bool podeSair();
     void trocouPlano(ui::ComboVinculado* plano, const QVariant& novo);
     void MnSairClick();

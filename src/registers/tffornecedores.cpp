@@ -1,8 +1,11 @@
 #include "registers/tffornecedores.h"
 
+#include "common/pix.h"
+#include "data/contasdigitadas.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/campovinculado.h"
@@ -62,6 +65,14 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     EdRgIe = campo(this, "EdRgIe", QStringLiteral("RGIE"), 16);
     EdObs = campo(this, "EdObs", QStringLiteral("OBSERVACOES"), 40);
     EdCnpj->installEventFilter(this);
+    // Kept in a table of this program's own, written with the supplier by Gravar.
+    EdChavePix = new QLineEdit(this);
+    EdChavePix->setObjectName(QStringLiteral("EdChavePix"));
+    EdChavePix->setMaxLength(77);
+    EdChavePix->setPlaceholderText(QStringLiteral("CPF, CNPJ, e-mail, +55 telefone ou chave aleatória"));
+    EdChavePix->setMinimumWidth(EdChavePix->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30 + 16);
+    chavePixLida_ = chaveGravada();
+    EdChavePix->setText(chavePixLida_);
 
     auto* dados = new QGridLayout;
     const auto linha = [&](int r, int c, const QString& rotulo, QWidget* w, int span = 1) {
@@ -73,6 +84,7 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     linha(2, 0, QStringLiteral("Razão Social"), EdRazao, 3);
     linha(4, 0, QStringLiteral("CNPJ\\CPF"), EdCnpj);
     linha(4, 1, QStringLiteral("IE\\RG"), EdRgIe);
+    linha(4, 2, QStringLiteral("Chave PIX"), EdChavePix);
     linha(6, 0, QStringLiteral("Observações"), EdObs, 3);
     dados->setColumnStretch(1, 1);
     dados->setColumnStretch(2, 1);
@@ -208,7 +220,23 @@ void TFFornecedores::PaginasEnter() {
     }
 }
 
+QString TFFornecedores::chaveGravada() const {
+    db::Dataset* forn = Dm()->QFornecedores;
+    db::Field* cod = forn->findField(QStringLiteral("CODFORNECEDOR"));
+    if (!forn->active() || !cod || cod->isNull())
+        return {};
+    return contasdigitadas::ChavePixDoFornecedor(Dm()->Transaction, cod->asInteger());
+}
+
 void TFFornecedores::BtnGravarClick() {
+    const QString chave = EdChavePix->text().trimmed();
+    const pix::TipoChave tipo = pix::tipoDaChave(chave);
+    if (!chave.isEmpty() && tipo == pix::TipoChave::Invalida) {
+        Aviso(QStringLiteral("A chave PIX não é um CPF, CNPJ, e-mail, telefone (+55 com DDD) nem chave aleatória "
+                             "válidos."));
+        EdChavePix->setFocus();
+        return;
+    }
     db::Dataset* forn = Dm()->QFornecedores;
     if (forn->state() != db::DatasetState::Insert)
         forn->edit();
@@ -216,6 +244,9 @@ void TFFornecedores::BtnGravarClick() {
     if (!tr->inTransaction())
         tr->startTransaction();
     forn->post();
+    if (chave != chavePixLida_)
+        contasdigitadas::GuardarChavePix(tr, forn->field(QStringLiteral("CODFORNECEDOR"))->asInteger(), chave,
+                                         chave.isEmpty() ? QString() : pix::nomeDoTipo(tipo));
     tr->commitRetaining();
     fechando_ = true;
     accept();
@@ -234,7 +265,7 @@ void TFFornecedores::BtnCancelarClick() {
 }
 
 void TFFornecedores::BtnCidadesClick() {
-    telas::abrir(QStringLiteral("TFPesqCidades"), this);
+    telas::abrir(telas::nomes::TFPesqCidades, this);
     db::Dataset* cidades = Dm()->QCidades;
     cidades->close();
     cidades->open();
@@ -246,7 +277,7 @@ void TFFornecedores::closeEvent(QCloseEvent* e) {
     db::Dataset* forn = Dm()->QFornecedores;
     // Sub-records typed in the grids are written already: they count as changes too.
     const bool alterado = (forn->editing() && (forn->modified() || forn->state() == db::DatasetState::Insert)) ||
-                          Dm()->Transaction->dirty();
+                          Dm()->Transaction->dirty() || EdChavePix->text().trimmed() != chavePixLida_;
     if (!alterado) {
         ui::protegido([forn] { forn->cancel(); });
         fechando_ = true;

@@ -24,6 +24,7 @@ public:
     QLineEdit* EdCnpj;
     QLineEdit* EdRgIe;
     QLineEdit* EdObs;
+    QLineEdit* EdChavePix;
     QTabWidget* Paginas;
     ui::GradeEditavel* GridEnd;
     ui::GradeEditavel* GridContatos;
@@ -46,5 +47,7 @@ protected:
 
 private:
     void mostrarPagina(int i);
+    QString chaveGravada() const;
+    QString chavePixLida_;
     bool fechando_ = false;
 };

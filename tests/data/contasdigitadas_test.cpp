@@ -1,9 +1,14 @@
 #include "support/modulos.h"
 
 #include "data/contasdigitadas.h"
+#include "data/importacaonfe.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include "support/nfe_exemplo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace cd = contasdigitadas;
 
@@ -119,4 +124,60 @@ TEST_F(ContasDigitadasTest, ASupplierKeepsOnePixKey) {
     cd::GuardarChavePix(tr(), 3, {}, {});
     EXPECT_TRUE(cd::ChavePixDoFornecedor(tr(), 3).isEmpty());
     tr()->rollback();
+}
+
+// A folder of notes entered without a window: each good note a saved expense with its installments, the rest
+// refused by name with nothing written; a second run enters nothing twice.
+TEST_F(ContasDigitadasTest, AFolderOfNotesEntersEachOnce) {
+    QTemporaryDir pasta;
+    const auto escrever = [&](const QString& nome, const QByteArray& conteudo) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    testing_support::Modelo m;
+    m.emitente = S("<CNPJ>45812345000188</CNPJ>"); // not registered yet
+    m.destinatario = S("12345678000195");
+    m.total = 900.00;
+    m.chave = testing_support::chaveDaNota(501);
+    m.numero = S("501");
+    escrever(S("a.xml"), testing_support::xml(m));
+    m.duplicatas = 0;
+    m.comFatura = false;
+    m.chave = testing_support::chaveDaNota(502);
+    m.numero = S("502");
+    escrever(S("b.xml"), testing_support::xml(m));
+    escrever(S("c.xml"), testing_support::xml(m)); // the same note in another file
+    m.destinatario = S("99888777000166");
+    m.chave = testing_support::chaveDaNota(503);
+    escrever(S("d.xml"), testing_support::xml(m));
+    escrever(S("e.xml"), testing_support::xml(m).left(200));
+    escrever(S("leia-me.txt"), "not a note");
+
+    const auto r = importacaonfe::importarPasta(modulos->dmMovimento, pasta.path(), QString());
+    ASSERT_EQ(r.size(), 5);
+    EXPECT_GT(r[0].codMovimento, 0) << r[0].motivo.toStdString();
+    EXPECT_GT(r[1].codMovimento, 0) << r[1].motivo.toStdString();
+    EXPECT_EQ(r[2].codMovimento, 0);
+    EXPECT_TRUE(r[2].motivo.contains(S("já importada"))) << r[2].motivo.toStdString();
+    EXPECT_TRUE(r[3].motivo.contains(S("não é destinada"))) << r[3].motivo.toStdString();
+    EXPECT_EQ(r[4].codMovimento, 0);
+    EXPECT_FALSE(r[4].motivo.isEmpty());
+
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CGCCPF LIKE '45.812.345%'")), 1) << "registered once";
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSNFE")), 2);
+    for (int i : {0, 1}) {
+        const QString mov = QString::number(r[i].codMovimento);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND VALORTOTAL = 900 AND "
+                           "TIPO = 'DP'").arg(mov)),
+                  1);
+        const QString parcelas = S("FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = P.CODCONTA "
+                                   "WHERE C.CODMOVIMENTO = %1").arg(mov);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) ") + parcelas), i == 0 ? 3 : 1);
+        EXPECT_EQ(contar(S("SELECT CAST(SUM(P.VALORPARCELA) AS INTEGER) ") + parcelas), 900);
+    }
+    const auto outra = importacaonfe::importarPasta(modulos->dmMovimento, pasta.path(), QString());
+    for (const auto& x : outra)
+        EXPECT_EQ(x.codMovimento, 0) << x.arquivo.toStdString();
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSNFE")), 2);
 }

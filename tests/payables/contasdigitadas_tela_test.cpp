@@ -5,8 +5,10 @@
 #include "payables/importarnfe.h"
 #include "payables/tfcodigoconta.h"
 #include "payables/tfdespesasreceitas.h"
+#include "payables/tfmostradadosmov.h"
 #include "payables/tfparcelasmov.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/modalstub.h"
 #include "registers/telas_cadastros.h"
@@ -169,13 +171,16 @@ TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
     stub.answer(QDialog::Accepted); // register the issuer
     ASSERT_TRUE(ImportarNFe(tela_.get(), arquivo(novaNota())));
     db::Dataset* parcelas = DmMovimento()->QParcelasContas;
-    QString naTela, erro;
+    QString naTela, erro, copiado;
     stub.then([&](ModalRequest& r) {
         auto* p = static_cast<TFParcelasMov*>(r.dialog);
         p->Grid->setFocus();
         parcelas->first();
         QTest::keyClick(p->Grid, Qt::Key_B, Qt::ControlModifier);
         naTela = p->LbCodigo->text();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(p->Grid, Qt::Key_F9);
+        copiado = QGuiApplication::clipboard()->text();
         parcelas->next();
         QTest::keyClick(p->Grid, Qt::Key_B, Qt::ControlModifier);
         QTest::keyClick(p, Qt::Key_Escape);
@@ -204,6 +209,7 @@ TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
     tecla(Qt::Key_F8);
     EXPECT_TRUE(erro.contains(S("campo 2"))) << erro.toStdString();
     EXPECT_TRUE(naTela.contains(S("00195.26011 81590.830162"))) << naTela.toStdString();
+    EXPECT_EQ(copiado, linhaBB) << "F9 copies the digits for the bank's site";
     EXPECT_TRUE(stub.texts().join(S("|")).contains(S("Este boleto já foi lançado: a parcela 1")))
         << stub.texts().join(S("|")).toStdString();
     parcelas->first();
@@ -219,6 +225,17 @@ TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS C JOIN PARCELASCONTAS P ON P.CODPARCELA = C.CODPARCELA "
                        "WHERE C.LINHADIGITAVEL = '%1' AND P.VALORPARCELA = 1234.56").arg(linhaBB)),
               1);
+
+    // The movement's details show the line by its installment, and F9 copies it there too.
+    TFMostraDadosMov detalhes(DmMovimento()->QMovimentos->field(S("CODMOVIMENTO"))->asInteger());
+    detalhes.show();
+    QApplication::processEvents();
+    QAbstractItemModel* m = detalhes.GridParcelas->model();
+    EXPECT_TRUE(m->data(m->index(0, 3)).toString().startsWith(S("00195.26011"))) << m->data(m->index(0, 3)).toString().toStdString();
+    EXPECT_TRUE(m->data(m->index(1, 3)).toString().isEmpty());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&detalhes, Qt::Key_F9);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), linhaBB);
 }
 
 } // namespace

@@ -62,12 +62,6 @@ protected:
                           .arg(cod)
                           .arg(QString::fromLatin1(s)));
     }
-    static bool houveErro(const ModalStub& stub) {
-        for (const auto& s : stub.shown())
-            if (s.kind == ui::ModalKind::Error)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(Fornecedores, SearchesWithAnApostropheInListAndPicker) {
@@ -100,7 +94,7 @@ TEST_F(Fornecedores, SearchesWithAnApostropheInListAndPicker) {
     QTest::keyClick(picker.Grid, Qt::Key_Return);
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(loc->field(QStringLiteral("NOME"))->asString(), QStringLiteral("D'Ávila Madeiras"));
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
 }
 
 TEST_F(Fornecedores, NewSupplierIsSavedWithItsAddress) {
@@ -138,7 +132,7 @@ TEST_F(Fornecedores, NewSupplierIsSavedWithItsAddress) {
     lista.show();
     QApplication::processEvents();
     QTest::keyClick(lista.EdNome, Qt::Key_F2);
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
     EXPECT_TRUE(stub.texts().contains(QStringLiteral("CPF ou CNPJ Inválido")));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE NOME = 'Madeireira Boa Vista' AND "
                                     "CGCCPF = '11.222.333/0001-80' AND STATUS = 'A' AND LIXEIRA = 'N'")),
@@ -196,7 +190,7 @@ TEST_F(Fornecedores, F6TakesTheCellStillBeingTyped) {
         QApplication::processEvents();
         ASSERT_TRUE(Dm()->QFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 4));
         QTest::keyClick(lista.focusWidget(), Qt::Key_F4);
-        EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
         const QString salva =
             QStringLiteral("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODCONTATOFORN = 5 AND OBS = '%1'");
         if (c.recusa) {
@@ -210,6 +204,53 @@ TEST_F(Fornecedores, F6TakesTheCellStillBeingTyped) {
             EXPECT_EQ(contar(salva.arg(c.nota)), 1);
         }
     }
+}
+
+// The supplier's PIX key is checked for its form and saved with the supplier by Gravar; emptied, it goes.
+TEST_F(Fornecedores, PixKeyIsCheckedAndSavedWithTheSupplier) {
+    const struct {
+        QString chave;
+        bool aceita;
+    } casos[] = {{QStringLiteral("financeiro@"), false},
+                 {QStringLiteral("529.982.247-24"), false},
+                 {QStringLiteral("financeiro@madeiras.com.br"), true},
+                 {QStringLiteral("+5541999887766"), true},
+                 {QString(), true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave.toStdString());
+        ModalStub stub;
+        bool fechou = false;
+        stub.then([&](ModalRequest& r) {
+            auto* f = static_cast<TFFornecedores*>(r.dialog);
+            f->EdChavePix->setFocus();
+            f->EdChavePix->selectAll();
+            if (c.chave.isEmpty())
+                QTest::keyClick(f->EdChavePix, Qt::Key_Delete);
+            else
+                digitar(f->EdChavePix, c.chave);
+            QTest::keyClick(f->focusWidget(), Qt::Key_F6);
+            fechou = !f->isVisible();
+            if (!fechou) {
+                EXPECT_EQ(f->focusWidget(), f->EdChavePix);
+                QTest::keyClick(f->focusWidget(), Qt::Key_F7);
+            }
+        });
+        TFPesqForncedor lista;
+        lista.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(Dm()->QFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 4));
+        QTest::keyClick(lista.focusWidget(), Qt::Key_F4);
+        EXPECT_EQ(fechou, c.aceita);
+        EXPECT_EQ(stub.texts().join(QLatin1Char('|')).contains(QStringLiteral("chave PIX")), !c.aceita)
+            << stub.texts().join(QLatin1Char('|')).toStdString();
+        if (c.aceita) {
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORESPIX WHERE CODFORNECEDOR = 4 AND CHAVE = "
+                                            "'%1'")
+                                 .arg(c.chave)),
+                      c.chave.isEmpty() ? 0 : 1);
+        }
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORESPIX")), 0);
 }
 
 TEST_F(Fornecedores, F5SwitchesBetweenActiveAndInactive) {
@@ -230,7 +271,7 @@ TEST_F(Fornecedores, F5SwitchesBetweenActiveAndInactive) {
     ASSERT_TRUE(forn->locate(QStringLiteral("CODFORNECEDOR"), 4));
     QTest::keyClick(lista.focusWidget(), Qt::Key_F5);
     EXPECT_EQ(comStatus(4, "A"), 1);
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
 }
 
 } // namespace

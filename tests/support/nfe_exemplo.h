@@ -18,6 +18,19 @@ struct Modelo {
     QString numero = QString::fromUtf8("1234");
 };
 
+// A valid access key of the sample issuer for note number `numero` (its modulo 11 digit computed).
+inline QString chaveDaNota(int numero) {
+    const QString base = QString::fromUtf8("3526111122233300018155001") +
+                         QString::number(numero).rightJustified(9, QLatin1Char('0')) + QString::fromUtf8("112345678");
+    int soma = 0, peso = 2;
+    for (qsizetype i = base.size() - 1; i >= 0; --i) {
+        soma += base[i].digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return base + QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
 inline QByteArray xml(const Modelo& m) {
     QString dups;
     for (int i = 1; i <= m.duplicatas; ++i)
