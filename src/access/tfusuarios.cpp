@@ -9,6 +9,7 @@
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfperguntatexto.h"
 #include "dialogs/tfprogressoduplo.h"
@@ -22,7 +23,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "registers/cores.h"
+#include "dialogs/cores.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -458,57 +459,22 @@ void TFUsuarios::gravarNovoAntes() {
     u->edit();
 }
 
-void TFUsuarios::excluirAcoesDe(int codTabelaFunc) {
-    // The action rights go with their table right: left alone they would be answered for no table.
-    db::executeSql(Dm()->Transaction, QStringLiteral("DELETE FROM ACOESTABELAS WHERE CODTABELAFUNC = ") +
-                                          QString::number(codTabelaFunc));
-}
-
 void TFUsuarios::BtnAcessoGeralClick() {
     if (!editando())
         return;
     gravarNovoAntes();
-    TDmconf* conf = Dmconf();
-    db::Dataset* tf = conf->QTabelasFunc;
-    db::Dataset* at = conf->QAcaoTabela;
-    tf->first();
-    while (!tf->isEmpty()) {
-        excluirAcoesDe(tf->field(QStringLiteral("CODTABELAFUNC"))->asInteger());
-        tf->deleteRecord();
-    }
     db::BusyCursor ocupado;
     TFProgressoDuplo progresso(this);
     progresso.show();
-    db::Dataset lista(Dm()->Transaction);
-    lista.setSql(QStringLiteral("select * from TABELAS order by descricao"));
-    lista.open();
-    progresso.Gauge1->setMaximum(lista.recordCount());
-    db::Dataset modelo(Dm()->Transaction);
-    modelo.setSql(QStringLiteral("select * from CONFIGUSUARIO WHERE CODTABELA=:CODTABELA"));
-    for (lista.first(); !lista.eof(); lista.next()) {
-        const int codTabela = lista.field(QStringLiteral("CODTABELA"))->asInteger();
-        modelo.close();
-        modelo.paramByName(QStringLiteral("CODTABELA")).setValue(codTabela);
-        modelo.open();
-        tf->append();
-        tf->field(QStringLiteral("CODTABELA"))->setValue(codTabela);
-        tf->post();
-        progresso.Gauge2->setValue(0);
-        progresso.Gauge2->setMaximum(modelo.recordCount());
-        progresso.Label1->setText(lista.field(QStringLiteral("DESCRICAO"))->asString());
-        for (modelo.first(); !modelo.eof(); modelo.next()) {
-            const int codAcao = modelo.field(QStringLiteral("CODTIPOACAO"))->asInteger();
-            at->append();
-            at->field(QStringLiteral("CODTIPOACAO"))->setValue(codAcao);
-            at->post();
-            TFProgressoDuplo::avancar(progresso.Gauge2);
-            if (conf->QAcoes->locate(QStringLiteral("CODTIPOACAO"), codAcao))
-                progresso.Label2->setText(conf->QAcoes->field(QStringLiteral("DESCRICAO"))->asString());
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        TFProgressoDuplo::avancar(progresso.Gauge1);
-    }
-    tf->first();
+    Dmconf()->AcessoGeral([&progresso](const TDmconf::PassoAcesso& p) {
+        progresso.Gauge1->setMaximum(p.tabelas);
+        progresso.Gauge1->setValue(p.tabela - 1);
+        progresso.Label1->setText(p.nomeTabela);
+        progresso.Gauge2->setMaximum(p.acoes);
+        progresso.Gauge2->setValue(p.acao);
+        progresso.Label2->setText(p.nomeAcao);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 void TFUsuarios::BtnExcluirClick() {
@@ -537,7 +503,7 @@ void TFUsuarios::ExcluirTabelaClick() {
         return;
     if (!MensagemSimNao(s("Excluir Tabela?")))
         return;
-    excluirAcoesDe(tf->field(QStringLiteral("CODTABELAFUNC"))->asInteger());
+    Dmconf()->ExcluirAcoesDe(tf->field(QStringLiteral("CODTABELAFUNC"))->asInteger());
     tf->deleteRecord();
     Dmconf()->QAcaoTabela->reopen();
 }
@@ -589,7 +555,7 @@ void TFUsuarios::LocalizarUsuario() {
 }
 
 void TFUsuarios::BtnFuncionarioClick() {
-    telas::abrir(QStringLiteral("TFPesqFuncionario"), this);
+    telas::abrir(telas::nomes::TFPesqFuncionario, this);
     funcionario_->recarregar();
 }
 

@@ -85,7 +85,6 @@ private:
     bool loginRepetido();
     void gravarNovoAntes();
     void gravarUsuario();
-    void excluirAcoesDe(int codTabelaFunc);
     QPointer<TFTabelas> tabelas_;
     QPointer<TFAcoes> acoes_;
     ui::ComboVinculado* funcionario_ = nullptr;

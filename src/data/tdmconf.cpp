@@ -2,6 +2,7 @@
 
 #include "data/interacao.h"
 #include "data/tdm.h"
+#include "platform/db/statement.h"
 
 #include <QDate>
 #include <QTime>
@@ -248,3 +249,49 @@ QString TDmconf::FormatoQuantidade() const { return formatoQuantidade(casas("CAS
 QString TDmconf::FormatoPrecoVenda() const { return formatoPreco(casas("CASASDECIMAISVENDA")); }
 QString TDmconf::FormatoPrecoCompra() const { return formatoPreco(casas("CASASDECIMAISCOMPRA")); }
 QString TDmconf::FormatoVendaSinal() const { return formatoSinal(casas("CASASDECIMAISVENDA")); }
+
+void TDmconf::ExcluirAcoesDe(int codTabelaFunc) {
+    db::executeSql(modules_->dm->Transaction, QStringLiteral("DELETE FROM ACOESTABELAS WHERE CODTABELAFUNC = ?"),
+                   {codTabelaFunc});
+}
+
+void TDmconf::AcessoGeral(const std::function<void(const PassoAcesso&)>& aCada) {
+    db::Dataset* tf = QTabelasFunc;
+    db::Dataset* at = QAcaoTabela;
+    tf->first();
+    while (!tf->isEmpty()) {
+        ExcluirAcoesDe(tf->field(QStringLiteral("CODTABELAFUNC"))->asInteger());
+        tf->deleteRecord();
+    }
+    db::Transaction* tr = modules_->dm->Transaction;
+    const auto tabelas = db::selectSql(tr, QStringLiteral("select CODTABELA, DESCRICAO from TABELAS order by descricao"));
+    PassoAcesso passo;
+    passo.tabelas = int(tabelas.size());
+    for (const auto& tabela : tabelas) {
+        const int codTabela = tabela[0].toInt();
+        ++passo.tabela;
+        passo.nomeTabela = tabela[1].toString();
+        tf->append();
+        tf->field(QStringLiteral("CODTABELA"))->setValue(codTabela);
+        tf->post();
+        const auto acoes = db::selectSql(
+            tr, QStringLiteral("select CODTIPOACAO from CONFIGUSUARIO WHERE CODTABELA=:CODTABELA"), {codTabela});
+        passo.acao = 0;
+        passo.acoes = int(acoes.size());
+        for (const auto& acao : acoes) {
+            const int codAcao = acao[0].toInt();
+            at->append();
+            at->field(QStringLiteral("CODTIPOACAO"))->setValue(codAcao);
+            at->post();
+            ++passo.acao;
+            passo.nomeAcao = QAcoes->locate(QStringLiteral("CODTIPOACAO"), codAcao)
+                                 ? QAcoes->field(QStringLiteral("DESCRICAO"))->asString()
+                                 : QString();
+            if (aCada)
+                aCada(passo);
+        }
+        if (aCada && acoes.empty())
+            aCada(passo);
+    }
+    tf->first();
+}

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // Installation and the person working: company, branches, users and rights, configuration, the logged user and
 // the activity log.
 class TDmconf : public QObject {
@@ -35,6 +37,19 @@ public:
 
     // One committed log row, independent of the screen's transaction; nothing without a logged user.
     void GravarLog(const QString& descricao);
+
+    // "Aces. Geral" of the users screen: the user of QUsuarios (already written) gets every table, each with
+    // the actions its model (CONFIGUSUARIO) lists, in place of the rights he had. Written in the open main
+    // transaction; the screen's "Gravar" keeps it, "Cancelar" undoes it. `aCada` hears each table and action.
+    struct PassoAcesso {
+        int tabela = 0, tabelas = 0;
+        QString nomeTabela;
+        int acao = 0, acoes = 0;
+        QString nomeAcao;
+    };
+    void AcessoGeral(const std::function<void(const PassoAcesso&)>& aCada = {});
+    // The action rights go with their table right: left alone they would be answered for no table.
+    void ExcluirAcoesDe(int codTabelaFunc);
 
     QString FormatoQuantidade() const;
     QString FormatoPrecoVenda() const;

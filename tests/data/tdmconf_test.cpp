@@ -167,3 +167,53 @@ TEST_F(SemUsuariosTest, SemUsuariosTudoEhPermitidoENadaEhRegistrado) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LOG")), 0);
     EXPECT_TRUE(tela->caixas.isEmpty());
 }
+
+// "Aces. Geral": every table with its model's actions in place of the user's rights, pending in the open
+// transaction until the screen saves; "Cancelar" leaves the rights as they were.
+TEST_F(TDmconfTest, AcessoGeralDaTodasAsTabelasComAsAcoesDoModelo) {
+    TDmconf* conf = modulos->dmconf;
+    db::Transaction* tr = modulos->dm->Transaction;
+    const QString tabelasDaMaria = QStringLiteral(
+        "SELECT COUNT(*) FROM TABELASFUNCIONARIOS T JOIN USUARIOS U ON U.CODUSUARIO = T.CODUSUARIO WHERE U.LOGIN = "
+        "'MARIA'");
+    const QString acoesDaMaria = QStringLiteral(
+        "SELECT COUNT(*) FROM ACOESTABELAS A JOIN TABELASFUNCIONARIOS T ON T.CODTABELAFUNC = A.CODTABELAFUNC JOIN "
+        "USUARIOS U ON U.CODUSUARIO = T.CODUSUARIO WHERE U.LOGIN = 'MARIA'");
+    const int tabelasAntes = contar(tabelasDaMaria), acoesAntes = contar(acoesDaMaria);
+    const int tabelas = contar(QStringLiteral("SELECT COUNT(*) FROM TABELAS"));
+    const int acoesDoModelo = contar(
+        QStringLiteral("SELECT COUNT(*) FROM CONFIGUSUARIO C JOIN TABELAS T ON T.CODTABELA = C.CODTABELA"));
+    ASSERT_GT(acoesDoModelo, 0);
+
+    for (const bool gravar : {false, true}) {
+        SCOPED_TRACE(gravar ? "Gravar" : "Cancelar");
+        ASSERT_TRUE(conf->QUsuarios->locate(QStringLiteral("LOGIN"), QStringLiteral("MARIA")));
+        if (!tr->inTransaction())
+            tr->startTransaction();
+        conf->QUsuarios->edit();
+        int passos = 0;
+        TDmconf::PassoAcesso ultimo;
+        conf->AcessoGeral([&](const TDmconf::PassoAcesso& p) {
+            ++passos;
+            ultimo = p;
+        });
+        EXPECT_EQ(ultimo.tabela, tabelas);
+        EXPECT_EQ(ultimo.tabelas, tabelas);
+        EXPECT_GE(passos, acoesDoModelo);
+        EXPECT_EQ(db::executeSql(tr, tabelasDaMaria).at(0).toInt(), tabelas);
+        EXPECT_EQ(db::executeSql(tr, acoesDaMaria).at(0).toInt(), acoesDoModelo);
+        EXPECT_EQ(contar(tabelasDaMaria), tabelasAntes) << "another connection sees nothing before Gravar";
+        conf->QUsuarios->post();
+        if (gravar)
+            tr->commit();
+        else
+            tr->rollback();
+        conf->QUsuarios->reopen();
+        conf->QTabelasFunc->reopen();
+        EXPECT_EQ(contar(tabelasDaMaria), gravar ? tabelas : tabelasAntes);
+        EXPECT_EQ(contar(acoesDaMaria), gravar ? acoesDoModelo : acoesAntes);
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE PERMITIDO <> 'S' AND CODUSUARIO = "
+                                    "(SELECT CODUSUARIO FROM USUARIOS WHERE LOGIN = 'MARIA')")),
+              0);
+}
