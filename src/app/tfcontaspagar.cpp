@@ -9,6 +9,8 @@
 #include "common/utilitarios.h"
 #include "dialogs/dialogos.h"
 #include "dialogs/layoutgrade.h"
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperguntatexto.h"
@@ -720,7 +722,7 @@ QString TFContasPagar::ParcelasSelecionadas() const {
 // Filters
 
 void TFContasPagar::BtnFornecedorClick() {
-    if (telas::abrir(QStringLiteral("TFLocForn"), this) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFLocForn, this) != QDialog::Accepted)
         return;
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
@@ -772,27 +774,19 @@ void TFContasPagar::MnPlanoDeContasClick() {
 }
 
 void TFContasPagar::MnPesquisaAgrupadaClick() {
-    QObject escolha;
-    escolha.setObjectName(QStringLiteral("PesquisaAgrupada"));
-    if (telas::abrir(QStringLiteral("TFPesqContasPagarAgrupada"), this, &escolha) != QDialog::Accepted)
+    entregas::Entrega<entregas::Periodo> escolha;
+    if (telas::abrir(telas::nomes::TFPesqContasPagarAgrupada, this, &escolha) != QDialog::Accepted)
         return;
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
         return;
-    const QVariant rbData = escolha.property("RbData");
-    const bool porData = !rbData.isValid() || rbData.toBool();
     Filtro f;
     f.cheques = false;
     f.parcelas = QStringLiteral("AND PC.CODFORNECEDOR=") +
                  sqltexto::Aspas(forn->field(QStringLiteral("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
-    if (porData) {
-        f.parcelas += QStringLiteral("AND PC.VENCIMENTO=:DATA");
-        f.parametros = {{QStringLiteral("DATA"), ConverterData(escolha.property("EdData").toString())}};
-    } else {
-        f.parcelas += QStringLiteral("AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF");
-        f.parametros = {{QStringLiteral("DATAI"), ConverterData(escolha.property("EdDataI").toString())},
-                        {QStringLiteral("DATAF"), ConverterData(escolha.property("EdDataF").toString())}};
-    }
+    for (const auto& [nome, valor] : escolha.valor.parametros())
+        f.parametros.insert(nome, valor);
+    f.parcelas += escolha.valor.condicao(QStringLiteral("PC.VENCIMENTO"));
     aplicarFiltro(f);
 }
 
@@ -855,7 +849,7 @@ void TFContasPagar::BtnParcialClick() {
         mov->QPagamento->close();
         mov->QPagamento->open();
         mov->AbrirChequesParcelas(mov->QContasPagar->field(QStringLiteral("CODPARCELA"))->asString());
-        telas::abrir(QStringLiteral("TFPagamento"), this, this);
+        telas::abrir(telas::nomes::TFPagamento, this, this);
     } catch (...) {
         desfazerPendente();
         reabrirContasPagar();
@@ -870,16 +864,15 @@ void TFContasPagar::pagarVarias(const QString& dialogo) {
     if (!mov->QContasPagar->active() || mov->QContasPagar->isEmpty())
         return;
     restringirPlanoPagamento();
-    // The amount as the list showed it, before the settlement.
-    setProperty("EdTotalPagar", TotalSelecionado());
-    // And the installments, for the receipt printed after the payment.
-    setProperty("Parcelas", ParcelasSelecionadas());
+    // The amount as the list showed it, before the settlement, and the installments for the receipt printed
+    // after the payment.
+    entregas::Entrega<entregas::Selecao> selecao({TotalSelecionado(), ParcelasSelecionadas()});
     // The settlement is applied here and left to the dialog to confirm or cancel; nothing it leaves
     // undecided may linger in TsMovimento for some later commit to pick up.
     try {
         QuitarSelecionadas();
         mov->AbrirChequesParcelas(ParcelasSelecionadas());
-        telas::abrir(dialogo, this, this);
+        telas::abrir(dialogo, this, &selecao);
     } catch (...) {
         desfazerPendente();
         reabrirContasPagar();
@@ -889,9 +882,9 @@ void TFContasPagar::pagarVarias(const QString& dialogo) {
     reabrirContasPagar();
 }
 
-void TFContasPagar::BtnTotalClick() { pagarVarias(QStringLiteral("TFPagamentoVarias")); }
+void TFContasPagar::BtnTotalClick() { pagarVarias(telas::nomes::TFPagamentoVarias); }
 
-void TFContasPagar::BtnEmContaClick() { pagarVarias(QStringLiteral("TFPagamentoEmConta")); }
+void TFContasPagar::BtnEmContaClick() { pagarVarias(telas::nomes::TFPagamentoEmConta); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Cheques to pay
@@ -972,18 +965,18 @@ void TFContasPagar::Image4Click() {
         db::BusyCursor ocupado;
         mov->QPesquisaChPagar->open();
     }
-    telas::abrir(QStringLiteral("TFPesqChPagar"), this);
+    telas::abrir(telas::nomes::TFPesqChPagar, this);
 }
 
 void TFContasPagar::MnChequeAvulsoClick() { CadastrarChequeAvulso(this); }
 
-void TFContasPagar::MnContasPagasClick() { telas::abrir(QStringLiteral("TFContasPagas"), this); }
+void TFContasPagar::MnContasPagasClick() { telas::abrir(telas::nomes::TFContasPagas, this); }
 
 void TFContasPagar::MnMostraDadosMovClick() {
     db::Dataset* d = DmMovimento()->QContasPagar;
     if (!d->active() || d->isEmpty())
         return;
-    telas::abrir(QStringLiteral("TFMostraDadosMov"), this, d);
+    telas::abrir(telas::nomes::TFMostraDadosMov, this, d);
 }
 
 void TFContasPagar::MnTrocarUsuarioClick() {
@@ -1008,11 +1001,11 @@ void TFContasPagar::MnEmpresaClick() {
     abrirComAcesso(QStringLiteral("Empresa"), QStringLiteral("Acessar"), QStringLiteral("TFEmpresa"));
 }
 
-void TFContasPagar::BtnImprimirClick() { telas::abrir(QStringLiteral("TFRelContasPagar"), this); }
+void TFContasPagar::BtnImprimirClick() { telas::abrir(telas::nomes::TFRelContasPagar, this); }
 
-void TFContasPagar::BtnImprimirChClick() { telas::abrir(QStringLiteral("TFRelChPagar"), this); }
+void TFContasPagar::BtnImprimirChClick() { telas::abrir(telas::nomes::TFRelChPagar, this); }
 
-void TFContasPagar::SpeedButton1Click() { telas::abrir(QStringLiteral("TFConfigGrids"), this, Grid); }
+void TFContasPagar::SpeedButton1Click() { telas::abrir(telas::nomes::TFConfigGrids, this, Grid); }
 
 void TFContasPagar::SpeedButton2Click() {
     abrirComAcesso(QStringLiteral("GRADE"), QStringLiteral("Cheques a Pagar"), QStringLiteral("TFConfigGrids"),
@@ -1023,4 +1016,4 @@ void TFContasPagar::SpeedButton2Click() {
 // Expense entry
 
 // The entry's screen opens its datasets, shows itself and releases them (see payables/abrirdespesas.h).
-void TFContasPagar::AbrirDespesas() { telas::abrir(QStringLiteral("TFDespesasReceitas"), this); }
+void TFContasPagar::AbrirDespesas() { telas::abrir(telas::nomes::TFDespesasReceitas, this); }

@@ -1,5 +1,7 @@
 #include "cheques/tfimprimecheque.h"
 
+#include "dialogs/entregas.h"
+
 #include "common/configuracaolocal.h"
 #include "common/extenso.h"
 #include "common/utilitarios.h"
@@ -12,11 +14,10 @@
 #include "platform/db/queries.h"
 #include "platform/os/paths.h"
 #include "platform/ui/acaoprotegida.h"
-#include "platform/ui/busycursor.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 #include <QAction>
 #include <QFile>
@@ -89,9 +90,9 @@ void TFImprimeCheque::lerCheque(QObject* contexto) {
     if (auto* ds = qobject_cast<db::Dataset*>(contexto); ds && ds->active() && !ds->isEmpty()) {
         cod = ds->value(QStringLiteral("CODCHEQUE"));
         valor = ds->value(QStringLiteral("VALOR"));
-    } else {
-        cod = contexto->property("CODCHEQUE");
-        valor = contexto->property("VALOR");
+    } else if (const entregas::Cheque* c = entregas::de<entregas::Cheque>(contexto)) {
+        cod = c->codigo;
+        valor = c->valor;
     }
     CodCheque = cod.toInt();
     // As the list shows it: currency, four decimals.
@@ -132,7 +133,7 @@ bool TFImprimeCheque::PrepararRelatorio() {
     QString linha;
     const QDate data = hoje();
     {
-        ui::BusyCursorGuard cursor;
+        db::BusyCursor cursor;
         db::Dataset* q = host->QMaster;
         q->close();
         // The cheque as the user sees it may not be committed yet (corrected, or issued on an expense not yet

@@ -7,6 +7,7 @@
 #include "data/tdmmovimento.h"
 #include "dialogs/calculadora.h"
 #include "dialogs/layoutgrade.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperguntatexto.h"
@@ -64,7 +65,7 @@ void CadastrarChequeAvulso(QWidget* parent) {
         cheques->open();
         cheques->append();
         cheques->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-        const int r = telas::abrir(QStringLiteral("TFChPagarID"), parent);
+        const int r = telas::abrir(telas::nomes::TFChPagarID, parent);
         // The registration saves or cancels; a cheque it left open is not kept half-made.
         if (cheques->editing())
             cheques->cancel();
@@ -347,10 +348,10 @@ void TFPesqChPagar::ConfDevolucaoClick() {
 
 void TFPesqChPagar::ImprimirChequeClick() {
     if (lista()->active() && !lista()->isEmpty())
-        telas::abrir(QStringLiteral("TFImprimeCheque"), this, lista());
+        telas::abrir(telas::nomes::TFImprimeCheque, this, lista());
 }
 
-void TFPesqChPagar::ImprimirRelatorioClick() { telas::abrir(QStringLiteral("TFRelChPagar"), this); }
+void TFPesqChPagar::ImprimirRelatorioClick() { telas::abrir(telas::nomes::TFRelChPagar, this); }
 
 void TFPesqChPagar::OrigensClick() {
     if (lista()->active() && !lista()->isEmpty())

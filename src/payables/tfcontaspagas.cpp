@@ -7,6 +7,8 @@
 #include "data/tdmlk.h"
 #include "dialogs/botaoreticencias.h"
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperiodo.h"
@@ -14,7 +16,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/atalhos.h"
-#include "platform/ui/busycursor.h"
+#include "platform/db/queries.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -168,7 +170,7 @@ void TFContasPagas::relerPorOutraEstacao() {
     if (!lista()->active())
         return;
     {
-        ui::BusyCursorGuard ocupado;
+        db::BusyCursor ocupado;
         ui::relerGrade(Grid, S("CODPARCELAPGTO"));
     }
     mostrarTotal();
@@ -193,7 +195,7 @@ bool TFContasPagas::temLinha() const {
 }
 
 void TFContasPagas::abrirLista(const Parametros& parametros) {
-    ui::BusyCursorGuard ocupado;
+    db::BusyCursor ocupado;
     TDmAuxiliar* aux = DmAuxiliar();
     aux->FiltrarContasPagas(Filtro, Ordem);
     for (const auto& [nome, valor] : parametros)
@@ -239,7 +241,7 @@ void TFContasPagas::BtnPeriodoClick() {
 }
 
 void TFContasPagas::BtnFornecedorClick() {
-    if (telas::abrir(S("TFLocForn"), this) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFLocForn, this) != QDialog::Accepted)
         return;
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
@@ -248,28 +250,17 @@ void TFContasPagas::BtnFornecedorClick() {
 }
 
 void TFContasPagas::MnPesquisaAgrupadaClick() {
-    QObject escolha;
-    escolha.setObjectName(S("PesquisaAgrupada"));
-    if (telas::abrir(S("TFPesqContasPagarAgrupada"), this, &escolha) != QDialog::Accepted)
+    entregas::Entrega<entregas::Periodo> escolha;
+    if (telas::abrir(telas::nomes::TFPesqContasPagarAgrupada, this, &escolha) != QDialog::Accepted)
         return;
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
         return;
-    const QVariant rbData = escolha.property("RbData");
-    const bool porData = !rbData.isValid() || rbData.toBool();
     QString filtro = S("WHERE CODFORNECEDOR=") +
                      sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
-    Parametros parametros;
     // The dates are converted first: a wrong one leaves the list as it was.
-    if (porData) {
-        parametros = {{S("DATA"), ConverterData(escolha.property("EdData").toString())}};
-        filtro += S("AND DATAPGTO=:DATA");
-    } else {
-        parametros = {{S("DATAI"), ConverterData(escolha.property("EdDataI").toString())},
-                      {S("DATAF"), ConverterData(escolha.property("EdDataF").toString())}};
-        filtro += S("AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF");
-    }
-    pesquisar(filtro, parametros);
+    const Parametros parametros = escolha.valor.parametros();
+    pesquisar(filtro + escolha.valor.condicao(S("DATAPGTO")), parametros);
 }
 
 void TFContasPagas::GridTitleClick(const QString& campo) {
@@ -353,21 +344,18 @@ void TFContasPagas::MnAlterarClick() {
 void TFContasPagas::MnMostraDadosMovClick() {
     if (!temLinha() || Grid->modelo()->campoDaColuna(Grid->currentIndex().column()) != S("CODMOVIMENTO"))
         return;
-    QObject contexto;
-    contexto.setProperty("CODMOVIMENTO", lista()->field(S("CODMOVIMENTO"))->asInteger());
-    telas::abrir(S("TFMostraDadosMov"), this, &contexto);
+    entregas::Entrega<int> contexto(lista()->field(S("CODMOVIMENTO"))->asInteger());
+    telas::abrir(telas::nomes::TFMostraDadosMov, this, &contexto);
 }
 
 // The list as it stands, printed through the search print screen; it keeps its rows and its current row.
 void TFContasPagas::MnImprimirClick() {
-    QObject fonte;
-    fonte.setProperty("FONTE", QVariant::fromValue<QObject*>(lista()));
-    fonte.setProperty("NOME", S("CONTAS_PAGAS"));
-    telas::abrir(S("TFRelPesquisa"), this, &fonte);
+    entregas::Entrega<entregas::Fonte> fonte({lista(), S("CONTAS_PAGAS")});
+    telas::abrir(telas::nomes::TFRelPesquisa, this, &fonte);
 }
 
 void registrarContasPagas() {
-    telas::registrar(S("TFContasPagas"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFContasPagas, [](QWidget* p, QObject*) {
         TFContasPagas f(p);
         const int r = execModal(&f);
         DmAuxiliar()->QContasPagas->close();

@@ -7,6 +7,7 @@
 #include "data/tdmmovimento.h"
 #include "dialogs/dialogos.h"
 #include "dialogs/layoutgrade.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperguntatexto.h"
@@ -14,7 +15,7 @@
 #include "payables/tfloccpr.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/acaoprotegida.h"
-#include "platform/ui/busycursor.h"
+#include "platform/db/queries.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -229,7 +230,7 @@ QString TFLocDespRec::ordem() const {
 }
 
 void TFLocDespRec::pesquisar(const QString& peca, const Parametros& parametros, bool ordenar) {
-    ui::BusyCursorGuard ocupado;
+    db::BusyCursor ocupado;
     DmMovimento()->FiltrarDespRec(kBase + peca, ordenar ? ordem() : QString());
     for (const auto& [nome, valor] : parametros)
         lista()->paramByName(nome).setValue(valor);
@@ -258,7 +259,7 @@ void TFLocDespRec::EdDocumentoEnter() {
 }
 
 void TFLocDespRec::BtnFornecedorClick() {
-    if (telas::abrir(S("TFLocForn"), this) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFLocForn, this) != QDialog::Accepted)
         return;
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
@@ -295,7 +296,7 @@ void TFLocDespRec::BtnConfirmarClick() {
 }
 
 void TFLocDespRec::BtnColunasClick() {
-    telas::abrir(S("TFConfigGrids"), this, Grid);
+    telas::abrir(telas::nomes::TFConfigGrids, this, Grid);
 }
 
 void TFLocDespRec::done(int r) {
@@ -305,11 +306,11 @@ void TFLocDespRec::done(int r) {
 }
 
 void registrarPesquisasDespesas() {
-    telas::registrar(S("TFLocDespRec"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFLocDespRec, [](QWidget* p, QObject*) {
         TFLocDespRec f(p);
         return execModal(&f);
     });
-    telas::registrar(S("TFLocCPR"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFLocCPR, [](QWidget* p, QObject*) {
         TFLocCPR f(p);
         return execModal(&f);
     });

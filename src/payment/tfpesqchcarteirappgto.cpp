@@ -3,6 +3,7 @@
 #include "dialogs/calculadora.h"
 #include "common/utilitarios.h"
 #include "dialogs/layoutgrade.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperiodo.h"
@@ -269,5 +270,5 @@ void TFPesqCHCarteiraPPgto::BtnConfirmarClick() {
 void TFPesqCHCarteiraPPgto::SpeedButton1Click() {
     if (!DmAuxiliar()->VerificaAcesso(QStringLiteral("GRADE"), QStringLiteral("Cheques a Receber"), true))
         return;
-    telas::abrir(QStringLiteral("TFConfigGrids"), this, Grid);
+    telas::abrir(telas::nomes::TFConfigGrids, this, Grid);
 }

@@ -4,8 +4,8 @@
 #include "data/tdmauxiliar.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/busycursor.h"
-#include "reports/tfbuilder.h"
+#include "platform/db/queries.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 
 TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent)
@@ -14,7 +14,7 @@ TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent)
 }
 
 bool TFImprimeReciboPagamento::PrepararRelatorio() {
-    ui::BusyCursorGuard cursor;
+    db::BusyCursor cursor;
     // No selection cannot happen; an empty list still gives a valid statement, with no rows.
     const QString lista = Parcelas.isEmpty() ? QStringLiteral("NULL") : Parcelas;
     const auto preparar = &TelaImpressao::prepararSlot;

@@ -1,8 +1,8 @@
 #include "receipts/tfrelrecibo.h"
 
 #include "platform/db/dataset.h"
-#include "platform/ui/busycursor.h"
-#include "reports/tfbuilder.h"
+#include "platform/db/queries.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 TFRelRecibo::TFRelRecibo(QWidget* parent)
     : TelaImpressao(tipoModelo(), {modeloPadrao()}, QStringLiteral("Imprimir Recibo"), parent) {
@@ -10,7 +10,7 @@ TFRelRecibo::TFRelRecibo(QWidget* parent)
 }
 
 bool TFRelRecibo::PrepararRelatorio() {
-    ui::BusyCursorGuard cursor;
+    db::BusyCursor cursor;
     db::Dataset* q = host->QMaster;
     q->close();
     q->setSql(QStringList{QStringLiteral("SELECT * FROM RECIBO"), QStringLiteral("WHERE CODRECIBO=:CODRECIBO")});

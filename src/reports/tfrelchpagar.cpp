@@ -2,8 +2,8 @@
 
 #include "data/datamodules.h"
 #include "data/tdmmovimento.h"
-#include "platform/ui/busycursor.h"
-#include "reports/tfbuilder.h"
+#include "platform/db/queries.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 #include <QRadioButton>
 
@@ -13,7 +13,7 @@ TFRelChPagar::TFRelChPagar(QWidget* parent)
 }
 
 bool TFRelChPagar::PrepararRelatorio() {
-    ui::BusyCursorGuard cursor;
+    db::BusyCursor cursor;
     copiarLista(DmMovimento()->QPesquisaChPagar, host->QMaster, host->PipeMaster, QStringLiteral("Cheques"));
     carregarArquivo(RbMatricial->isChecked() ? modeloMatricial() : modeloOutros());
     nomearDocumento(QStringLiteral("Cheques a Pagar"));

@@ -6,9 +6,9 @@
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/report/sqlcheck.h"
-#include "platform/ui/busycursor.h"
+#include "platform/db/queries.h"
 #include "platform/ui/modal.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +148,7 @@ bool TFRelCompra::PrepararRelatorio() {
     }
     const int codigo = mov->field(QStringLiteral("CODMOVIMENTO"))->asInteger();
     {
-        ui::BusyCursorGuard cursor;
+        db::BusyCursor cursor;
         prepararDados(*host, codigo);
         carregarArquivo(modeloEscolhido());
         nomearDocumento(QStringLiteral("Compra"));

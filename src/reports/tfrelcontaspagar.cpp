@@ -2,8 +2,8 @@
 
 #include "data/datamodules.h"
 #include "data/tdmmovimento.h"
-#include "platform/ui/busycursor.h"
-#include "reports/tfbuilder.h"
+#include "platform/db/queries.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 TFRelContasPagar::TFRelContasPagar(QWidget* parent)
     : TelaImpressao(tipoModelo(), modelosPadrao(), QStringLiteral("Imprimir"), parent) {
@@ -11,7 +11,7 @@ TFRelContasPagar::TFRelContasPagar(QWidget* parent)
 }
 
 bool TFRelContasPagar::PrepararRelatorio() {
-    ui::BusyCursorGuard cursor;
+    db::BusyCursor cursor;
     TDmMovimento* m = DmMovimento();
     copiarLista(m->QContasPagar, host->QMaster, host->PipeMaster, QStringLiteral("CONTAS_PAGAR"));
     copiarLista(m->QPesquisaChPagar, host->QID1, host->PipeId1, QStringLiteral("CHEQUES"));

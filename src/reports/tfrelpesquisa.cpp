@@ -1,11 +1,13 @@
 #include "reports/tfrelpesquisa.h"
 
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "platform/db/dataset.h"
 #include "platform/report/pipeline.h"
-#include "platform/ui/busycursor.h"
+#include "platform/db/queries.h"
 #include "platform/ui/modal.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 TFRelPesquisa::TFRelPesquisa(QWidget* parent)
     : TelaImpressao(nomeTela(), QStringLiteral("Imprimir"), parent, TipoDoChamador{}) {
@@ -35,18 +37,17 @@ void TFRelPesquisa::DefinirFonte(db::Dataset* fonte, const QString& nome) {
 }
 
 bool TFRelPesquisa::PrepararRelatorio() {
-    ui::BusyCursorGuard cursor;
+    db::BusyCursor cursor;
     carregarModelo();
     nomearDocumento(nome_);
     return true;
 }
 
 void registrarRelPesquisa() {
-    telas::registrar(QStringLiteral("TFRelPesquisa"), [](QWidget* p, QObject* c) {
+    telas::registrar(telas::nomes::TFRelPesquisa, [](QWidget* p, QObject* c) {
         TFRelPesquisa f(p);
-        if (c)
-            f.DefinirFonte(qobject_cast<db::Dataset*>(c->property("FONTE").value<QObject*>()),
-                           c->property("NOME").toString());
+        if (const entregas::Fonte* fonte = entregas::de<entregas::Fonte>(c))
+            f.DefinirFonte(fonte->dataset, fonte->nome);
         return execModal(&f);
     });
 }

@@ -24,12 +24,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-bool houveErro(const ModalStub& stub) {
-    for (const auto& s : stub.shown())
-        if (s.kind == ui::ModalKind::Error)
-            return true;
-    return false;
-}
 
 class Usuarios : public testing_support::ModulosTest {
 protected:
@@ -88,7 +82,7 @@ TEST_F(Usuarios, ALowerCaseLoginIsStoredInCapitalsAndNeedsAPassword) {
     senha(stub, QStringLiteral("abc"));
     tecla(Qt::Key_F6);
     EXPECT_FALSE(tela_->editando());
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(
         contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1 AND LOGIN = 'JOÃO' AND "
                               "STATUS = 'A' AND LIXEIRA = 'N'")
@@ -128,7 +122,7 @@ TEST_F(Usuarios, ALoginTakenMeanwhileAtAnotherWorkstationIsRefusedOnSave) {
     senha(stub, QStringLiteral("x"));
     tecla(Qt::Key_F6);
     EXPECT_EQ(stub.texts().back(), QStringLiteral("Usuário já cadastrado"));
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(tela_->editando());
     EXPECT_EQ(tela_->focusWidget(), tela_->EdLogin);
     t.rollback();
@@ -149,7 +143,7 @@ TEST_F(Usuarios, GeneralAccessTwiceGivesOneSetAndCancelLeavesNothing) {
         tecla(Qt::Key_F3);
         EXPECT_EQ(Dmconf()->QTabelasFunc->recordCount(), tabelas);
         tecla(gravar ? Qt::Key_F6 : Qt::Key_F7);
-        EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(direitos(cod), gravar ? tabelas : 0) << gravar;
         EXPECT_EQ(acoes(cod), gravar ? modelo : 0) << gravar;
         // A cancelled new user, written early for its rights, is not left in the list.
@@ -195,7 +189,7 @@ TEST_F(Usuarios, RightsAreRemovedAndSwitchedOnlyWhileEditingAndATableTakesItsAct
     EXPECT_EQ(tf->field(QStringLiteral("PERMITIDO"))->asString(), QStringLiteral("S"));
     QTest::keyClick(tela_->GridTabelas, Qt::Key_F5);
     tecla(Qt::Key_F6);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(direitos(2), antes - 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf)),
               0);
@@ -261,7 +255,7 @@ TEST_F(Usuarios, CompanionListsAddRightsAndTheirDialogsTouchOnlyTheirOwnRow) {
     tecla(Qt::Key_F6);
     EXPECT_EQ(direitos(cod), 1);
     EXPECT_EQ(acoes(cod), 1);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     tela_->close();
     EXPECT_TRUE(!tela_->tabelas() || !tela_->tabelas()->isVisible());
 }

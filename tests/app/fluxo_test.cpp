@@ -104,12 +104,6 @@ protected:
             .at(0)
             .toDouble();
     }
-    static bool houveErro(const ModalStub& stub) {
-        for (const auto& s : stub.shown())
-            if (s.kind == ui::ModalKind::Error)
-                return true;
-        return false;
-    }
 
     RaizTemporaria raiz;
     QTemporaryDir configuracoes;
@@ -170,7 +164,7 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
         });
     QTest::keyClick(w->Grid, Qt::Key_F2);
     ASSERT_EQ(stub.pending(), 0u) << stub.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(parcelasGeradas, 3);
     const int movimento = contar(QStringLiteral("SELECT MAX(CODMOVIMENTO) FROM MOVIMENTOSPRODUTOS"));
     ASSERT_GT(movimento, movimentoAntes);
@@ -229,7 +223,7 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
     EXPECT_EQ(linha(p2), -1);
     EXPECT_GE(linha(p3), 0);
     EXPECT_NEAR(w->Edtotal->value(), todosAntes + 900 - 150 - 300, 0.005);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(stub.unanswered(), 0);
     EXPECT_TRUE(tela->caixas.isEmpty()) << tela->caixas.join(QLatin1Char('|')).toStdString();
 

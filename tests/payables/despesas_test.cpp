@@ -77,12 +77,6 @@ protected:
         emit f->CbFormaPgto->activated(i);
     }
     int codMovimento() { return DmMovimento()->QMovimentos->field(QStringLiteral("CODMOVIMENTO"))->asInteger(); }
-    static bool houveErro(const ModalStub& stub) {
-        for (const auto& s : stub.shown())
-            if (s.kind == ui::ModalKind::Error)
-                return true;
-        return false;
-    }
     std::unique_ptr<TFDespesasReceitas> tela_;
 };
 
@@ -108,7 +102,7 @@ TEST_F(Despesas, TypicalEntryGeneratesThreeInstallmentsThatBecomeOpenPayables) {
                          << " forn " << DmMovimento()->QFornMov->recordCount();
     tecla(Qt::Key_F6);
     EXPECT_FALSE(DmMovimento()->QMovimentos->editing());
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     const int cod = codMovimento();
     const QString mov = QString::number(cod);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND TIPO = 'DP' "
@@ -168,7 +162,7 @@ TEST_F(Despesas, InstallmentsTypedInTheGridAreReadExactly) {
     tecla(Qt::Key_F8);
     stub.answer(QDialog::Accepted);
     tecla(Qt::Key_F6);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(avisos.front().contains(QStringLiteral("não é uma data válida")))
         << avisos.front().toStdString();
@@ -206,7 +200,7 @@ TEST_F(Despesas, CancelRollsBackTheMovementAndItsInstallments) {
     EXPECT_EQ(db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = ?"), {cod}).at(0).toInt(), 0);
     EXPECT_TRUE(tela_->BtnNovo->isVisible());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS")), antes);
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
 }
 
 TEST_F(Despesas, DeleteNeedsTheRightThenLogsTheDeletion) {
@@ -239,7 +233,7 @@ TEST_F(Despesas, DeleteNeedsTheRightThenLogsTheDeletion) {
                                     "P.CODCONTA WHERE C.CODMOVIMENTO = %1").arg(mov)),
               0);
     EXPECT_EQ(contar(log), 1);
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
 }
 
 TEST_F(Despesas, ClosingTheWindowWhileEditingIsCancelar) {
@@ -371,7 +365,7 @@ TEST_F(Despesas, RefusedDeleteKeepsTheMovementAndTheNextNewWorks) {
     tecla(Qt::Key_F2);
     EXPECT_TRUE(DmMovimento()->QMovimentos->editing());
     EXPECT_NE(codMovimento(), cod);
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
 }
 
 } // namespace

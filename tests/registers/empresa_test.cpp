@@ -38,12 +38,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-bool houveErro(const ModalStub& stub) {
-    for (const auto& s : stub.shown())
-        if (s.kind == ui::ModalKind::Error)
-            return true;
-    return false;
-}
 
 // Branches typed in the company's list, as a person names them there.
 void novasFiliais(TFEmpresa& e, const QStringList& nomes) {
@@ -114,7 +108,7 @@ TEST_F(EmpresaNova, NeedsABranchAndCancelTakesBackTheCompanyAndItsBranches) {
         QTest::keyClick(e.focusWidget(), Qt::Key_F6);
         EXPECT_FALSE(e.isVisible());
     }
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(contar(QStringLiteral(
                   "SELECT COUNT(*) FROM FILIAIS F JOIN EMPRESA E ON E.CODEMPRESA = F.CODEMPRESA WHERE "
                   "F.NOME = 'Matriz' AND E.RAZAOSOCIAL = 'Madeiras Pinheiro Ltda' AND E.CODCIDADE = 1 "
@@ -174,7 +168,7 @@ TEST_F(Empresa, MaskedBoxesStoreWhatTheirMasksSay) {
         QTest::keyClick(e.focusWidget(), Qt::Key_F6);
         EXPECT_FALSE(e.isVisible());
     }
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(contar(QStringLiteral(
                   "SELECT COUNT(*) FROM EMPRESA WHERE CNPJ = '11222333000181' AND CEP = '13090100' "
                   "AND FONE = '(19)3234-5678' AND NUMERO = '3100'")),
@@ -227,7 +221,7 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
         QTest::keyClick(e.focusWidget(), Qt::Key_F7);
     }
     EXPECT_EQ(contar(comLogo), 1);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Empresa, DeletingABranchInUseSaysWhyAndTheCompanyStillSaves) {
@@ -292,7 +286,7 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
                       "SELECT COUNT(*) FROM FUNCIONARIOS WHERE CODFUNCIONARIO = 2 AND STATUS = 'A'")),
                   1);
     }
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
 
     // A refused right: the message, and nothing else happens.
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
@@ -376,7 +370,7 @@ TEST_F(Empresa, SettingsMenuPagesKeepTheirKeys) {
     EXPECT_EQ(m.focusWidget(), m.empresa()->GrFiliais);
     QTest::keyClick(m.focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(m.isVisible());
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Empresa, AnsweringNoOnGeneralKeepsTheBranchesOfTheCompanyPage) {
@@ -491,7 +485,7 @@ TEST_F(Grade, AHiddenColumnStaysHiddenAfterARestart) {
     });
     w.SpeedButton1Click();
     EXPECT_FALSE(w.Grid->horizontalHeader()->isSectionHidden(c));
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

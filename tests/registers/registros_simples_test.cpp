@@ -34,12 +34,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-bool houveErro(const ModalStub& stub) {
-    for (const auto& s : stub.shown())
-        if (s.kind == ui::ModalKind::Error)
-            return true;
-    return false;
-}
 
 class RegistrosSimples : public testing_support::ModulosTest {
 protected:
@@ -83,7 +77,7 @@ TEST_F(RegistrosSimples, CitySearchTakesAnApostropheAsTextAndClosingListsEveryCi
         lista.close();
     }
     EXPECT_EQ(cidades->recordCount(), 8);
-    EXPECT_FALSE(houveErro(stub));
+    EXPECT_FALSE(stub.houveErro());
 }
 
 TEST_F(RegistrosSimples, TypingInTheCityGridFindsTheFirstCityBeginningSoAndAnArrowStartsAgain) {
@@ -134,7 +128,7 @@ TEST_F(RegistrosSimples, NewCityWithANewStateChosenAtOnce) {
     TFPesqCidades lista;
     mostrar(lista);
     tecla(&lista, Qt::Key_F2);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(contar(QStringLiteral(
                   "SELECT COUNT(*) FROM CIDADES C JOIN UF U ON U.CODUF = C.CODUF WHERE C.DESCRICAO = "
                   "'Florianópolis' AND U.SIGLA = 'SC' AND C.STATUS = 'A' AND C.LIXEIRA = 'N'")),
@@ -193,7 +187,7 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
     mostrar(lista);
     EXPECT_FALSE(lista.BtnAtivar->isEnabled());
     tecla(&lista, Qt::Key_F2);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(contar(QStringLiteral(
                   "SELECT COUNT(*) FROM CFOP WHERE DESCRICAO = 'Devolução de compra' AND TIPO = 'S' "
                   "AND NATUREZA = '5202'")),
@@ -253,7 +247,7 @@ TEST_F(RegistrosSimples, PlanDaysAreTypedRowByRowAndChecked) {
     TFPesqPgto lista;
     mostrar(lista);
     tecla(&lista, Qt::Key_F2);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(avisos.front().contains(QStringLiteral("digite um número inteiro de 0 a 3.650")))
         << avisos.front().toStdString();
@@ -308,7 +302,7 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
             preencherPlano(p, QStringLiteral("Trimestral"), {30, 60, 90}, Qt::Key_F6);
         });
         QTest::keyClick(lista->EdPesquisa, Qt::Key_F2);
-        EXPECT_FALSE(houveErro(plano)) << plano.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(plano.houveErro()) << plano.texts().join(QLatin1Char('|')).toStdString();
         lista->reject();
     });
     tela.MnFormasPgtoClick();
@@ -344,7 +338,7 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
     });
     QTest::keyClick(tela.focusWidget(), Qt::Key_F8);
     EXPECT_EQ(parcelas, 3);
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     tela.BtnCancelar->click();
 }
 
@@ -364,7 +358,7 @@ TEST_F(PlanoNaDespesa, F7LeavesThePlanAndItsDaysUnsaved) {
         EXPECT_EQ(Dm()->QPlanosPgto->recordCount(), 3);
         lista.close();
     }
-    EXPECT_FALSE(houveErro(stub)) << stub.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PLANOSPAGAMENTO WHERE DESCRICAO = 'Quinzenal'")),
               0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DIAS WHERE DIAS = 15")), 0);

@@ -1,4 +1,4 @@
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 #include "common/configuracaolocal.h"
 #include "data/tdmauxiliar.h"
@@ -7,12 +7,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
-#include "platform/ui/busycursor.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "reports/tfbuilder.h"
-#include "reports/tfsqlrelatorio.h"
+#include "dialogs/impressao/tfbuilder.h"
+#include "dialogs/impressao/tfsqlrelatorio.h"
 
 #include <QAction>
 #include <QFile>
@@ -272,7 +271,7 @@ bool TelaImpressao::Preparar() {
     for (int r = 0; r < d->recordCount(); ++r)
         definicoes.push_back(
             {valor(r, "NOMEQUERY"), valor(r, "DATASOURCE"), valor(r, "USERNAMEQUERY"), valor(r, "SQL"), valor(r, "ORDEM")});
-    ui::BusyCursorGuard cursor;
+    db::BusyCursor cursor;
     host->AplicarDefinicoes(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), definicoes);
     return true;
 }

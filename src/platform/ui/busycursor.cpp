@@ -11,16 +11,6 @@ namespace {
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 } // namespace
 
-BusyCursorGuard::BusyCursorGuard() {
-    if (haveGui())
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-BusyCursorGuard::~BusyCursorGuard() {
-    if (haveGui())
-        QApplication::restoreOverrideCursor();
-}
-
 void installBusyHooks() {
     db::setBusyHooks({[] {
                           if (haveGui())

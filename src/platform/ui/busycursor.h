@@ -2,16 +2,7 @@
 
 namespace ui {
 
-// The busy cursor for its lifetime, restored also when an exception leaves the scope.
-class BusyCursorGuard {
-public:
-    BusyCursorGuard();
-    ~BusyCursorGuard();
-    BusyCursorGuard(const BusyCursorGuard&) = delete;
-    BusyCursorGuard& operator=(const BusyCursorGuard&) = delete;
-};
-
-// Makes the dataset layer's long operations show the busy cursor.
+// Makes db::BusyCursor, the one busy-cursor guard of the program, show the wait cursor when there is a screen.
 void installBusyHooks();
 
 } // namespace ui

@@ -73,4 +73,11 @@ int ModalStub::run(ModalRequest& r) {
     return d ? d->result() : 0;
 }
 
+bool ModalStub::houveErro() const {
+    for (const auto& s : shown_)
+        if (s.kind == ModalKind::Error)
+            return true;
+    return false;
+}
+
 } // namespace ui

@@ -32,6 +32,8 @@ public:
 
     const std::vector<Shown>& shown() const { return shown_; }
     QStringList texts() const;
+    // Whether any error box was shown.
+    bool houveErro() const;
     size_t pending() const { return queue_.size(); }
     int unanswered() const { return unanswered_; }
 

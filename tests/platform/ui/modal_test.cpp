@@ -156,7 +156,7 @@ TEST(BusyCursor, DatasetLayerHooksShowAndAlwaysRestoreTheWaitCursor) {
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     {
-        ui::BusyCursorGuard g;
+        db::BusyCursor g;
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
