@@ -2,6 +2,7 @@
 # Installs what is missing, builds, starts a Firebird server on 127.0.0.1 for the two-workstation tests
 # (unless one is already running) and runs every test.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bash "$ROOT/scripts/camadas.sh"
 install_packages
 build
 
@@ -36,4 +37,5 @@ fi
 setup_lock_dir
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
-ctest --output-on-failure -j 2 --timeout 600 "$@"
+# The two test programs, each running all its tests; "por-nome" lists the same tests one by one.
+ctest --output-on-failure -j 2 --timeout 600 -LE por-nome "$@"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/pesquisacadastro.h"
+#include "dialogs/pesquisacadastro.h"
 
 class TFUsuarios;
 

@@ -9,6 +9,7 @@
 #include "app/tfcontaspagar.h"
 #include "app/tfregistra.h"
 #include "dialogs/calculadora.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "payables/telas_despesas.h"
 #include "registers/telas_cadastros.h"
@@ -103,7 +104,7 @@ void RegistrarTelas() {
     registrarTelasCheques();
     registrarTelasRecibos();
     registrarTelasRelatorios();
-    telas::registrar(QStringLiteral("TFCalculadora"), [](QWidget* parent, QObject*) {
+    telas::registrar(telas::nomes::TFCalculadora, [](QWidget* parent, QObject*) {
         calculadora::Abrir(parent);
         return 0;
     });

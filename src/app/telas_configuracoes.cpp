@@ -1,18 +1,19 @@
 #include "app/telas_configuracoes.h"
 
 #include "app/tfmenuconfiguracoes.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfconfiggrids.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modal.h"
 
 void registrarTelasConfiguracoes() {
-    telas::registrar(QStringLiteral("TFMenuConfiguracoes"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFMenuConfiguracoes, [](QWidget* p, QObject*) {
         TFMenuConfiguracoes f(p);
         return execModal(&f);
     });
     // The context is the grid whose columns are shown or hidden.
-    telas::registrar(QStringLiteral("TFConfigGrids"), [](QWidget* p, QObject* contexto) {
+    telas::registrar(telas::nomes::TFConfigGrids, [](QWidget* p, QObject* contexto) {
         auto* grade = qobject_cast<DbGrid*>(contexto);
         if (!grade)
             return int(QDialog::Rejected);

@@ -1,5 +1,6 @@
 #include "cheques/telas_cheques.h"
 
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "cheques/tfcheque.h"
 #include "cheques/tfchpagarid.h"
@@ -15,26 +16,26 @@
 #include <QApplication>
 
 void registrarTelasCheques() {
-    telas::registrar(QStringLiteral("TFCheque"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFCheque, [](QWidget* p, QObject*) {
         TFCheque f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFChPagarID"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFChPagarID, [](QWidget* p, QObject*) {
         TFChPagarID f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFPesqChPagar"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFPesqChPagar, [](QWidget* p, QObject*) {
         TFPesqChPagar f(p);
         f.AtualizarTotal();
         return execModal(&f);
     });
     registrarJanelasOrigem();
-    telas::registrar(QStringLiteral("TFImprimeCheque"), [](QWidget* p, QObject* c) {
+    telas::registrar(telas::nomes::TFImprimeCheque, [](QWidget* p, QObject* c) {
         TFImprimeCheque f(p);
         f.lerCheque(c);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFChequeMov"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFChequeMov, [](QWidget* p, QObject*) {
         TFChequeMov f(p);
         return execModal(&f);
     });

@@ -1,6 +1,8 @@
 #include "cheques/tfchequemov.h"
 
 #include "common/utilitarios.h"
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "cheques/tfcheque.h"
 #include "cheques/tfdepositacheque.h"
@@ -221,11 +223,9 @@ void TFChequeMov::ImprimirChequeClick() {
     if (!lista->active() || lista->isEmpty())
         return;
     // The print screen is given the cheque's code and amount.
-    QObject contexto;
-    contexto.setObjectName(QStringLiteral("Cheque"));
-    contexto.setProperty("CODCHEQUE", lista->value(QStringLiteral("CODCHEQUE")));
-    contexto.setProperty("VALOR", lista->value(QStringLiteral("VALOR")));
-    telas::abrir(QStringLiteral("TFImprimeCheque"), this, &contexto);
+    entregas::Entrega<entregas::Cheque> contexto(
+        {lista->value(QStringLiteral("CODCHEQUE")), lista->value(QStringLiteral("VALOR"))});
+    telas::abrir(telas::nomes::TFImprimeCheque, this, &contexto);
 }
 
 void TFChequeMov::ConfirmarDepositoClick() {

@@ -5,6 +5,7 @@
 #include "common/utilitarios.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/gradbutton.h"
@@ -233,7 +234,7 @@ void TFChPagarID::BtnGravarClick() {
 
 void TFChPagarID::BtnImprimirClick() {
     gravar();
-    telas::abrir(QStringLiteral("TFImprimeCheque"), this, cheques());
+    telas::abrir(telas::nomes::TFImprimeCheque, this, cheques());
 }
 
 void TFChPagarID::BtnCancelarClick() { reject(); }

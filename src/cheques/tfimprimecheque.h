@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 #include <QDate>
 

@@ -1,6 +1,7 @@
 #include "cheques/tforigemcheque.h"
 
 #include "data/tdmconsultas.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/acaoprotegida.h"
@@ -109,7 +110,7 @@ void TFOrigemCheque::MostrarDadosMov() {
     // In the installment windows the code is taken from the grid's movement column only.
     if (Grid && Grid->modelo()->campoDaColuna(Grid->currentIndex().column()) != QLatin1String("CODMOVIMENTO"))
         return;
-    telas::abrir(QStringLiteral("TFMostraDadosMov"), this, origem_);
+    telas::abrir(telas::nomes::TFMostraDadosMov, this, origem_);
 }
 
 void TFOrigemCheque::showEvent(QShowEvent* e) {

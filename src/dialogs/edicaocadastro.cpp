@@ -1,4 +1,4 @@
-#include "registers/edicaocadastro.h"
+#include "dialogs/edicaocadastro.h"
 
 #include "dialogs/dialogos.h"
 #include "platform/db/database.h"

@@ -1,4 +1,4 @@
-#include "registers/pesquisacadastro.h"
+#include "dialogs/pesquisacadastro.h"
 
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"
@@ -8,7 +8,7 @@
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "registers/cores.h"
+#include "dialogs/cores.h"
 
 #include <QAction>
 #include <QHBoxLayout>

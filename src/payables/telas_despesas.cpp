@@ -1,5 +1,7 @@
 #include "payables/telas_despesas.h"
 
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "payables/abrirdespesas.h"
 #include "payables/tfcontaspagas.h"
@@ -12,15 +14,15 @@
 #include <QVariant>
 
 void registrarTelasDespesas() {
-    telas::registrar(QStringLiteral("TFDespesasReceitas"), [](QWidget* p, QObject*) { return AbrirEFecharDespesas(p); });
-    // The context is a list standing on the movement's row (the main screen's installments), or any object with
-    // a "CODMOVIMENTO" property.
-    telas::registrar(QStringLiteral("TFMostraDadosMov"), [](QWidget* p, QObject* contexto) {
+    telas::registrar(telas::nomes::TFDespesasReceitas, [](QWidget* p, QObject*) { return AbrirEFecharDespesas(p); });
+    // The context is a list standing on the movement's row (the main screen's installments), or the movement's
+    // code.
+    telas::registrar(telas::nomes::TFMostraDadosMov, [](QWidget* p, QObject* contexto) {
         int cod = 0;
         if (auto* d = qobject_cast<db::Dataset*>(contexto); d && d->active() && !d->isEmpty())
             cod = d->field(QStringLiteral("CODMOVIMENTO"))->asInteger();
-        else if (contexto)
-            cod = contexto->property("CODMOVIMENTO").toInt();
+        else if (const int* codigo = entregas::de<int>(contexto))
+            cod = *codigo;
         TFMostraDadosMov f(cod, p);
         return execModal(&f);
     });

@@ -1,6 +1,8 @@
 #include "payables/tfpesqcontaspagaragrupada.h"
 
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "data/tdmlk.h"
 #include "platform/ui/acaoprotegida.h"
@@ -104,20 +106,16 @@ void TFPesqContasPagarAgrupada::MostrarFornecedor() {
 }
 
 void TFPesqContasPagarAgrupada::BtnFornecedorClick() {
-    telas::abrir(QStringLiteral("TFLocForn"), this);
+    telas::abrir(telas::nomes::TFLocForn, this);
     MostrarFornecedor();
 }
 
 void registrarPesquisaAgrupada() {
-    telas::registrar(QStringLiteral("TFPesqContasPagarAgrupada"), [](QWidget* parent, QObject* escolha) {
+    telas::registrar(telas::nomes::TFPesqContasPagarAgrupada, [](QWidget* parent, QObject* escolha) {
         TFPesqContasPagarAgrupada f(parent);
         const int r = execModal(&f);
-        if (escolha) {
-            escolha->setProperty("RbData", f.RbData->isChecked());
-            escolha->setProperty("EdData", f.EdData->text());
-            escolha->setProperty("EdDataI", f.EdDataI->text());
-            escolha->setProperty("EdDataF", f.EdDataF->text());
-        }
+        if (auto* periodo = entregas::de<entregas::Periodo>(escolha))
+            *periodo = {f.RbData->isChecked(), f.EdData->text(), f.EdDataI->text(), f.EdDataF->text()};
         return r;
     });
 }

@@ -1,8 +1,8 @@
 #include "payment/chequesdopagamento.h"
 
-#include "cheques/tfcheque.h"
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "payment/tfpesqchcarteirappgto.h"
 #include "platform/ui/modal.h"
@@ -43,7 +43,7 @@ void criarCampoPlano(QWidget* parent, QLineEdit*& campo, QToolButton*& botao) {
 }
 
 QVariant escolherPlano(QWidget* parent, QLineEdit* campo) {
-    if (telas::abrir(QStringLiteral("TFEscolhaPlano"), parent) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFEscolhaPlano, parent) != QDialog::Accepted)
         return {};
     mostrarPlano(campo);
     db::Dataset* plano = DmLk()->QLocPlano;
@@ -52,11 +52,10 @@ QVariant escolherPlano(QWidget* parent, QLineEdit* campo) {
 
 bool emitir(QWidget* parent) {
     db::Dataset* q = DmMovimento()->QCheques;
-    TFCheque dlg(parent);
     q->open();
     q->append();
     q->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("P"));
-    return execModal(&dlg) == QDialog::Accepted;
+    return telas::abrir(telas::nomes::TFCheque, parent) == QDialog::Accepted;
 }
 
 bool escolherNaCarteira(QWidget* parent, bool (TFPesqCHCarteiraPPgto::*pesquisa)()) {
@@ -78,9 +77,8 @@ int alterarDaLista(QWidget* parent) {
     m->QCheques->open();
     if (!m->QCheques->locate(QStringLiteral("CODCHEQUE"), cod))
         return 0;
-    TFCheque dlg(parent);
     m->QCheques->edit();
-    if (execModal(&dlg) != QDialog::Accepted)
+    if (telas::abrir(telas::nomes::TFCheque, parent) != QDialog::Accepted)
         return 0;
     v->reopen();
     return cod;

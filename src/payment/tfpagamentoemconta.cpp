@@ -3,6 +3,8 @@
 #include "data/tdmlk.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/calculadora.h"
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "payment/chequesdopagamento.h"
 #include "platform/ui/acaoprotegida.h"
@@ -180,9 +182,8 @@ void TFPagamentoEmConta::BtnConfirmarClick() {
         throw;
     }
     confirmado_ = true;
-    QObject recibo;
-    recibo.setProperty("Parcelas", Parcelas);
-    telas::abrir(QStringLiteral("TFImprimeReciboPagamento"), this, &recibo);
+    entregas::Entrega<entregas::Selecao> recibo({EdTotalPagar->value(), Parcelas});
+    telas::abrir(telas::nomes::TFImprimeReciboPagamento, this, &recibo);
     accept();
 }
 

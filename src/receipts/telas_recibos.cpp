@@ -2,6 +2,8 @@
 
 #include "data/datamodules.h"
 #include "data/tdmmovimento.h"
+#include "dialogs/nomestelas.h"
+#include "dialogs/entregas.h"
 #include "dialogs/telas.h"
 #include "data/sqltexto.h"
 #include "platform/db/dataset.h"
@@ -15,8 +17,8 @@ namespace {
 
 // The installments the payment worked on, as the payment hands them over, or the open list's current one.
 QString parcelasDoPagamento(QObject* contexto) {
-    if (const QString p = contexto ? contexto->property("Parcelas").toString() : QString(); !p.isEmpty())
-        return p;
+    if (const entregas::Selecao* s = entregas::de<entregas::Selecao>(contexto); s && !s->parcelas.isEmpty())
+        return s->parcelas;
     db::Dataset* d = DmMovimento()->QContasPagar;
     if (!d->active() || d->isEmpty())
         return {};
@@ -26,18 +28,18 @@ QString parcelasDoPagamento(QObject* contexto) {
 } // namespace
 
 void registrarTelasRecibos() {
-    telas::registrar(QStringLiteral("TFImprimeReciboPagamento"), [](QWidget* p, QObject* contexto) {
+    telas::registrar(telas::nomes::TFImprimeReciboPagamento, [](QWidget* p, QObject* contexto) {
         TFImprimeReciboPagamento f(p);
         f.Parcelas = parcelasDoPagamento(contexto);
         return execModal(&f);
     });
     // The caller has appended the receipt to QRecibo.
-    telas::registrar(QStringLiteral("TFRecibo"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFRecibo, [](QWidget* p, QObject*) {
         TFRecibo f(p);
         return execModal(&f);
     });
     // The receipt just saved on the receipt screen.
-    telas::registrar(QStringLiteral("TFRelRecibo"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFRelRecibo, [](QWidget* p, QObject*) {
         TFRelRecibo f(p);
         db::Dataset* r = DmAuxiliar()->QRecibo;
         f.CodRecibo = r->active() && !r->isEmpty() ? r->value(QStringLiteral("CODRECIBO")).toInt() : 0;

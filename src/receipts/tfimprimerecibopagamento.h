@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 // The receipt of a payment just made: the installments settled ("PARCELAS"), their payments not made by
 // cheque ("Dinheiro") and the cheques that paid them ("CHEQUES"), through a receipt model from the list.

@@ -4,6 +4,7 @@
 #include "data/datamodules.h"
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -206,7 +207,7 @@ void TFRecibo::BtnGravarClick() {
     r->post();
     tr->commitRetaining();
     fechando_ = true;
-    telas::abrir(QStringLiteral("TFRelRecibo"), this);
+    telas::abrir(telas::nomes::TFRelRecibo, this);
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 // Prints a receipt typed on the receipt screen ("Recibo": its RECIBO row) through a model from the list.
 class TFRelRecibo : public TelaImpressao {

@@ -1,5 +1,6 @@
 #include "registers/telas_cadastros.h"
 
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/ui/modal.h"
 #include "registers/tfempresa.h"
@@ -12,33 +13,33 @@
 #include "registers/tfpesqpgto.h"
 
 void registrarTelasCadastros() {
-    telas::registrar(QStringLiteral("TFPesqForncedor"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFPesqForncedor, [](QWidget* p, QObject*) {
         TFPesqForncedor f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFLocForn"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFLocForn, [](QWidget* p, QObject*) {
         TFLocForn f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFEscolhaPlano"),
+    telas::registrar(telas::nomes::TFEscolhaPlano,
                      [](QWidget*, QObject*) { return execModal(TFEscolhaPlano::instancia()); });
-    telas::registrar(QStringLiteral("TFPesqCidades"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFPesqCidades, [](QWidget* p, QObject*) {
         TFPesqCidades f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFPesqPgto"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFPesqPgto, [](QWidget* p, QObject*) {
         TFPesqPgto f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFPesqCFOP"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFPesqCFOP, [](QWidget* p, QObject*) {
         TFPesqCFOP f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFPesqFuncionario"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFPesqFuncionario, [](QWidget* p, QObject*) {
         TFPesqFuncionario f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFEmpresa"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFEmpresa, [](QWidget* p, QObject*) {
         TFEmpresa f(p);
         return execModal(&f);
     });

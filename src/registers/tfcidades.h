@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/edicaocadastro.h"
+#include "dialogs/edicaocadastro.h"
 
 class QComboBox;
 class QLineEdit;

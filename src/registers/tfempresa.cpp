@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/db/database.h"
 #include "platform/ui/acaoprotegida.h"
@@ -350,7 +351,7 @@ void TFEmpresa::AbrirFilial() {
 }
 
 void TFEmpresa::BtnCidadesClick() {
-    telas::abrir(QStringLiteral("TFPesqCidades"), this);
+    telas::abrir(telas::nomes::TFPesqCidades, this);
     Dm()->QCidades->reopen();
     cidade_->recarregar();
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
-#include "registers/cores.h"
+#include "dialogs/cores.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,12 +1,13 @@
 #include "registers/tflocforn.h"
 
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "data/tdmlk.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
-#include "registers/cores.h"
+#include "dialogs/cores.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -115,7 +116,7 @@ void TFLocForn::EdCodigoEnter() {
         Grid->setFocus();
 }
 
-void TFLocForn::BtnFornecedoresClick() { telas::abrir(QStringLiteral("TFPesqForncedor"), this); }
+void TFLocForn::BtnFornecedoresClick() { telas::abrir(telas::nomes::TFPesqForncedor, this); }
 
 void TFLocForn::GridConfirmar() {
     db::Dataset* lista = DmLk()->QLocFornecedores;

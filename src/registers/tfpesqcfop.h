@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/pesquisacadastro.h"
+#include "dialogs/pesquisacadastro.h"
 
 // The fiscal operation codes; opened from the expense entry. Codes are not switched off.
 class TFPesqCFOP : public PesquisaCadastro {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/pesquisacadastro.h"
+#include "dialogs/pesquisacadastro.h"
 
 // The city list; opened from the supplier and company screens.
 class TFPesqCidades : public PesquisaCadastro {

@@ -1,6 +1,7 @@
 #include "registers/tfpesqforncedor.h"
 
 #include "dialogs/dialogos.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "data/sqltexto.h"
 #include "data/tdm.h"
@@ -10,7 +11,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
-#include "registers/cores.h"
+#include "dialogs/cores.h"
 #include "registers/tffornecedores.h"
 
 #include <QContextMenuEvent>
@@ -209,7 +210,7 @@ void TFPesqForncedor::MnImprimirReciboClick() {
         const auto parte = [&](const char* c) { return tem ? enderecos->field(QString::fromLatin1(c))->asString() : QString(); };
         recibo->field(QStringLiteral("ENDERECO"))
             ->setValue(parte("LOGRADOURO") + QStringLiteral(", ") + parte("NR") + QStringLiteral("  ") + parte("BAIRRO"));
-        telas::abrir(QStringLiteral("TFRecibo"), this, recibo);
+        telas::abrir(telas::nomes::TFRecibo, this, recibo);
     } catch (...) {
         liberar();
         throw;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/pesquisacadastro.h"
+#include "dialogs/pesquisacadastro.h"
 
 // The employees (users are linked to them); opened from the users screen. Each action asks its right first.
 class TFPesqFuncionario : public PesquisaCadastro {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/pesquisacadastro.h"
+#include "dialogs/pesquisacadastro.h"
 
 // The payment-plan list; opened from the expense entry and the installments screen.
 class TFPesqPgto : public PesquisaCadastro {

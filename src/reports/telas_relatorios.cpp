@@ -1,5 +1,6 @@
 #include "reports/telas_relatorios.h"
 
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/ui/modal.h"
 #include "reports/tfrelchpagar.h"
@@ -9,16 +10,16 @@
 
 void registrarTelasRelatorios() {
     // Both read the lists where the main screen and the cheque search left them.
-    telas::registrar(QStringLiteral("TFRelContasPagar"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFRelContasPagar, [](QWidget* p, QObject*) {
         TFRelContasPagar f(p);
         return execModal(&f);
     });
-    telas::registrar(QStringLiteral("TFRelChPagar"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFRelChPagar, [](QWidget* p, QObject*) {
         TFRelChPagar f(p);
         return execModal(&f);
     });
     // The entry screen stands QMovimentos on the expense to print.
-    telas::registrar(QStringLiteral("TFRelCompra"), [](QWidget* p, QObject*) {
+    telas::registrar(telas::nomes::TFRelCompra, [](QWidget* p, QObject*) {
         TFRelCompra f(p);
         return execModal(&f);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 // Prints the cheques of the current cheque search ("Cheques") through the template of the printer kind chosen,
 // which is remembered.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 // Prints the movement on which the entry screen stands (an expense, "DP") with its items, expenses,
 // installments, payment forms, supplier, document, freight, notes and totals, through one of four fixed

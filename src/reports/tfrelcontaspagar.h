@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/telaimpressao.h"
+#include "dialogs/impressao/telaimpressao.h"
 
 // Prints the open installments and the cheques to pay exactly as the main screen lists them ("CONTAS_PAGAR" and
 // "CHEQUES") through a model of the user's.

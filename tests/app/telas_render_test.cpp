@@ -8,7 +8,7 @@
 #include "platform/ui/valoredit.h"
 #include "support/modulos.h"
 #include "platform/report/render.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "reports/tfrelchpagar.h"
 #include "reports/tfrelcontaspagar.h"
 

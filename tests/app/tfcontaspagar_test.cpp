@@ -1,4 +1,5 @@
 #include "common/configuracaolocal.h"
+#include "dialogs/entregas.h"
 #include "dialogs/calculadora.h"
 #include "common/raiztemporaria.h"
 #include "dialogs/telas.h"
@@ -16,7 +17,7 @@
 #include "platform/ui/valoredit.h"
 #include "platform/report/preview.h"
 #include "reports/telas_relatorios.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "reports/tfrelchpagar.h"
 #include "reports/tfrelcontaspagar.h"
 #include "data/tdmauxiliar.h"
@@ -223,8 +224,9 @@ TEST_F(TFContasPagarTest, TotalWithNothingSelectedSettlesTheCurrentInstallment) 
     double proposto = -1;
     QString parcelas;
     telas::registrar(QStringLiteral("TFPagamentoVarias"), [&](QWidget*, QObject* ctx) {
-        proposto = ctx->property("EdTotalPagar").toDouble();
-        parcelas = static_cast<TFContasPagar*>(ctx)->ParcelasSelecionadas();
+        const entregas::Selecao* s = entregas::de<entregas::Selecao>(ctx);
+        proposto = s ? s->total : -2;
+        parcelas = s ? s->parcelas : QString();
         modulos->dmMovimento->TsMovimento->commitRetaining(); // the dialog's Confirmar
         return 1;
     });

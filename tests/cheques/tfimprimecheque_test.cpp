@@ -1,4 +1,5 @@
 #include "cheques/telas_cheques.h"
+#include "dialogs/entregas.h"
 #include "cheques/tfimprimecheque.h"
 #include "data/tdmmovimento.h"
 #include "common/configuracaolocal.h"
@@ -15,7 +16,7 @@
 #include "platform/report/render.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
 
@@ -187,9 +188,7 @@ TEST_F(ImprimeCheque, PreviewFromTheSearchAndFillRemembered) {
         EXPECT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 1);
         tecla(r, Qt::Key_Escape);
     });
-    QObject contexto;
-    contexto.setProperty("CODCHEQUE", cod);
-    contexto.setProperty("VALOR", valor);
+    entregas::Entrega<entregas::Cheque> contexto({cod, valor});
     telas::abrir(QStringLiteral("TFImprimeCheque"), nullptr, &contexto);
     EXPECT_EQ(stub2.shown().size(), 1u);
 }
@@ -225,9 +224,7 @@ TEST_F(ImprimeCheque, AmountOutOfRangeIsNotPrinted) {
     db::executeSql(DmMovimento()->TsMovimento, QStringLiteral("UPDATE CHEQUES SET VALOR = 1000000 WHERE CODCHEQUE = ?"),
                    {cod});
     for (int k : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) {
-        QObject contexto;
-        contexto.setProperty("CODCHEQUE", cod);
-        contexto.setProperty("VALOR", 1000000.0);
+        entregas::Entrega<entregas::Cheque> contexto({cod, 1000000.0});
         ModalStub stub;
         stub.then([k](ModalRequest& r) {
             tecla(r, k);

@@ -1,6 +1,7 @@
 // The paid-accounts screen and its correction dialog, driven by keys, the database checked from another
 // workstation.
 #include "app/inicio.h"
+#include "dialogs/entregas.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/telas.h"
@@ -270,8 +271,8 @@ TEST_F(ContasPagasTelaTest, DadosDaMovimentacaoSoNaColunaDoMovimento) {
     int aberturas = 0;
     telas::registrar(S("TFMostraDadosMov"), [&aberturas](QWidget*, QObject* c) {
         ++aberturas;
-        EXPECT_EQ(c->property("CODMOVIMENTO").toInt(),
-                  DmAuxiliar()->QContasPagas->field(S("CODMOVIMENTO"))->asInteger());
+        const int* cod = entregas::de<int>(c);
+        EXPECT_EQ(cod ? *cod : -1, DmAuxiliar()->QContasPagas->field(S("CODMOVIMENTO"))->asInteger());
         return 0;
     });
     tecla(&f, Qt::Key_D, Qt::ControlModifier);

@@ -17,7 +17,7 @@
 #include "receipts/tfimprimerecibopagamento.h"
 #include "receipts/tfrelrecibo.h"
 #include "receipts/tfrecibo.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
 

@@ -9,7 +9,7 @@
 #include "platform/report/sqlcheck.h"
 #include "platform/report/template.h"
 #include "platform/ui/modalstub.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "reports/tfrelcontaspagar.h"
 #include "support/golden.h"
 #include "support/modulos.h"

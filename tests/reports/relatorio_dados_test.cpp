@@ -6,7 +6,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/render.h"
 #include "platform/ui/modalstub.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "reports/tfrelcompra.h"
 #include "support/modulos.h"
 

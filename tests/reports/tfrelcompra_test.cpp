@@ -10,7 +10,7 @@
 #include "platform/report/render.h"
 #include "platform/ui/modalstub.h"
 #include "reports/telas_relatorios.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "platform/report/sqlcheck.h"
 #include "reports/tfrelcompra.h"
 #include "support/modulos.h"

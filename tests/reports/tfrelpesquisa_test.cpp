@@ -1,6 +1,7 @@
 // The search print screen, opened from the paid-accounts list: what it prints, what it leaves, what it
 // remembers and the models it keeps per caller.
 #include "app/inicio.h"
+#include "dialogs/entregas.h"
 #include "common/configuracaolocal.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
@@ -14,8 +15,8 @@
 #include "platform/report/render.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
-#include "reports/tfbuilder.h"
-#include "reports/tfmodelonovorel.h"
+#include "dialogs/impressao/tfbuilder.h"
+#include "dialogs/impressao/tfmodelonovorel.h"
 #include "reports/tfrelpesquisa.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
@@ -80,10 +81,7 @@ protected:
     }
     // What the search print screen is handed by a caller.
     static std::unique_ptr<QObject> fonte(db::Dataset* d, const QString& nome) {
-        auto c = std::make_unique<QObject>();
-        c->setProperty("FONTE", QVariant::fromValue<QObject*>(d));
-        c->setProperty("NOME", nome);
-        return c;
+        return std::make_unique<entregas::Entrega<entregas::Fonte>>(entregas::Fonte{d, nome});
     }
     static void salvarPng(const QImage& img, const QString& nome) {
         if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {

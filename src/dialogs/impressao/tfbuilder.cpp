@@ -1,4 +1,4 @@
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 #include "platform/report/template.h"
 
@@ -16,7 +16,7 @@
 #include "platform/report/designer.h"
 #include "platform/report/sqlcheck.h"
 #include "platform/ui/modal.h"
-#include "reports/tfmodelonovorel.h"
+#include "dialogs/impressao/tfmodelonovorel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "reports/tfmodelonovorel.h"
+#include "dialogs/impressao/tfmodelonovorel.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "reports/tfsqlrelatorio.h"
+#include "dialogs/impressao/tfsqlrelatorio.h"
 
 #include "platform/ui/acaoprotegida.h"
 #include "data/datamodules.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/gradeeditavel.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/utilitariosui.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

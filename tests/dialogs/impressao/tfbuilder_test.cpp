@@ -9,8 +9,8 @@
 #include "platform/report/designer.h"
 #include "platform/report/layout.h"
 #include "platform/ui/modalstub.h"
-#include "reports/tfbuilder.h"
-#include "reports/tfmodelonovorel.h"
+#include "dialogs/impressao/tfbuilder.h"
+#include "dialogs/impressao/tfmodelonovorel.h"
 #include "support/modulos.h"
 #include "support/teclado.h"
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails when a file of src/ includes a header of a floor above its own, or of another screen subsystem.
+# What each folder may include is listed below; app and main.cpp may include anything. A screen of another
+# subsystem opens through the registry (dialogs/telas.h).
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+plataforma="platform/os platform/db platform/ui platform/report"
+subsistemas="access cheques payables payment receipts registers reports"
+declare -A permitidos=(
+    [platform/os]="platform/os"
+    [platform/db]="platform/db"
+    [common]="common platform/os"
+    [data]="data common platform/os platform/db"
+    [platform/ui]="platform/ui platform/os platform/db"
+    [platform/report]="platform/report platform/ui platform/os platform/db"
+    [dialogs]="dialogs data common $plataforma"
+)
+for s in $subsistemas; do permitidos[$s]="$s dialogs data common $plataforma"; done
+
+pasta_de() {
+    case "$1" in
+        platform/*) echo "$1" | cut -d/ -f1-2 ;;
+        */*) echo "${1%%/*}" ;;
+        *) echo "" ;;
+    esac
+}
+
+erros=0
+while IFS= read -r arquivo; do
+    origem="$(pasta_de "$arquivo")"
+    # app and main.cpp put everything together.
+    [ -z "$origem" ] || [ "$origem" = app ] && continue
+    while IFS= read -r incluido; do
+        destino="$(pasta_de "$incluido")"
+        [ -z "$destino" ] && continue
+        if [[ " ${permitidos[$origem]} " != *" $destino "* ]]; then
+            echo "$arquivo inclui $incluido ($origem não pode depender de $destino)"
+            erros=$((erros + 1))
+        fi
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$arquivo")
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+if [ "$erros" -gt 0 ]; then
+    echo "$erros inclusão(ões) fora das camadas"
+    exit 1
+fi
+echo "Camadas: nenhuma inclusão fora do lugar"
