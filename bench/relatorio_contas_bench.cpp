@@ -13,7 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
-#include "reports/tfbuilder.h"
+#include "dialogs/impressao/tfbuilder.h"
 #include "reports/tfrelcontaspagar.h"
 
 #include <QApplication>
