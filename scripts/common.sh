@@ -25,7 +25,7 @@ install_packages() {
 }
 
 build() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCP_WERROR="${CP_WERROR:-OFF}" >/dev/null
     cmake --build "$BUILD" -j "$(nproc)"
 }
 
