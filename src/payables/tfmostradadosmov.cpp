@@ -26,11 +26,15 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kMoeda = QStringLiteral("#,##0.00");
 
-QString codigoMostrado(db::Dataset& d) {
-    const QString linha = d.field(QStringLiteral("LINHADIGITAVEL"))->asString();
-    if (!linha.isEmpty())
-        return boleto::formatarLinha(linha);
-    return d.field(QStringLiteral("PIX"))->asString();
+// The current installment's boleto line, as printed, or PIX code.
+QString codigoMostrado(db::Dataset* d) {
+    if (!d->active() || d->isEmpty())
+        return {};
+    if (const QString linha = d->field(QStringLiteral("LINHADIGITAVEL"))->asString(); !linha.isEmpty())
+        return QStringLiteral("Boleto: %1   (F9 copia)").arg(boleto::formatarLinha(linha));
+    if (const QString pix = d->field(QStringLiteral("PIX"))->asString(); !pix.isEmpty())
+        return QStringLiteral("PIX: %1…   (F9 copia)").arg(pix.left(40));
+    return {};
 }
 } // namespace
 
@@ -59,8 +63,6 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     QProdutos->addField(QStringLiteral("TOTAL"), db::FieldType::Double)->displayFormat = conf->FormatoPrecoVenda();
     QCheques->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = kMoeda;
     QParcelas->addField(QStringLiteral("VALORPARCELA"), db::FieldType::Double)->displayFormat = kMoeda;
-    QParcelas->addCalculatedField(QStringLiteral("CODIGO"), db::FieldType::String, 80);
-    QParcelas->onCalcFields = [](db::Dataset& d) { d.field(QStringLiteral("CODIGO"))->setValue(codigoMostrado(d)); };
 
     // Heading boxes, read-only.
     const auto caixa = [this](const QString& rotulo, int largura) {
@@ -112,8 +114,7 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
                          {QStringLiteral("DATADEPOSITO"), S("Dt. Depósito"), 10}, {QStringLiteral("ALINEA"), S("Alínea"), 6}});
     GridParcelas = grade("GridParcelas", QParcelas,
                          {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 9}, {QStringLiteral("VALORPARCELA"), S("Valor"), 12},
-                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11},
-                          {QStringLiteral("CODIGO"), S("Boleto / PIX (F9 copia)"), 30}});
+                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11}});
     GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
     GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
 
@@ -121,7 +122,17 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     baixo->addWidget(new QLabel(S("Produtos"), this), 0, 0);
     baixo->addWidget(new QLabel(S("Parcelas"), this), 0, 1);
     baixo->addWidget(GridProdutos, 1, 0);
-    baixo->addWidget(GridParcelas, 1, 1);
+    auto* parcelas = new QVBoxLayout;
+    parcelas->setSpacing(2);
+    parcelas->addWidget(GridParcelas, 1);
+    LbCodigo = new QLabel(this);
+    LbCodigo->setObjectName(QStringLiteral("LbCodigo"));
+    LbCodigo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    parcelas->addWidget(LbCodigo);
+    baixo->addLayout(parcelas, 1, 1);
+    const auto mostrarCodigo = [this] { LbCodigo->setText(codigoMostrado(QParcelas)); };
+    connect(QParcelas, &db::Dataset::currentChanged, this, mostrarCodigo);
+    connect(QParcelas, &db::Dataset::rowsReset, this, mostrarCodigo);
     baixo->addWidget(new QLabel(S("Cheques"), this), 2, 0, 1, 2);
     baixo->addWidget(GridCheques, 3, 0, 1, 2);
     baixo->setColumnStretch(0, 3);

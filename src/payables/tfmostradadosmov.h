@@ -32,6 +32,7 @@ public:
     DbGrid* GridCheques;
     DbGrid* GridParcelas;
     QPlainTextEdit* MemoObs;
+    QLabel* LbCodigo; // the current installment's boleto or PIX code
     QAction* MnMostraPgto;
     QAction* MnCopiarCodigo; // F9: the installment's boleto line (digits) or PIX code to the clipboard
 

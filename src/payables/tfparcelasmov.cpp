@@ -181,6 +181,7 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     lay->addWidget(LbCodigo);
     lay->addLayout(dialogos::linhaBotoes({BtnGerar, BtnAlterar, BtnLimpar, BtnSair}));
     connect(m->QParcelasContas, &db::Dataset::rowChanged, this, [this] { mostrarCodigo(); });
+    connect(m->QParcelasContas, &db::Dataset::currentChanged, this, [this] { mostrarCodigo(); });
     connect(m->QParcelasContas, &db::Dataset::rowsReset, this, [this] { mostrarCodigo(); });
     mostrarCodigo();
     resize(720, 440);

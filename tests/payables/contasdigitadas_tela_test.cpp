@@ -182,6 +182,7 @@ TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
         QTest::keyClick(p->Grid, Qt::Key_F9);
         copiado = QGuiApplication::clipboard()->text();
         parcelas->next();
+        EXPECT_TRUE(p->LbCodigo->text().startsWith(S("Ctrl+B"))) << "the label follows the current installment";
         QTest::keyClick(p->Grid, Qt::Key_B, Qt::ControlModifier);
         QTest::keyClick(p, Qt::Key_Escape);
     });
@@ -230,9 +231,11 @@ TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
     TFMostraDadosMov detalhes(DmMovimento()->QMovimentos->field(S("CODMOVIMENTO"))->asInteger());
     detalhes.show();
     QApplication::processEvents();
-    QAbstractItemModel* m = detalhes.GridParcelas->model();
-    EXPECT_TRUE(m->data(m->index(0, 3)).toString().startsWith(S("00195.26011"))) << m->data(m->index(0, 3)).toString().toStdString();
-    EXPECT_TRUE(m->data(m->index(1, 3)).toString().isEmpty());
+    detalhes.QParcelas->first();
+    EXPECT_TRUE(detalhes.LbCodigo->text().contains(S("00195.26011"))) << detalhes.LbCodigo->text().toStdString();
+    detalhes.QParcelas->next();
+    EXPECT_TRUE(detalhes.LbCodigo->text().isEmpty());
+    detalhes.QParcelas->first();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&detalhes, Qt::Key_F9);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), linhaBB);
