@@ -1,5 +1,5 @@
 // Importing a folder of supplier NF-e files as "--importar-nfe" does, on a copy of the sample database: N notes
-// (default 1,000) from 100 issuers, half of them unknown (registered by the import), with 0 to 12 duplicatas
+// (default 1,000) from 100 issuers not yet registered (the import registers them), with 0 to 12 duplicatas
 // each. Prints the time per file, the slowest file, and what the database holds afterwards.
 // Usage: importar_nfe_bench [notas]
 
@@ -113,12 +113,15 @@ int main(int argc, char** argv) {
                 ms / notas, pior / 1e6);
     if (!primeiraRecusa.isEmpty())
         std::printf("first refusal: %s\n", qPrintable(primeiraRecusa));
-    db::Transaction t(modulos.dm->Database);
-    for (const char* q : {"SELECT COUNT(*) FROM MOVIMENTOSNFE", "SELECT COUNT(*) FROM FORNECEDORES",
-                          "SELECT COUNT(*) FROM PARCELASCONTAS", "SELECT SUM(VALORTOTAL) FROM MOVIMENTOSPRODUTOS "
-                                                                 "M JOIN MOVIMENTOSNFE N ON N.CODMOVIMENTO = M.CODMOVIMENTO"})
-        std::printf("%-95s %s\n", q, qPrintable(db::executeSql(&t, S(q)).at(0).toString()));
-    t.commit();
+    {
+        db::Transaction t(modulos.dm->Database);
+        for (const char* q : {"SELECT COUNT(*) FROM MOVIMENTOSNFE", "SELECT COUNT(*) FROM FORNECEDORES",
+                              "SELECT COUNT(*) FROM PARCELASCONTAS",
+                              "SELECT SUM(VALORTOTAL) FROM MOVIMENTOSPRODUTOS M JOIN MOVIMENTOSNFE N ON "
+                              "N.CODMOVIMENTO = M.CODMOVIMENTO"})
+            std::printf("%-95s %s\n", q, qPrintable(db::executeSql(&t, S(q)).at(0).toString()));
+        t.commit();
+    }
     modulos.destruir();
     std::printf("database file: %.1f MB\n", QFileInfo(banco).size() / 1e6);
     return importadas == notas ? 0 : 1;
