@@ -2,6 +2,7 @@
 
 #include "common/conexao.h"
 #include "common/nfe.h"
+#include "data/contasdigitadas.h"
 #include "data/datamodules.h"
 #include "data/schema.h"
 #include "data/tdm.h"
@@ -22,7 +23,13 @@ QList<Resultado> importarPasta(TDmMovimento* m, const QString& pasta, const QStr
     for (const QString& nome : arquivos) {
         Resultado r;
         r.arquivo = dir.filePath(nome);
-        r.codMovimento = m->ImportarNota(nfe::lerArquivo(r.arquivo), planoDeContas, &r.motivo);
+        const nfe::Nota nota = nfe::lerArquivo(r.arquivo);
+        const QString ja = nota.valida ? contasdigitadas::MovimentoDaNota(m->TsMovimento, nota.chave) : QString();
+        r.jaImportada = !ja.isEmpty();
+        if (r.jaImportada)
+            r.motivo = ja;
+        else
+            r.codMovimento = m->ImportarNota(nota, planoDeContas, &r.motivo);
         if (aCada)
             aCada(r);
         resultados.append(r);
@@ -64,19 +71,25 @@ Saida linhaDeComando(const QStringList& argumentos) {
 
     Saida saida;
     QTextStream out(&saida.texto);
-    int importadas = 0, recusadas = 0;
+    int importadas = 0, antes = 0, recusadas = 0;
     importarPasta(modulos.dmMovimento, pasta, valorDe(argumentos, QStringLiteral("--plano")),
                   [&](const Resultado& r) {
                       const QString nome = QDir(pasta).relativeFilePath(r.arquivo);
                       if (r.codMovimento > 0) {
                           ++importadas;
                           out << nome << QStringLiteral(": movimento ") << r.codMovimento << '\n';
+                      } else if (r.jaImportada) {
+                          ++antes;
+                          out << nome << QStringLiteral(": já importada: ") << r.motivo << '\n';
                       } else {
                           ++recusadas;
                           out << nome << QStringLiteral(": não importada: ") << r.motivo << '\n';
                       }
                   });
-    out << QStringLiteral("%1 NF-e importada(s), %2 não importada(s).").arg(importadas).arg(recusadas);
+    out << QStringLiteral("%1 NF-e importada(s), %2 já importada(s) antes, %3 não importada(s).")
+               .arg(importadas)
+               .arg(antes)
+               .arg(recusadas);
     saida.codigo = recusadas > 0 ? 1 : 0;
     return saida;
 }

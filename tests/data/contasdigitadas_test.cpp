@@ -159,7 +159,8 @@ TEST_F(ContasDigitadasTest, AFolderOfNotesEntersEachOnce) {
     EXPECT_GT(r[0].codMovimento, 0) << r[0].motivo.toStdString();
     EXPECT_GT(r[1].codMovimento, 0) << r[1].motivo.toStdString();
     EXPECT_EQ(r[2].codMovimento, 0);
-    EXPECT_TRUE(r[2].motivo.contains(S("já importada"))) << r[2].motivo.toStdString();
+    EXPECT_TRUE(r[2].jaImportada);
+    EXPECT_TRUE(r[2].motivo.contains(S("o movimento %1").arg(r[1].codMovimento))) << r[2].motivo.toStdString();
     EXPECT_TRUE(r[3].motivo.contains(S("não é destinada"))) << r[3].motivo.toStdString();
     EXPECT_EQ(r[4].codMovimento, 0);
     EXPECT_FALSE(r[4].motivo.isEmpty());
@@ -177,7 +178,7 @@ TEST_F(ContasDigitadasTest, AFolderOfNotesEntersEachOnce) {
         EXPECT_EQ(contar(S("SELECT CAST(SUM(P.VALORPARCELA) AS INTEGER) ") + parcelas), 900);
     }
     const auto outra = importacaonfe::importarPasta(modulos->dmMovimento, pasta.path(), QString());
-    for (const auto& x : outra)
-        EXPECT_EQ(x.codMovimento, 0) << x.arquivo.toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(outra[i].jaImportada && outra[i].codMovimento == 0) << outra[i].arquivo.toStdString();
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSNFE")), 2);
 }
