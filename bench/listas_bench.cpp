@@ -313,8 +313,10 @@ int main(int argc, char** argv) {
     const double antesDeConfirmar = etapa.nsecsElapsed() / 1e6;
     etapa.restart();
     mv->ConfirmarTotal(total50, total50 - 1500, false, 0);
+    // The screen reads its list again and shows its total.
     q->close();
     q->open();
+    (void)q->sum(S("RESTANTE"));
     const double confirmar = etapa.nsecsElapsed() / 1e6;
 
     // The same writes by hand for the next 50, in one transaction, and the list read again by hand.
