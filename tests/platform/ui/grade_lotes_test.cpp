@@ -76,6 +76,7 @@ TEST_F(GradeEmLotes, ReadAgainKeepsTheCurrentRowBeyondTheFirstBatch) {
     grade->setMultiSelecao(true);
     q->setRecNo(55);
     auto* sel = grade->selectionModel();
+    sel->clearSelection();
     sel->select(grade->model()->index(45, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel->select(grade->model()->index(55, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     db::executeSql(tr.get(), S("DELETE FROM T WHERE COD = 3"));
