@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <malloc.h>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
@@ -111,10 +113,22 @@ const char* kManualFornecedor =
 
 struct Linha {
     const char* nome;
-    double telaManual = 0, lista = 0, manual = 0, visao = 0;
+    double tela = 0, telaVisao = 0, telaManual = 0, inteira = 0, visao = 0, manual = 0, total = 0;
     int linhas = 0, linhasManual = 0;
     bool iguais = true;
 };
+
+// Resident memory of the process, in MB.
+double residenteMb() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    long paginas = 0, residentes = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2)
+            residentes = 0;
+        std::fclose(f);
+    }
+    return residentes * (sysconf(_SC_PAGESIZE) / 1048576.0);
+}
 
 template <typename F> double medir(F&& f, int vezes = 3) {
     double melhor = 1e18;
@@ -166,23 +180,36 @@ int main(int argc, char** argv) {
                           const QString& filtroManual, const QString& ordemManual,
                           const QVariantList& valores, const char* base = kManual) {
         Linha l{nome};
-        // As the screen does it: rewrite, set the parameters, open (the dataset reads every row before the
-        // grid shows any), add up the footer's total and paint the first screen of rows.
-        l.lista = medir([&] {
+        const auto abrir = [&] {
             aux->FiltrarContasPagas(filtro, ordem);
             const QStringList nomes = q->paramNames();
             for (int i = 0; i < nomes.size(); ++i)
                 q->paramByName(nomes[i]).setValue(valores.value(i));
             q->open();
-            double total = 0;
-            const int it = q->field(S("TOTALPAGO"))->index();
-            for (int r = 0; r < q->recordCount(); ++r)
-                total += q->rowValue(r, it).toDouble();
+        };
+        const auto pintar = [&] {
             const int n = std::min(kTela, q->recordCount());
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c < int(q->fields().size()); ++c)
                     (void)q->rowDisplayText(r, c);
-            (void)total;
+        };
+        // As the screen does it: rewrite, set the parameters, open and paint the first screen of rows (the
+        // footer's total comes a moment later, from the server).
+        l.tela = medir([&] {
+            abrir();
+            pintar();
+        });
+        l.total = medir([&] {
+            if (q->fetchedAll())
+                (void)q->sum(S("TOTALPAGO"));
+            else
+                (void)q->aggregate(S("COUNT(*), SUM(TOTALPAGO)"));
+        });
+        // Ctrl+End: the whole list read.
+        l.inteira = medir([&] {
+            abrir();
+            q->fetchAll();
+            pintar();
         });
         l.linhas = q->recordCount();
         std::vector<int> daLista;
@@ -213,7 +240,7 @@ int main(int argc, char** argv) {
             t.commit();
         };
         // The list's own statement through the bare Statement: what the server costs, without the dataset.
-        l.visao = medir([&] {
+        const auto visao = [&](int limite) {
             db::Transaction t(modulos.dm->Database);
             {
                 db::Statement st(modulos.dm->Database, &t);
@@ -223,10 +250,19 @@ int main(int argc, char** argv) {
                 st.prepare(sql);
                 for (int i = 0; i < st.paramCount(); ++i)
                     st.setParam(i, valores.value(i));
-                st.fetchAll([](std::vector<QVariant>&&) {});
+                int n = 0;
+                try {
+                    st.fetchAll([&](std::vector<QVariant>&&) {
+                        if (++n >= limite)
+                            throw Bastam{};
+                    });
+                } catch (const Bastam&) {
+                }
             }
             t.commit();
-        });
+        };
+        l.visao = medir([&] { visao(1 << 30); });
+        l.telaVisao = medir([&] { visao(kTela); });
         l.telaManual = medir([&] { manual(kTela); });
         l.manual = medir([&] { manual(1 << 30); });
         l.linhasManual = int(doManual.size());
@@ -255,16 +291,32 @@ int main(int argc, char** argv) {
          S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"),
          {hoje.addDays(-30), hoje}, kManualFornecedor);
 
-    std::printf("\n%-38s %9s %12s %12s %7s %7s %10s %7s %s\n", "search (best of 3)", "list ms",
-                "SELECT 30 ms", "SELECT all ms", "ratio30", "ratio", "view bare", "rows", "same rows");
+    std::printf("\n%-38s %8s %8s %8s %7s | %8s %8s %8s %6s | %8s %7s %s\n", "search (best of 3)", "screen",
+                "FB 30", "SQL 30", "x FB", "whole", "FB all", "SQL all", "x FB", "total", "rows", "same rows");
     for (const Linha& l : tabela)
-        std::printf("%-38s %9.1f %12.1f %12.1f %7.1f %7.2f %10.1f %7d %s\n", l.nome, l.lista, l.telaManual,
-                    l.manual, l.lista / l.telaManual, l.lista / l.manual, l.visao, l.linhas,
-                    l.iguais && l.linhas == l.linhasManual ? "yes" : "NO");
+        std::printf("%-38s %8.1f %8.1f %8.1f %7.1f | %8.1f %8.1f %8.1f %6.2f | %8.1f %7d %s\n", l.nome, l.tela,
+                    l.telaVisao, l.telaManual, l.tela / l.telaVisao, l.inteira, l.visao, l.manual,
+                    l.inteira / l.visao, l.total, l.linhas, l.iguais && l.linhas == l.linhasManual ? "yes" : "NO");
     std::printf(
-        "list ms: open + footer total + first %d rows painted (the whole list is in memory by then);\n"
-        "ratio30: against the hand-written SELECT's first %d rows; ratio: against all its rows;\n"
-        "view bare: the list's own statement through the bare Statement.\n",
-        kTela, kTela);
+        "screen: open + first %d rows painted; FB 30: the list's own statement, first %d rows through the bare\n"
+        "Statement; SQL 30: the hand-written indexed SELECT's first %d rows; whole: open + Ctrl+End (every row\n"
+        "read) + paint; FB all / SQL all: every row of the same two; total: the footer's count and sum from the\n"
+        "server (ms, all best of 3).\n",
+        kTela, kTela, kTela);
+
+    // Memory of the year's list: after its first screen and after Ctrl+End.
+    q->close();
+    malloc_trim(0);
+    const double antes = residenteMb();
+    aux->FiltrarContasPagas(S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"));
+    q->paramByName(S("DATAI")).setValue(hoje.addDays(-364));
+    q->paramByName(S("DATAF")).setValue(hoje);
+    q->open();
+    const double primeira = residenteMb();
+    const int naPrimeira = q->recordCount();
+    q->last();
+    const double todas = residenteMb();
+    std::printf("year list memory: %.1f MB after the first screen (%d rows read), %.1f MB after Ctrl+End (%d rows)\n",
+                primeira - antes, naPrimeira, todas - antes, q->recordCount());
     return 0;
 }

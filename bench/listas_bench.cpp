@@ -62,10 +62,14 @@ const char* kManualFornecedor =
 
 struct Linha {
     const char* nome;
-    double lista = 0, manual = 0;
+    double tela = 0, telaVisao = 0, telaManual = 0, total = 0, lista = 0, manual = 0;
     int linhasLista = 0, linhasManual = 0;
     bool iguais = true;
 };
+
+const int kTela = 30;
+// Stops a fetch once the first screen is in hand.
+struct Bastam {};
 
 template <typename F> double medir(F&& f, int vezes = 3) {
     double melhor = 1e18;
@@ -123,35 +127,81 @@ int main(int argc, char** argv) {
                            const QString& ordemManual, const QVariantList& valores, const char* base = kManual) {
         Linha l{nome};
         std::vector<int> daLista;
-        l.lista = medir([&] {
+        const auto abrir = [&] {
             mv->FiltrarContasPagar(filtro, ordem);
             const QStringList nomes = q->paramNames();
             for (int i = 0; i < nomes.size(); ++i)
                 q->paramByName(nomes[i]).setValue(valores.value(i));
             q->open();
-            // The main screen's total of what is owed, over the rows shown.
-            total = 0;
-            const int ir = q->field(S("RESTANTE"))->index();
-            for (int r = 0; r < q->recordCount(); ++r)
-                total += q->rowValue(r, ir).toDouble();
+        };
+        const auto pintar = [&] {
+            const int n = std::min(kTela, q->recordCount());
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < int(q->fields().size()); ++c)
+                    (void)q->rowDisplayText(r, c);
+        };
+        // The first screen as the main screen shows it; the total of what is owed, as its footer asks for it.
+        l.tela = medir([&] {
+            abrir();
+            pintar();
+        });
+        l.total = medir([&] { total = q->sum(S("RESTANTE")); });
+        // Every row (Ctrl+End, a report): read whole and added up on the client.
+        l.lista = medir([&] {
+            abrir();
+            q->fetchAll();
+            pintar();
+            (void)q->sum(S("RESTANTE"));
         });
         l.linhasLista = q->recordCount();
         daLista = codigos(q);
         std::vector<int> doManual;
-        l.manual = medir([&] {
+        const auto manual = [&](int limite) {
             db::Transaction t(modulos.dm->Database);
-            db::Statement st(modulos.dm->Database, &t);
-            st.prepare(QString::fromLatin1(base).arg(filtroManual, ordemManual));
-            for (int i = 0; i < st.paramCount(); ++i)
-                st.setParam(i, valores.value(i));
-            doManual.clear();
-            double soma = 0;
-            st.fetchAll([&](std::vector<QVariant>&& r) {
-                doManual.push_back(r[0].toInt());
-                soma += std::max(0.0, r[1].toDouble() - r[13].toDouble());
-            });
+            {
+                db::Statement st(modulos.dm->Database, &t);
+                st.prepare(QString::fromLatin1(base).arg(filtroManual, ordemManual));
+                for (int i = 0; i < st.paramCount(); ++i)
+                    st.setParam(i, valores.value(i));
+                doManual.clear();
+                double soma = 0;
+                try {
+                    st.fetchAll([&](std::vector<QVariant>&& r) {
+                        doManual.push_back(r[0].toInt());
+                        soma += std::max(0.0, r[1].toDouble() - r[13].toDouble());
+                        if (int(doManual.size()) >= limite)
+                            throw Bastam{};
+                    });
+                } catch (const Bastam&) {
+                }
+                (void)soma;
+            }
+            t.commit();
+        };
+        // Firebird's own first rows of the list's statement, through the bare Statement.
+        l.telaVisao = medir([&] {
+            db::Transaction t(modulos.dm->Database);
+            {
+                db::Statement st(modulos.dm->Database, &t);
+                QString sql = q->sqlText();
+                for (const QString& nome : q->paramNames())
+                    sql.replace(QLatin1Char(':') + nome, QStringLiteral("?"));
+                st.prepare(sql);
+                for (int i = 0; i < st.paramCount(); ++i)
+                    st.setParam(i, valores.value(i));
+                int n = 0;
+                try {
+                    st.fetchAll([&](std::vector<QVariant>&&) {
+                        if (++n >= kTela)
+                            throw Bastam{};
+                    });
+                } catch (const Bastam&) {
+                }
+            }
             t.commit();
         });
+        l.telaManual = medir([&] { manual(kTela); });
+        l.manual = medir([&] { manual(1 << 30); });
         l.linhasManual = int(doManual.size());
         std::vector<int> a = daLista, b = doManual;
         std::sort(a.begin(), a.end());
@@ -263,8 +313,10 @@ int main(int argc, char** argv) {
     const double antesDeConfirmar = etapa.nsecsElapsed() / 1e6;
     etapa.restart();
     mv->ConfirmarTotal(total50, total50 - 1500, false, 0);
+    // The screen reads its list again and shows its total.
     q->close();
     q->open();
+    (void)q->sum(S("RESTANTE"));
     const double confirmar = etapa.nsecsElapsed() / 1e6;
 
     // The same writes by hand for the next 50, in one transaction, and the list read again by hand.
@@ -310,11 +362,20 @@ int main(int argc, char** argv) {
     }
     const double porMao = etapa.nsecsElapsed() / 1e6;
 
-    std::printf("\n%-52s %10s %10s %7s %8s %8s %s\n", "list (best of 3)", "object ms", "SELECT ms", "ratio", "rows",
-                "rows SQL", "same rows");
+    std::printf("\n%-52s %7s %7s %7s %6s %7s | %8s %8s %6s %7s %s\n", "list (best of 3)", "screen", "FB 30",
+                "SQL 30", "x FB", "total", "whole", "SQL all", "ratio", "rows", "same rows");
     for (const Linha& l : tabela)
-        std::printf("%-52s %10.1f %10.1f %7.2f %8d %8d %s\n", l.nome, l.lista, l.manual, l.lista / l.manual,
-                    l.linhasLista, l.linhasManual, l.iguais ? "yes" : "NO");
+        std::printf("%-52s %7.1f %7.1f %7.1f %6.1f %7.1f | %8.1f %8.1f %6.2f %7d %s\n", l.nome, l.tela,
+                    l.telaVisao, l.telaManual, l.tela / l.telaVisao, l.total, l.lista, l.manual, l.lista / l.manual,
+                    l.linhasLista, l.iguais && l.linhasLista == l.linhasManual ? "yes" : "NO");
+    std::printf("screen: open + first %d rows painted; FB 30: the list's statement's first %d rows through the bare\n"
+                "Statement; SQL 30: the hand-written SELECT's first %d rows; total: the footer's sum (the server's\n"
+                "aggregate while the list is read in part); whole: open + every row read + paint + sum; SQL all:\n"
+                "every row of the hand-written SELECT.\n",
+                kTela, kTela, kTela);
+    if (!tabela.empty())
+        std::printf("start-up view (screen + total) against its hand-written SELECT: %.2f\n",
+                    (tabela[0].tela + tabela[0].total) / tabela[0].manual);
     std::printf("start-up total owed: %.2f\n", totalInicio);
 
     std::printf("%-52s %10.1f ms (%d installments)\n", "GerarParcelas, 12 installments", gerar, geradas);

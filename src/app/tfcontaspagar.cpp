@@ -46,6 +46,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -654,14 +655,28 @@ double TFContasPagar::restanteDaLinha(int row) const {
 }
 
 void TFContasPagar::AtualizarTotal() {
+    db::Dataset* d = DmMovimento()->QContasPagar;
+    // A list read in part is added up by the server, once its first rows are on the screen.
+    if (d->active() && !d->fetchedAll()) {
+        if (!totalAgendado_) {
+            totalAgendado_ = true;
+            QTimer::singleShot(0, this, [this] {
+                totalAgendado_ = false;
+                somarTotal();
+            });
+        }
+        return;
+    }
+    somarTotal();
+}
+
+void TFContasPagar::somarTotal() {
     double total = 0;
     try {
         db::BusyCursor ocupado;
-        db::Dataset* d = DmMovimento()->QContasPagar;
-        // Read row by row without moving the list: the user's current row and selection stay.
-        if (d->active())
-            for (int i = 0; i < d->recordCount(); ++i)
-                total += restanteDaLinha(i);
+        // Without moving the list: the user's current row and selection stay.
+        if (db::Dataset* d = DmMovimento()->QContasPagar; d->active())
+            total = d->sum(QStringLiteral("RESTANTE"));
     } catch (const std::exception&) {
         total = 0;
     }

@@ -156,6 +156,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void somarTotal();
+    bool totalAgendado_ = false;
     struct Filtro {
         QString parcelas;
         QVariantMap parametros;

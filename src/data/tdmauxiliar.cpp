@@ -118,6 +118,8 @@ void TDmAuxiliar::criarRecibos() {
 
 void TDmAuxiliar::criarContasPagas() {
     QContasPagas = novo("QContasPagas", QStringLiteral("SELECT * FROM VWCONTASPAGAS"));
+    // A year of payments opens at once: read in batches as the grid shows them.
+    QContasPagas->setFetchBatch(db::Dataset::ListBatch, QStringLiteral("CODPARCELAPGTO"));
     rotulo(QContasPagas, "CODFORNECEDOR", QStringLiteral("Cód Forn."))->required = true;
     rotulo(QContasPagas, "DATA", QStringLiteral("Dt. Pgto."));
     rotulo(QContasPagas, "NRPARCELA", QStringLiteral("Nr. Parc."));

@@ -465,6 +465,8 @@ void TDmMovimento::criarListas() {
 void TDmMovimento::criarPagamentos() {
     QContasPagar = novo("QContasPagar", L("SELECT * FROM SPCONTASPAGAR ORDER BY VENCIMENTO"));
     QContasPagar->onPostError = nullptr;
+    // Read in batches as the grid shows them: a long list opens at once.
+    QContasPagar->setFetchBatch(db::Dataset::ListBatch, QStringLiteral("CODPARCELA"));
     definir(QContasPagar, {{"CODPARCELA", Int, 0, "C. Parcela"},
                            {"VALORPARCELA", Flt, 0, "Vl.Parcela"},
                            {"VENCIMENTO", Dat, 0, "Vencimento"},

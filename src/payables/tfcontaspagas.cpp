@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,15 +214,36 @@ void TFContasPagas::pesquisar(const QString& filtro, const Parametros& parametro
 
 void TFContasPagas::mostrarTotal() {
     db::Dataset* d = lista();
+    // A list read in part is counted and added up by the server, once its first rows are on the screen.
+    if (d->active() && !d->fetchedAll()) {
+        if (!totalAgendado_) {
+            totalAgendado_ = true;
+            QTimer::singleShot(0, this, [this] {
+                totalAgendado_ = false;
+                ui::protegido([this] { somarTotal(); });
+            });
+        }
+        return;
+    }
+    somarTotal();
+}
+
+void TFContasPagas::somarTotal() {
+    db::Dataset* d = lista();
     double total = 0;
-    if (d->active()) {
-        const int c = d->field(S("TOTALPAGO"))->index();
-        for (int r = 0; r < d->recordCount(); ++r)
-            total += d->rowValue(r, c).toDouble();
+    qint64 pagamentos = 0;
+    if (d->active() && d->fetchedAll()) {
+        total = d->sum(S("TOTALPAGO"));
+        pagamentos = d->recordCount();
+    } else if (d->active()) {
+        ui::BusyCursorGuard ocupado;
+        const auto r = d->aggregate(S("COUNT(*), SUM(TOTALPAGO)"));
+        pagamentos = r.at(0).toLongLong();
+        total = r.at(1).toDouble();
     }
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     LbTotal->setText(S("%1 pagamento(s)    Total Pago: <b>%2</b>")
-                         .arg(d->active() ? d->recordCount() : 0)
+                         .arg(pagamentos)
                          .arg(br.toString(Arredondar(2, total), 'f', 2)));
 }
 
@@ -316,7 +338,7 @@ void TFContasPagas::MnEstornarClick() {
     lista()->reopen();
     mostrarTotal();
     if (temLinha())
-        lista()->setRecNo(std::min(row, lista()->recordCount() - 1));
+        lista()->setRecNo(row);
 }
 
 void TFContasPagas::MnAlterarClick() {

@@ -61,6 +61,8 @@ private:
     void pesquisar(const QString& filtro, const QList<QPair<QString, QVariant>>& parametros);
     void abrirLista(const QList<QPair<QString, QVariant>>& parametros);
     void mostrarTotal();
+    void somarTotal();
+    bool totalAgendado_ = false;
     bool temLinha() const;
     void relerPorOutraEstacao();
 

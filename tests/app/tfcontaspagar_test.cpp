@@ -457,6 +457,31 @@ TEST_F(TFContasPagarTest, TotalsFollowEveryReadOfTheirLists) {
     EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
 }
 
+// Read one row at a time, the list reads what its grid shows; its total comes from the server when it was not
+// read whole, and Ctrl+End reads the rest.
+TEST_F(TFContasPagarTest, AListReadInBatchesTotalsEveryRowAndReadsTheRestOnCtrlEnd) {
+    lista()->setFetchBatch(1, QStringLiteral("CODPARCELA"));
+    TFContasPagar* w = abrir();
+    const int esperadas =
+        contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
+    ASSERT_GT(esperadas, 2);
+    QApplication::processEvents();
+    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+
+    // The list read anew holds what its grid has asked for so far; its total is the server's.
+    lista()->close();
+    lista()->open();
+    ASSERT_LT(lista()->recordCount(), esperadas);
+    QApplication::processEvents();
+    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+
+    w->Grid->setFocus();
+    QTest::keyClick(w->Grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(lista()->recordCount(), esperadas);
+    EXPECT_EQ(lista()->recNo(), esperadas - 1);
+    EXPECT_EQ(w->Grid->currentIndex().row(), esperadas - 1);
+}
+
 TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
     TFContasPagar* w = abrir();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;

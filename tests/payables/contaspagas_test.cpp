@@ -17,6 +17,8 @@
 #include "support/modulos.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLocale>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -259,6 +261,39 @@ TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
     EXPECT_EQ(contar(log), registros + 1);
     EXPECT_FALSE(DmAuxiliar()->QAlterarPagamentoParcela->editing());
+}
+
+// Read two rows at a time: the footer counts and adds up on the server, and a payment corrected beyond the
+// first batch stays the current row when the list is read again.
+TEST_F(ContasPagasTelaTest, ListaLidaEmPartesSomaNoServidorEMantemALinhaAlterada) {
+    lista()->setFetchBatch(2, S("CODPARCELAPGTO"));
+    TFContasPagas f;
+    f.show();
+    ui::ModalStub stub;
+    periodo(stub);
+    tecla(&f, Qt::Key_F6);
+    ASSERT_EQ(lista()->recordCount(), 2);
+    QApplication::processEvents();
+    const double pago = contar(S("SELECT CAST(SUM(TOTALPAGO) * 100 AS INTEGER) FROM VWCONTASPAGAS WHERE DATAPGTO "
+                                 "BETWEEN CURRENT_DATE - 90 AND CURRENT_DATE")) / 100.0;
+    EXPECT_TRUE(f.LbTotal->text().startsWith(S("6 pagamento(s)"))) << f.LbTotal->text().toStdString();
+    EXPECT_TRUE(f.LbTotal->text().contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pago, 'f', 2)))
+        << f.LbTotal->text().toStdString();
+
+    naLinha(f, 2);
+    const int linha = lista()->recNo();
+    stub.then([](ui::ModalRequest& r) {
+        auto* a = static_cast<TFAlteraPagamento*>(r.dialog);
+        a->EdValor->setFocus();
+        a->EdValor->selectAll();
+        QTest::keyClicks(a->EdValor, S("450.5"));
+        QTest::keyClick(a->EdValor, Qt::Key_F6);
+    });
+    tecla(&f, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(lista()->field(S("CODPARCELAPGTO"))->asInteger(), 2);
+    EXPECT_EQ(lista()->recNo(), linha);
+    EXPECT_EQ(f.Grid->currentIndex().row(), linha);
+    EXPECT_DOUBLE_EQ(lista()->field(S("TOTALPAGO"))->asFloat(), 450.5);
 }
 
 TEST_F(ContasPagasTelaTest, DadosDaMovimentacaoSoNaColunaDoMovimento) {

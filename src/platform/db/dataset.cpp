@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace db {
 
@@ -32,9 +33,23 @@ template <typename F> Finally(F) -> Finally<F>;
 Dataset::Dataset(Transaction* tr, const QString& name, QObject* parent) : QObject(parent) {
     setObjectName(name);
     setTransaction(tr);
+    cursorTimer_.setSingleShot(true);
+    connect(&cursorTimer_, &QTimer::timeout, this, [this] {
+        try {
+            releaseCursor();
+        } catch (const std::exception&) {
+            // The next batch reads again; nothing the user has to hear about.
+        }
+    });
 }
 
 Dataset::~Dataset() {
+    try {
+        releaseCursor();
+    } catch (const std::exception&) {
+    }
+    if (reader_)
+        delete reader_.data();
     for (Dataset* d : details_)
         d->master_ = nullptr;
     if (master_)
@@ -313,8 +328,21 @@ void Dataset::open() {
     }
     rows_.clear();
     packedRows_.clear();
-    // Rows stay packed until read, so a long list costs little more than the server's own fetch.
-    if (statement_->hasBlobColumns() || onCalcFields) {
+    fromServer_ = 0;
+    lastKey_ = QVariant();
+    seen_.reset();
+    deletedKeys_.clear();
+    complete_ = true;
+    keyColumn_ = -1;
+    if (batch_ > 0) {
+        for (int i = 0; i < int(columns_.size()); ++i)
+            if (columns_[size_t(i)].name.compare(batchKey_, Qt::CaseInsensitive) == 0)
+                keyColumn_ = i;
+        complete_ = false;
+        startCursor();
+        readRows(batch_);
+    } else if (statement_->hasBlobColumns() || onCalcFields) {
+        // Rows stay packed until read, so a long list costs little more than the server's own fetch.
         const size_t extra = active_.size() - size_t(dataFieldCount_);
         statement_->fetchAll([&](std::vector<QVariant>&& values) {
             Row r;
@@ -334,7 +362,7 @@ void Dataset::open() {
     // Rows live in memory now: nothing of ours keeps the server transaction open unless we wrote.
     transaction_->releaseIfIdle();
     state_ = DatasetState::Browse;
-    if (onCalcFields)
+    if (onCalcFields && batch_ <= 0)
         for (Row& r : rows_)
             calcRow(r);
     cur_ = rows_.empty() ? -1 : 0;
@@ -355,6 +383,10 @@ void Dataset::close() {
         return;
     if (beforeClose)
         beforeClose(*this);
+    releaseCursor();
+    complete_ = true;
+    seen_.reset();
+    deletedKeys_.clear();
     rows_.clear();
     rows_.shrink_to_fit();
     packedRows_.clear();
@@ -379,14 +411,273 @@ void Dataset::close() {
 void Dataset::refresh() {
     checkActive();
     checkBrowseMode();
-    const QVariant key = (!keyField_.isEmpty() && findField(keyField_) && cur_ >= 0) ? field(keyField_)->value() : QVariant();
+    const QString keyName = keyField_.isEmpty() ? batchKey_ : keyField_;
+    const QVariant key = (!keyName.isEmpty() && findField(keyName) && cur_ >= 0) ? field(keyName)->value() : QVariant();
     const int row = cur_;
     close();
     open();
-    if (!key.isNull() && locate(keyField_, key))
+    if (!key.isNull() && locate(keyName, key))
         return;
+    while (row >= int(rows_.size()) && !complete_)
+        if (fetchMore() == 0)
+            break;
     if (row >= 0 && !rows_.empty())
         moveTo(std::min(row, int(rows_.size()) - 1));
+}
+
+// --- batches ---------------------------------------------------------------------------------------------------
+
+void Dataset::setFetchBatch(int rows, const QString& keyField) {
+    if (active())
+        close();
+    batch_ = std::max(0, rows);
+    batchKey_ = keyField.toUpper();
+}
+
+Transaction* Dataset::readerTransaction() {
+    if (!reader_)
+        reader_ = new Transaction(database(), objectName() + QStringLiteral("_leitura"),
+                                  {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                   QStringLiteral("nowait"), QStringLiteral("read")});
+    return reader_;
+}
+
+// Our own uncommitted writes must show in the list, so a cursor goes into our transaction when it holds any
+// (it stays open for them anyway); otherwise into a read-only read-committed one that ends with the cursor.
+void Dataset::startCursor() {
+    Transaction* t = transaction_->dirty() ? transaction_ : readerTransaction();
+    statement_->setTransaction(t);
+    statement_->openCursor();
+    cursorTr_ = t;
+    cursorAge_.start();
+}
+
+Dataset::Row Dataset::takeCurrentRow(bool packed) {
+    Row r;
+    if (packed) {
+        r.packed = statement_->packCurrent(packedRows_);
+    } else {
+        r.values = statement_->decodeCurrent();
+        r.values.resize(active_.size());
+    }
+    r.id = nextRowId_++;
+    return r;
+}
+
+// Reads up to max rows from the open cursor onto the end of the list.
+int Dataset::readRows(int max) {
+    if (!cursorTr_ || !statement_->cursorOpen())
+        return 0;
+    const bool packed = !(statement_->hasBlobColumns() || onCalcFields);
+    const int first = int(rows_.size());
+    const int got = statement_->fetchSome(max, [&] {
+        ++fromServer_;
+        if (seen_ && keyColumn_ >= 0) {
+            // Read again after letting go of the cursor: what is here already stays once.
+            const QVariant key = statement_->valueAt(keyColumn_);
+            if (seen_->contains(key.toString()))
+                return;
+            lastKey_ = key;
+        }
+        rows_.push_back(takeCurrentRow(packed));
+    });
+    if (keyColumn_ >= 0 && got > 0 && !seen_ && int(rows_.size()) > first)
+        lastKey_ = rowAt(int(rows_.size()) - 1).values[size_t(keyColumn_)];
+    if (!statement_->cursorOpen()) {
+        complete_ = true;
+        releaseCursor();
+    } else if (cursorAge_.elapsed() > CursorMaxMs) {
+        releaseCursor();
+    } else {
+        cursorTimer_.start(CursorIdleMs);
+    }
+    const int added = int(rows_.size()) - first;
+    if (onCalcFields)
+        for (int i = first; i < int(rows_.size()); ++i)
+            calcRow(rows_[size_t(i)]);
+    return added;
+}
+
+void Dataset::releaseCursor() {
+    cursorTimer_.stop();
+    if (!cursorTr_)
+        return;
+    Transaction* t = std::exchange(cursorTr_, nullptr);
+    seen_.reset();
+    if (statement_)
+        statement_->closeCursor();
+    if (statement_)
+        statement_->setTransaction(transaction_);
+    if (t == reader_.data() && t->inTransaction())
+        t->commit();
+}
+
+// The cursor was let go: read the list again and carry on after what we have. With a key, the rows already
+// here are recognised (whatever moved, came or went meanwhile) and the reading goes on after the last of them
+// still in the list; without one, after as many rows as were read.
+void Dataset::skipFetched(int wanted) {
+    startCursor();
+    const bool packed = !(statement_->hasBlobColumns() || onCalcFields);
+    if (keyColumn_ < 0) {
+        const qint64 skip = fromServer_;
+        fromServer_ = 0;
+        while (fromServer_ < skip && statement_->cursorOpen())
+            fromServer_ += statement_->fetchSome(int(std::min<qint64>(skip - fromServer_, 1 << 20)), [] {});
+        return;
+    }
+    QSet<QString> known = deletedKeys_;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        known.insert(rowAt(i).values[size_t(keyColumn_)].toString());
+    const QString last = lastKey_.toString();
+    bool atLast = false;
+    std::vector<Row> after;
+    QVariant afterKey;
+    // Rows of ours passed so far: once nearly all of them are behind, a batch of new rows after the last one
+    // seen is the next batch (the last row read may have gone away; the rest is told apart by key).
+    qint64 passed = 0;
+    const qint64 nearlyAll = qint64(rows_.size()) - wanted;
+    while (!atLast && statement_->cursorOpen() && !(qint64(after.size()) >= wanted && passed >= nearlyAll)) {
+        statement_->fetchSome(1, [&] {
+            const QVariant key = statement_->valueAt(keyColumn_);
+            const QString k = key.toString();
+            if (known.contains(k)) {
+                after.clear();
+                ++passed;
+                atLast = k == last;
+                return;
+            }
+            after.push_back(takeCurrentRow(packed));
+            afterKey = key;
+        });
+    }
+    // Where the last row we had was: what came after the last one of ours still there is new.
+    if (!atLast) {
+        const int first = int(rows_.size());
+        for (Row& r : after)
+            rows_.push_back(std::move(r));
+        if (!after.empty())
+            lastKey_ = afterKey;
+        if (onCalcFields)
+            for (int i = first; i < int(rows_.size()); ++i)
+                calcRow(rows_[size_t(i)]);
+    }
+    seen_ = std::move(known);
+}
+
+int Dataset::continueFetch(int wanted) {
+    const int before = int(rows_.size());
+    if (!cursorTr_)
+        skipFetched(wanted);
+    const int more = wanted - (int(rows_.size()) - before);
+    if (more > 0)
+        readRows(more);
+    if (cursorTr_ && !statement_->cursorOpen()) {
+        complete_ = true;
+        releaseCursor();
+    }
+    return int(rows_.size()) - before;
+}
+
+int Dataset::fetchMore(int rows) {
+    if (!active() || complete_ || state_ == DatasetState::Insert)
+        return 0;
+    const int before = int(rows_.size());
+    continueFetch(rows > 0 ? rows : batch_);
+    const int added = int(rows_.size()) - before;
+    if (added > 0)
+        emit rowsFetched(before, added);
+    transaction_->releaseIfIdle();
+    return added;
+}
+
+void Dataset::fetchAll() {
+    if (!active() || complete_ || state_ == DatasetState::Insert)
+        return;
+    const int before = int(rows_.size());
+    while (!complete_) {
+        const int before2 = int(rows_.size());
+        continueFetch(std::numeric_limits<int>::max());
+        if (!complete_ && int(rows_.size()) == before2 && !cursorTr_)
+            break; // nothing more could be read
+    }
+    if (int(rows_.size()) > before)
+        emit rowsFetched(before, int(rows_.size()) - before);
+    transaction_->releaseIfIdle();
+}
+
+namespace {
+// The statement without its last ORDER BY at the outer level (when nothing that depends on the order follows).
+QString withoutOrder(const QString& sql) {
+    int depth = 0;
+    int orderAt = -1;
+    const QString up = sql.toUpper();
+    for (int i = 0; i < up.size(); ++i) {
+        const QChar c = up[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = int(up.indexOf(c, i + 1));
+            if (end < 0)
+                break;
+            i = end;
+        } else if (c == QLatin1Char('-') && up.mid(i, 2) == QLatin1String("--")) {
+            const int end = int(up.indexOf(QLatin1Char('\n'), i));
+            if (end < 0)
+                break;
+            i = end;
+        } else if (c == QLatin1Char('/') && up.mid(i, 2) == QLatin1String("/*")) {
+            const int end = int(up.indexOf(QLatin1String("*/"), i + 2));
+            if (end < 0)
+                break;
+            i = end + 1;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && c == QLatin1Char('O') && up.mid(i, 5) == QLatin1String("ORDER") &&
+                   (i == 0 || !up[i - 1].isLetterOrNumber()) && i + 5 < up.size() && up[i + 5].isSpace()) {
+            int j = i + 5;
+            while (j < up.size() && up[j].isSpace())
+                ++j;
+            if (up.mid(j, 2) == QLatin1String("BY"))
+                orderAt = i;
+        }
+    }
+    if (orderAt < 0)
+        return sql;
+    const QString tail = up.mid(orderAt);
+    for (const char* w : {"ROWS", "FETCH", "OFFSET", "FOR UPDATE", "WITH LOCK"})
+        if (tail.contains(QString::fromLatin1(w)))
+            return sql;
+    return sql.left(orderAt);
+}
+} // namespace
+
+std::vector<QVariant> Dataset::aggregate(const QString& selectList) {
+    ensureInTransaction();
+    syncParams();
+    takeMasterParams();
+    QVariantList values;
+    for (const QString& n : parsed_.names) {
+        QVariant v;
+        for (const Param& p : params_)
+            if (p.name == n)
+                v = p.value;
+        values << v;
+    }
+    return executeSql(transaction_,
+                      QStringLiteral("SELECT %1 FROM (\n%2\n) AGREGADO").arg(selectList, withoutOrder(sqlText())),
+                      values);
+}
+
+double Dataset::sum(const QString& fieldName) {
+    if (!active())
+        return 0;
+    if (!complete_)
+        return aggregate(QStringLiteral("SUM(%1)").arg(fieldName)).at(0).toDouble();
+    const int i = field(fieldName)->index_;
+    double total = 0;
+    for (int r = 0; r < int(rows_.size()); ++r)
+        total += rowAt(r).values[size_t(i)].toDouble();
+    return total;
 }
 
 void Dataset::checkActive() const {
@@ -480,6 +771,8 @@ QVariant Dataset::lookupValue(const Row& row, const Field* f) const {
     Dataset* lk = f->lookupDataSet;
     if (!lk || !lk->active())
         return {};
+    if (!lk->complete_)
+        lk->fetchAll();
     const QStringList keys = splitNames(f->keyFields);
     const QStringList lkeys = splitNames(f->lookupKeyFields);
     QVariantList wanted;
@@ -557,6 +850,7 @@ void Dataset::first() {
 void Dataset::last() {
     checkActive();
     checkBrowseMode();
+    fetchAll();
     eof_ = true;
     bof_ = rows_.empty();
     moveTo(int(rows_.size()) - 1);
@@ -565,6 +859,8 @@ void Dataset::last() {
 void Dataset::next() {
     checkActive();
     checkBrowseMode();
+    if (cur_ + 1 >= int(rows_.size()) && !complete_)
+        fetchMore();
     if (cur_ + 1 >= int(rows_.size())) {
         eof_ = true;
         return;
@@ -589,6 +885,9 @@ void Dataset::prior() {
 void Dataset::setRecNo(int row) {
     checkActive();
     checkBrowseMode();
+    while (row >= int(rows_.size()) && !complete_)
+        if (fetchMore() == 0 && !complete_)
+            break;
     if (row == cur_)
         return;
     bof_ = eof_ = false;
@@ -627,7 +926,10 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, Loca
         }
         return true;
     };
-    for (int i = 0; i < int(rows_.size()); ++i) {
+    // What is not read yet is read, batch after batch, until the row turns up.
+    for (int i = 0;; ++i) {
+        if (i >= int(rows_.size()) && (complete_ || fetchMore() == 0))
+            break;
         if (matches(rowAt(i))) {
             bof_ = eof_ = false;
             if (i != cur_)
@@ -874,6 +1176,8 @@ void Dataset::deleteRecord() {
         beforeDelete(*this);
     const Row removed = rowAt(cur_);
     const int at = cur_;
+    if (keyColumn_ >= 0 && keyColumn_ < int(removed.values.size()))
+        deletedKeys_.insert(removed.values[size_t(keyColumn_)].toString());
     PendingUpdate u{UpdateKind::Delete, removed.values, {}, removed.id};
     rows_.erase(rows_.begin() + cur_);
     if (cur_ >= int(rows_.size()))
@@ -1149,12 +1453,18 @@ void Dataset::dropPending(quint64 rowId) {
 void Dataset::cancelUpdates() { pending_.clear(); }
 
 void Dataset::transactionEnding(bool commit) {
+    // A cursor in our transaction ends with it; the next batch reads the list again.
+    if (cursorTr_ == transaction_)
+        releaseCursor();
     // Rolled back work is gone from the server; keeping it cached would write it again on the next post.
     if (!commit)
         pending_.clear();
 }
 
 void Dataset::connectionClosing() {
+    cursorTimer_.stop();
+    cursorTr_ = nullptr;
+    seen_.reset();
     statement_.reset();
     modifyStatements_.clear();
     for (auto& s : updateStatements_)

@@ -4,8 +4,11 @@
 #include "platform/db/statement.h"
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -104,7 +107,30 @@ public:
         close();
         open();
     }
-    void fetchAll() {}
+    // Lists read in batches: open() reads the first `rows` rows and the rest comes as it is asked for (scrolling,
+    // next past the end, last, locate, fetchMore, fetchAll). `keyField` names the column that identifies a row:
+    // when the cursor had to be let go, the next batch reads the list again and carries on after the last row
+    // it has, found by that key, never repeating a row. 0 reads every row at open (the default).
+    void setFetchBatch(int rows, const QString& keyField = {});
+    // What the lists read at a time: a few screens of rows.
+    static constexpr int ListBatch = 100;
+    int fetchBatch() const { return batch_; }
+    // Every row of the result is in memory.
+    bool fetchedAll() const { return complete_; }
+    // Reads up to `rows` more (a batch when 0); returns how many came.
+    int fetchMore(int rows = 0);
+    // Reads the rest, in one pass.
+    void fetchAll();
+    // Lets go of the server cursor of a list read in part, and of the read transaction it needs.
+    void releaseCursor();
+    bool holdsCursor() const { return cursorTr_ != nullptr; }
+    // How long a cursor is kept after the last batch asked for, and at most since it opened.
+    static constexpr int CursorIdleMs = 2000;
+    static constexpr int CursorMaxMs = 10000;
+    // Aggregates over the whole result, asked of the server (the SQL without its ORDER BY, same parameters),
+    // e.g. aggregate("COUNT(*), SUM(VALOR)"). A list already read whole adds up its own rows in sum().
+    std::vector<QVariant> aggregate(const QString& selectList);
+    double sum(const QString& fieldName);
 
     // --- navigation
     int recordCount() const { return int(rows_.size()); }
@@ -176,6 +202,7 @@ signals:
     void stateChanged();
     void rowsReset();        // opened, closed, reopened, row added or removed
     void rowChanged(int row); // values of one row changed
+    void rowsFetched(int first, int count); // another batch came, at the end
     void currentChanged(int row);
 
 private:
@@ -228,6 +255,12 @@ private:
     void transactionEnding(bool commit);
     void connectionClosing();
     void checkActive() const;
+    Transaction* readerTransaction();
+    void startCursor();
+    int readRows(int max);
+    int continueFetch(int wanted);
+    void skipFetched(int wanted);
+    Row takeCurrentRow(bool packed);
     void setState(DatasetState s);
     [[noreturn]] void raise(const QString& message) const;
 
@@ -287,6 +320,21 @@ private:
     };
     std::vector<PendingWriter> writers_;
     bool writingPending_ = false;
+
+    // Batches: the cursor's transaction (ours when it holds our writes, else a read-only one of the list's own),
+    // the key that finds our place again, what was read from the server.
+    int batch_ = 0;
+    QString batchKey_;
+    bool complete_ = true;
+    int keyColumn_ = -1;
+    qint64 fromServer_ = 0;
+    QVariant lastKey_;
+    std::optional<QSet<QString>> seen_;
+    QSet<QString> deletedKeys_;
+    QPointer<Transaction> reader_;
+    Transaction* cursorTr_ = nullptr;
+    QTimer cursorTimer_;
+    QElapsedTimer cursorAge_;
 
     Dataset* master_ = nullptr;
     QStringList linkFields_;

@@ -119,6 +119,7 @@ Statement::Statement(Database* db, Transaction* tr) : db_(db), tr_(tr) {}
 Statement::~Statement() { unprepare(); }
 
 void Statement::unprepare() {
+    closeCursor();
     if (inMeta_)
         inMeta_->release();
     if (outMeta_)
@@ -478,25 +479,83 @@ void PackedRows::clear() {
     chunkSize_ = used_ = total_ = 0;
 }
 
-qint64 Statement::fetchPacked(PackedRows& store, const std::function<void(const char*)>& sink) {
+const char* Statement::packCurrent(PackedRows& store) const {
     const unsigned char* buf = outBuf_.data();
-    const size_t worstCase = outBuf_.size() + outCols_.size();
-    return forEachRow([&] {
-        // One null byte per column, then the value's bytes when not null.
-        char* const start = store.reserve(worstCase);
-        char* out = start;
-        for (const ColumnInfo& c : outCols_) {
-            const bool isNull = *reinterpret_cast<const short*>(buf + c.nullOffset) != 0;
-            *out++ = isNull ? 1 : 0;
-            if (!isNull) {
-                const unsigned n = packedSize(c, buf + c.offset);
-                std::memcpy(out, buf + c.offset, n);
-                out += n;
-            }
+    // One null byte per column, then the value's bytes when not null.
+    char* const start = store.reserve(outBuf_.size() + outCols_.size());
+    char* out = start;
+    for (const ColumnInfo& c : outCols_) {
+        const bool isNull = *reinterpret_cast<const short*>(buf + c.nullOffset) != 0;
+        *out++ = isNull ? 1 : 0;
+        if (!isNull) {
+            const unsigned n = packedSize(c, buf + c.offset);
+            std::memcpy(out, buf + c.offset, n);
+            out += n;
         }
-        store.commit(size_t(out - start));
-        sink(start);
-    });
+    }
+    store.commit(size_t(out - start));
+    return start;
+}
+
+std::vector<QVariant> Statement::decodeCurrent() {
+    std::vector<QVariant> row;
+    row.reserve(outCols_.size());
+    for (const ColumnInfo& c : outCols_)
+        row.push_back(decode(c, outBuf_.data()));
+    return row;
+}
+
+QVariant Statement::valueAt(int column) {
+    if (column < 0 || column >= int(outCols_.size()))
+        return {};
+    return decode(outCols_[size_t(column)], outBuf_.data());
+}
+
+qint64 Statement::fetchPacked(PackedRows& store, const std::function<void(const char*)>& sink) {
+    return forEachRow([&] { sink(packCurrent(store)); });
+}
+
+void Statement::openCursor() {
+    closeCursor();
+    fb::Status st;
+    ITransaction* t = tr_->handle();
+    if (writes())
+        tr_->markDirty();
+    IResultSet* rs = stmt_->openCursor(&st, t, inMeta_, inBuf_.data(), outMeta_, 0);
+    st.check(sql_);
+    cursor_ = rs;
+}
+
+int Statement::fetchSome(int max, const std::function<void()>& onRow) {
+    if (!cursor_)
+        return 0;
+    fb::Status st;
+    int count = 0;
+    while (count < max) {
+        const int r = cursor_->fetchNext(&st, outBuf_.data());
+        if (r != IStatus::RESULT_OK) {
+            if (st.failed()) {
+                closeCursor();
+                st.check(sql_);
+            }
+            closeCursor();
+            break;
+        }
+        ++count;
+        onRow();
+    }
+    return count;
+}
+
+void Statement::closeCursor() {
+    if (!cursor_)
+        return;
+    fb::Status st;
+    IResultSet* rs = std::exchange(cursor_, nullptr);
+    if (db_ && db_->connected())
+        rs->close(&st);
+    if (!(db_ && db_->connected()) || st.failed())
+        rs->release();
 }
 
 void Statement::unpack(const std::vector<ColumnInfo>& cols, const char* packed, std::vector<QVariant>& out) {
@@ -564,13 +623,7 @@ qint64 Statement::forEachRow(const std::function<void()>& onRow) {
 }
 
 qint64 Statement::fetchAll(const std::function<void(std::vector<QVariant>&&)>& sink) {
-    return forEachRow([&] {
-        std::vector<QVariant> row;
-        row.reserve(outCols_.size());
-        for (const ColumnInfo& c : outCols_)
-            row.push_back(decode(c, outBuf_.data()));
-        sink(std::move(row));
-    });
+    return forEachRow([&] { sink(decodeCurrent()); });
 }
 
 namespace {

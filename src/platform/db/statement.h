@@ -92,6 +92,19 @@ public:
     // transaction lives.
     qint64 fetchPacked(PackedRows& store, const std::function<void(const char*)>& sink);
     bool hasBlobColumns() const;
+
+    // A cursor kept open between calls, for lists read in batches: open it, fetch some rows, fetch more later
+    // (in the same transaction), close it. Each row is in the output buffer while onRow runs.
+    void openCursor();
+    bool cursorOpen() const { return cursor_ != nullptr; }
+    // Fetches up to max rows; returns how many came. Reaching the end closes the cursor.
+    int fetchSome(int max, const std::function<void()>& onRow);
+    void closeCursor();
+    // The row in the output buffer, packed or decoded, or one of its columns.
+    const char* packCurrent(PackedRows& store) const;
+    std::vector<QVariant> decodeCurrent();
+    QVariant valueAt(int column);
+
     static void unpack(const std::vector<ColumnInfo>& cols, const char* packed, std::vector<QVariant>& out);
 
     Transaction* transaction() const { return tr_; }
@@ -115,6 +128,7 @@ private:
     std::vector<ColumnInfo> inCols_, outCols_;
     QStringList paramNames_;
     unsigned type_ = 0;
+    Firebird::IResultSet* cursor_ = nullptr;
 };
 
 // Runs one statement with positional values in the transaction and returns its single row, if any.

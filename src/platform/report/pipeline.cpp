@@ -45,6 +45,8 @@ void DatasetPipeline::open() {
         ds_->open();
         openedHere_ = true;
     }
+    // A report reads every row: a list read in part reads the rest now, in one pass.
+    ds_->fetchAll();
     startRow_ = ds_->recNo();
 }
 

@@ -23,6 +23,11 @@ void aplicarLarguras(QTableView* grade, const QList<ColunaGrade>& colunas) {
 DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent) : QAbstractTableModel(parent), dataset_(dataset) {
     connect(dataset, &db::Dataset::rowsReset, this, &DatasetModel::reset);
     connect(dataset, &db::Dataset::stateChanged, this, &DatasetModel::reset);
+    connect(dataset, &db::Dataset::rowsFetched, this, [this](int first, int count) {
+        // The rows are there already; the view only has to hear of them.
+        beginInsertRows({}, first, first + count - 1);
+        endInsertRows();
+    });
     connect(dataset, &db::Dataset::rowChanged, this, [this](int row) {
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -61,6 +66,15 @@ int DatasetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !dataset_ || !dataset_->active())
         return 0;
     return dataset_->recordCount() + (dataset_->state() == db::DatasetState::Insert ? 1 : 0);
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && dataset_ && dataset_->active() && !dataset_->fetchedAll() && !dataset_->editing();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent))
+        dataset_->fetchMore();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
@@ -206,6 +220,11 @@ QList<int> DbGrid::linhasSelecionadas() const {
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* e) {
+    // Ctrl+End goes to the list's real last row (Shift still extends the selection): what is not read yet is
+    // read first, in one pass.
+    if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier) && dataset() && dataset()->active() &&
+        !dataset()->fetchedAll())
+        dataset()->fetchAll();
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         emit linhaAtivada(currentIndex().row());
         return;

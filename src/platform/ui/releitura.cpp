@@ -98,9 +98,18 @@ void relerGrade(DbGrid* grade, const QString& campoChave, const QList<int>& orde
         chaves << d->rowValue(r, chave);
     const int rolagem = grade->verticalScrollBar()->value();
 
+    int ultimaSelecionada = linhaAtual;
+    for (int r : linhas)
+        ultimaSelecionada = std::max(ultimaSelecionada, r);
+
     d->close();
     d->open();
 
+    // A list read in batches reads again as far as the user had gone, and a batch more for rows that moved
+    // down; a row not found there is looked for no further (the position stands for it).
+    while (!d->fetchedAll() && d->recordCount() <= ultimaSelecionada + std::max(1, d->fetchBatch()))
+        if (d->fetchMore() == 0)
+            break;
     QHash<QString, int> linhaDaChave;
     for (int r = 0; r < d->recordCount(); ++r)
         linhaDaChave.insert(d->rowValue(r, chave).toString(), r);
