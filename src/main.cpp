@@ -1,4 +1,6 @@
 #include "app/inicio.h"
+#include "common/versao.h"
+#include "data/copiaseguranca.h"
 #include "data/schema.h"
 #include "platform/ui/application.h"
 
@@ -18,6 +20,14 @@ namespace {
 int criarBanco(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     const auto r = schema::criarPelaLinhaDeComando(core.arguments());
+    QTextStream(r.codigo == 0 ? stdout : stderr) << r.texto << Qt::endl;
+    return r.codigo;
+}
+
+// "--backup <pasta ou arquivo.fbk> [--banco <caminho>]": a backup for scripts and cron, without any window.
+int copiaDeSeguranca(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const auto r = copia::backupPelaLinhaDeComando(core.arguments());
     QTextStream(r.codigo == 0 ? stdout : stderr) << r.texto << Qt::endl;
     return r.codigo;
 }
@@ -54,9 +64,17 @@ void instalarSinais(QObject* app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--criar-banco")
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--versao" || a == "--version") {
+            QTextStream(stdout) << "Contas a Pagar " << VersaoPrograma() << Qt::endl;
+            return 0;
+        }
+        if (a == "--criar-banco")
             return criarBanco(argc, argv);
+        if (a == "--backup")
+            return copiaDeSeguranca(argc, argv);
+    }
     ui::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("contas-pagar"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
