@@ -198,7 +198,7 @@ QString pastaEfetiva(const Configuracao& c, const QString& banco) {
 }
 
 QString nomeDaCopia(const QString& banco, const QDateTime& quando) {
-    return baseDoBanco(banco) + QLatin1Char('_') + quando.toString(QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss")) +
+    return baseDoBanco(banco) + QLatin1Char('_') + quando.toString(QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss's'")) +
            QStringLiteral(".fbk");
 }
 
@@ -402,7 +402,7 @@ QString nomeDoRestaurado(const QString& banco, const QDateTime& quando) {
         extensao = nome.mid(ponto);
     QString caminho = juntar(pasta.isEmpty() ? QStringLiteral(".") : pasta,
                              baseDoBanco(banco) + QStringLiteral("_restaurado_") +
-                                 quando.toString(QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss")) + extensao);
+                                 quando.toString(QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss's'")) + extensao);
     if (!srv.host.isEmpty())
         caminho = srv.host + QLatin1Char(':') + caminho;
     return caminho;

@@ -301,9 +301,20 @@ TEST_F(CopiaNoServidor, CopiaFeitaEnquantoOutraConexaoGravaRestauraUmBancoConsis
             ++gravadas;
         }
     });
+    while (gravadas < 3)
+        std::this_thread::yield();
     copia::Copia c;
+    int antes = -1;
     try {
-        c = copia::fazerCopia(acesso(banco), pasta, [&](const copia::Progresso&) { return true; });
+        c = copia::fazerCopia(acesso(banco), pasta, [&](const copia::Progresso& p) {
+            // The engine is reading rows: the other workstation commits more meanwhile.
+            if (antes < 0 && p.texto.contains(QStringLiteral("records written"))) {
+                antes = gravadas;
+                while (gravadas < antes + 20)
+                    std::this_thread::yield();
+            }
+            return true;
+        });
     } catch (...) {
         parar = true;
         escritor.join();
@@ -311,7 +322,7 @@ TEST_F(CopiaNoServidor, CopiaFeitaEnquantoOutraConexaoGravaRestauraUmBancoConsis
     }
     parar = true;
     escritor.join();
-    EXPECT_GT(gravadas.load(), 0);
+    EXPECT_GE(antes, 3);
 
     const QString novo = server.host + QLatin1Char(':') + QDir(pasta).filePath(QStringLiteral("restaurado.fdb"));
     const copia::Resumo r = copia::restaurar(acesso(banco), c.arquivo, novo);
@@ -325,8 +336,7 @@ TEST_F(CopiaNoServidor, CopiaFeitaEnquantoOutraConexaoGravaRestauraUmBancoConsis
     // The same snapshot as far as the writer's commits go: none half in.
     auto d = testing_support::connectServer(server, novo);
     db::Transaction tr(d.get());
-    EXPECT_TRUE(db::selectSql(&tr, QStringLiteral("SELECT C.ID FROM CONTA C WHERE (SELECT COUNT(*) FROM PARTE P "
-                                                  "WHERE P.CONTA = C.ID) <> 4"))
+    EXPECT_TRUE(db::selectSql(&tr, QStringLiteral("SELECT CONTA FROM PARTE GROUP BY CONTA HAVING COUNT(*) <> 4"))
                     .empty());
 }
 

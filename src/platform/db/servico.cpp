@@ -78,7 +78,8 @@ void Servico::executar(const QString& host, const std::function<void(void*)>& mo
     // One line at a time, waiting at most a second, so a request to stop is seen while the engine works.
     const unsigned char pedir[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0, isc_info_end};
     const unsigned char itens[] = {isc_info_svc_line};
-    std::vector<unsigned char> buf(64 * 1024);
+    // The lengths of the services protocol are 16 bits.
+    std::vector<unsigned char> buf(16 * 1024);
     bool cancelado = false;
     for (;;) {
         svc->query(&st, sizeof pedir, pedir, sizeof itens, itens, unsigned(buf.size()), buf.data());
