@@ -92,11 +92,11 @@ TFRegistra::TFRegistra(QWidget* parent)
     form->addRow(QStringLiteral("Modo"), EdModo);
     form->addRow(QStringLiteral("Unidade"), EdUnidade);
     form->addRow(QStringLiteral("IP do Servidor"), EdIP);
-    form->addRow(QStringLiteral("Usuário do Banco de Dados"), EdUsuario);
     form->addRow(QStringLiteral("Senha do Banco de Dados"), EdSenha);
     form->addRow(tipo);
     form->addRow(QStringLiteral("Diretório"), EdDir);
     form->addRow(QStringLiteral("Banco de Dados"), EdBanco);
+    form->addRow(QStringLiteral("Usuário do Banco de Dados"), EdUsuario);
     EdIP->setMinimumWidth(240);
 
     auto* botoes = new QHBoxLayout;
@@ -112,13 +112,13 @@ TFRegistra::TFRegistra(QWidget* parent)
 
     setTabOrder(EdModo, EdUnidade);
     setTabOrder(EdUnidade, EdIP);
-    setTabOrder(EdIP, EdUsuario);
-    setTabOrder(EdUsuario, EdSenha);
+    setTabOrder(EdIP, EdSenha);
     setTabOrder(EdSenha, CbWindows);
     setTabOrder(CbWindows, CbLinux);
     setTabOrder(CbLinux, EdDir);
     setTabOrder(EdDir, EdBanco);
-    setTabOrder(EdBanco, BtnGravar);
+    setTabOrder(EdBanco, EdUsuario);
+    setTabOrder(EdUsuario, BtnGravar);
     setTabOrder(BtnGravar, BtnCancelar);
 
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFRegistra::BtnGravarClick);
@@ -131,6 +131,7 @@ TFRegistra::TFRegistra(QWidget* parent)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (ui::within(foco, EdSenha) || ui::within(foco, EdDir) || ui::within(foco, EdBanco) ||
+                ui::within(foco, EdUsuario) ||
                 foco == BtnGravar)
                 BtnGravar->click();
             else if (foco == BtnCancelar)

@@ -9,7 +9,7 @@
 #include "platform/ui/modalstub.h"
 #include "support/modulos.h"
 
-#include "../common/raiztemporaria.h"
+#include "common/raiztemporaria.h"
 
 #include <QApplication>
 #include <QCheckBox>
