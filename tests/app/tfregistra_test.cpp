@@ -350,10 +350,9 @@ TEST_F(TFRegistraTest, TheInstallationsServerUserIsWrittenOnlyWhenItIsNotSysdba)
             f->PreencherDasConfiguracoes();
             EXPECT_EQ(f->EdUsuario->text(), QString::fromLatin1(c.antes ? c.antes : "SYSDBA"));
             f->EdBanco->setText(QStringLiteral("/dados/talimar.fdb"));
-            f->EdUsuario->setFocus();
-            f->EdUsuario->selectAll();
-            digitar(r, QString::fromLatin1(c.digitado));
-            tecla(r, Qt::Key_Return);
+            f->EdSenha->setText(QStringLiteral("segredo"));
+            f->EdUsuario->setText(QString::fromLatin1(c.digitado));
+            f->BtnGravar->click();
         });
         TFRegistra f;
         EXPECT_EQ(execModal(&f), QDialog::Accepted) << c.digitado;
