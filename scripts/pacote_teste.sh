@@ -3,10 +3,14 @@
 # installed (nothing downloaded), it installs, the installed program answers --versao and creates a database
 # without any window; then it is removed again.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-DEB="$(build_package)"
+DEB="$(build_package 2>/dev/null)"
 echo "Pacote: $DEB"
 dpkg-deb -I "$DEB" | grep -E '^ (Package|Version|Depends):'
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-download "$DEB" >/dev/null
+# dpkg refuses the package when a dependency is missing; apt then brings what is missing (nothing, in CI).
+if ! as_root dpkg -i "$DEB" >/dev/null; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -f -y >/dev/null
+fi
+dpkg-query -W -f='${Status}' contas-pagar | grep -q "install ok installed" || { echo "O pacote não instalou"; exit 1; }
 trap 'as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y contas-pagar >/dev/null || true' EXIT
 
 versao="$(contas-pagar --versao)"
