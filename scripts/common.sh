@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n
           firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-          libgtest-dev libgmock-dev poppler-utils)
+          libgtest-dev libgmock-dev poppler-utils dpkg-dev fakeroot)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -27,6 +27,12 @@ install_packages() {
 build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCP_WERROR="${CP_WERROR:-OFF}" >/dev/null
     cmake --build "$BUILD" -j "$(nproc)"
+}
+
+# The .deb from the build folder; prints its path.
+build_package() {
+    (cd "$BUILD" && cpack -G DEB >/dev/null)
+    ls -t "$BUILD"/contas-pagar_*.deb | head -n 1
 }
 
 # The embedded engine keeps its lock files in /tmp/firebird, writable only by the firebird group.

@@ -5,6 +5,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$ROOT/scripts/camadas.sh"
 install_packages
 build
+# The Debian package: built, installed, asked for its version and to create a database, removed.
+bash "$ROOT/scripts/pacote_teste.sh"
 
 SERVER_PID=""
 stop_server() {

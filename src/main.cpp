@@ -1,5 +1,8 @@
 #include "app/inicio.h"
+#include "common/versao.h"
+#include "data/copiaseguranca.h"
 #include "data/importacaonfe.h"
+#include "data/privilegios.h"
 #include "data/schema.h"
 #include "platform/ui/application.h"
 
@@ -16,9 +19,30 @@ namespace {
 
 // "--criar-banco <arquivo ou servidor:caminho> [--exemplo]": creates a database with the schema (and the
 // sample rows) and ends, without any window.
+// With "--usuario NOME" the database's own Firebird user is created and granted what the program needs.
 int criarBanco(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     const auto r = schema::criarPelaLinhaDeComando(core.arguments());
+    QTextStream(r.codigo == 0 ? stdout : stderr) << r.texto << Qt::endl;
+    if (r.codigo != 0 || !core.arguments().contains(QStringLiteral("--usuario")))
+        return r.codigo;
+    const auto u = privilegios::concederPelaLinhaDeComando(core.arguments(), true);
+    QTextStream(u.codigo == 0 ? stdout : stderr) << u.texto << Qt::endl;
+    return u.codigo;
+}
+
+// "--conceder <servidor:caminho> --usuario NOME": the same user and grants on an existing database.
+int conceder(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const auto u = privilegios::concederPelaLinhaDeComando(core.arguments(), false);
+    QTextStream(u.codigo == 0 ? stdout : stderr) << u.texto << Qt::endl;
+    return u.codigo;
+}
+
+// "--backup <pasta ou arquivo.fbk> [--banco <caminho>]": a backup for scripts and cron, without any window.
+int copiaDeSeguranca(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const auto r = copia::backupPelaLinhaDeComando(core.arguments());
     QTextStream(r.codigo == 0 ? stdout : stderr) << r.texto << Qt::endl;
     return r.codigo;
 }
@@ -66,10 +90,18 @@ void instalarSinais(QObject* app) {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        const QByteArray opcao(argv[i]);
-        if (opcao == "--criar-banco")
+        const QByteArray a(argv[i]);
+        if (a == "--versao" || a == "--version") {
+            QTextStream(stdout) << "Contas a Pagar " << VersaoPrograma() << Qt::endl;
+            return 0;
+        }
+        if (a == "--criar-banco")
             return criarBanco(argc, argv);
-        if (opcao == "--importar-nfe")
+        if (a == "--backup")
+            return copiaDeSeguranca(argc, argv);
+        if (a == "--conceder")
+            return conceder(argc, argv);
+        if (a == "--importar-nfe")
             return importarNFe(argc, argv);
     }
     ui::Application app(argc, argv);

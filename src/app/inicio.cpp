@@ -2,6 +2,7 @@
 
 #include "access/telas_acesso.h"
 #include "access/tflogin.h"
+#include "app/copiaautomatica.h"
 #include "app/telas_configuracoes.h"
 #include "common/conexao.h"
 #include "common/configuracaolocal.h"
@@ -159,9 +160,34 @@ bool LogarPorCodigo(const QString& codigo) {
     return ok && q->locate(QStringLiteral("CODUSUARIO"), cod);
 }
 
+void IniciarCopiaAutomatica(Partida& p) {
+    if (!Dm() || !Dm()->Database->connected())
+        return;
+    p.copiaAutomatica = std::make_unique<CopiaAutomatica>();
+    QObject::connect(p.copiaAutomatica.get(), &CopiaAutomatica::terminou, p.principal.get(),
+                     [](bool ok, const QString& texto) {
+                         if (ok)
+                             Mensagem(texto);
+                         else
+                             Aviso(texto);
+                     });
+    copia::Acesso a;
+    a.banco = Dm()->Database->databaseName;
+    if (!Dm()->Database->param(QStringLiteral("user_name")).isEmpty())
+        a.usuario = Dm()->Database->param(QStringLiteral("user_name"));
+    a.senha = Dm()->Database->param(QStringLiteral("password"));
+    try {
+        p.copiaAutomatica->iniciarSeDevida(a);
+    } catch (const std::exception& e) {
+        Aviso(QString::fromUtf8(e.what()));
+    }
+}
+
 Partida::Partida() = default;
 
 Partida::~Partida() {
+    // A backup still running is stopped before the connection it copies goes away.
+    copiaAutomatica.reset();
     principal.reset();
     modulos.reset();
     g_splash = nullptr;
@@ -225,6 +251,7 @@ bool Partida::iniciar(const QStringList& argumentos) {
         return false;
     principal->AtualizarUsuario();
     principal->show();
+    IniciarCopiaAutomatica(*this);
     return true;
 }
 

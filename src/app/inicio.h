@@ -6,6 +6,7 @@ class TDm;
 
 #include <memory>
 
+class CopiaAutomatica;
 class DataModules;
 class TFContasPagar;
 class TFSplash;
@@ -30,6 +31,7 @@ public:
     std::unique_ptr<TFSplash> splash;
     std::unique_ptr<DataModules> modulos;
     std::unique_ptr<TFContasPagar> principal;
+    std::unique_ptr<CopiaAutomatica> copiaAutomatica;
     bool loginMostrado = false;
 };
 
@@ -43,6 +45,10 @@ void Conectar(TDm& dm);
 
 // Brings a connected database to this build's schema version; a failure is shown and start-up goes on.
 void AtualizarEsquema(db::Database& database);
+
+// After the main window shows: the daily backup of this workstation, when it is the one set up for it and its
+// last backup is older than a day.
+void IniciarCopiaAutomatica(Partida& partida);
 
 // Every screen reached by name (see telas.h).
 void RegistrarTelas();

@@ -1,5 +1,7 @@
 #include "app/tfcontaspagar.h"
 
+#include "common/versao.h"
+
 #include "cheques/tfpesqchpagar.h"
 
 #include "access/tflogin.h"
@@ -399,6 +401,11 @@ void TFContasPagar::montarRodape() {
     LbUsuario->setFont(uf);
     LbUsuario->setStyleSheet(QStringLiteral("color: #1f3b63;"));
     linha1->addWidget(LbUsuario);
+    // The about line: which build this workstation runs.
+    LbVersao = new QLabel(QStringLiteral("Contas a Pagar ") + VersaoPrograma(), rodape);
+    LbVersao->setObjectName(QStringLiteral("LbVersao"));
+    LbVersao->setStyleSheet(QStringLiteral("color: #5a6b80; padding-left: 12px;"));
+    linha1->addWidget(LbVersao);
     lay->addLayout(linha1);
 
     auto* linha2 = new QHBoxLayout;

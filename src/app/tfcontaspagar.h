@@ -68,6 +68,7 @@ public:
     QCheckBox* CbFilial;
     QComboBox* LkFilial;
     QLabel* LbUsuario;
+    QLabel* LbVersao;
     QPushButton* SpeedButton1; // "Configurar Grade" of the installments
     QPushButton* BtnEmConta;
     QPushButton* BtnFornecedor;

@@ -2,6 +2,7 @@
 
 #include "access/tfusuarios.h"
 #include "app/tfconfiguracoes.h"
+#include "app/tfcopiaseguranca.h"
 #include "data/tdmauxiliar.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/ui/keypreview.h"
@@ -44,10 +45,11 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
     BtnGeral = entrada("BtnGeral", "Geral", coluna);
     BtnUsuarios = entrada("BtnUsuarios", "Usuários", coluna);
     BtnEmpresa = entrada("BtnEmpresa", "Empresa", coluna);
+    BtnCopia = entrada("BtnCopia", "Cópia de Segurança", coluna);
     BtnSair = entrada("BtnSair", "Sair  (Esc)", coluna);
     auto* col = new QVBoxLayout(coluna);
     col->setContentsMargins(0, 12, 0, 12);
-    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa})
+    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa, BtnCopia})
         col->addWidget(b);
     col->addStretch(1);
     col->addWidget(BtnSair);
@@ -76,9 +78,15 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
     ui::ligar(BtnGeral, &QPushButton::clicked, this, &TFMenuConfiguracoes::GeralClick);
     ui::ligar(BtnUsuarios, &QPushButton::clicked, this, &TFMenuConfiguracoes::UsuariosClick);
     ui::ligar(BtnEmpresa, &QPushButton::clicked, this, &TFMenuConfiguracoes::EmpresaClick);
+    ui::ligar(BtnCopia, &QPushButton::clicked, this, &TFMenuConfiguracoes::CopiaClick);
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         const bool usuarios = atual_ && usuarios_ && atual_ == usuarios_->Panel1;
+        if (k->key() == Qt::Key_Escape && copia_ && copia_->ocupado()) {
+            // Esc while a backup runs stops it; the menu stays.
+            copia_->BtnCancelarClick();
+            return true;
+        }
         if (k->key() == Qt::Key_Escape) {
             // Esc inside the users page while a user is edited belongs to that page.
             if (!(usuarios && usuarios_->editando()))
@@ -105,9 +113,12 @@ TFEmpresa* TFMenuConfiguracoes::empresa() const {
 TFUsuarios* TFMenuConfiguracoes::usuarios() const {
     return usuarios_;
 }
+TFCopiaSeguranca* TFMenuConfiguracoes::copiaSeguranca() const {
+    return copia_;
+}
 
 void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
-    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa}) {
+    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa, BtnCopia}) {
         const bool esta = b == escolhida;
         b->setStyleSheet(
             esta ? QStringLiteral("QPushButton { background: white; color: ") + kColuna +
@@ -149,11 +160,21 @@ void TFMenuConfiguracoes::UsuariosClick() {
     usuarios_->Habilitar();
 }
 
+void TFMenuConfiguracoes::CopiaClick() {
+    // The menu itself is the right to settings; the page needs no other.
+    if (!copia_)
+        copia_ = new TFCopiaSeguranca(this);
+    mostrar(copia_->PnGeral, BtnCopia);
+}
+
 void TFMenuConfiguracoes::reject() {
     close();
 }
 
 void TFMenuConfiguracoes::closeEvent(QCloseEvent* e) {
+    // A backup or restore runs until it ends or is cancelled.
+    if (copia_ && copia_->ocupado())
+        return e->ignore();
     // The users page first (its lists, then its own question), then the company, whose answer may roll back
     // the main transaction, then the configuration page, which only writes its own row.
     if (usuarios_) {

@@ -8,6 +8,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class TFConfiguracoes;
+class TFCopiaSeguranca;
 class TFEmpresa;
 class TFUsuarios;
 
@@ -22,17 +23,20 @@ public:
     QPushButton* BtnGeral;
     QPushButton* BtnUsuarios;
     QPushButton* BtnEmpresa;
+    QPushButton* BtnCopia;
     QPushButton* BtnSair;
     QWidget* PnDireita;
 
     void GeralClick();
     void UsuariosClick();
     void EmpresaClick();
+    void CopiaClick();
     // The page shown now (nullptr before any is chosen).
     QWidget* paginaAtual() const { return atual_; }
     TFConfiguracoes* configuracoes() const;
     TFEmpresa* empresa() const;
     TFUsuarios* usuarios() const;
+    TFCopiaSeguranca* copiaSeguranca() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -44,5 +48,6 @@ private:
     QPointer<TFConfiguracoes> configuracoes_;
     QPointer<TFEmpresa> empresa_;
     QPointer<TFUsuarios> usuarios_;
+    QPointer<TFCopiaSeguranca> copia_;
     QWidget* atual_ = nullptr;
 };

@@ -50,6 +50,10 @@ TFRegistra::TFRegistra(QWidget* parent)
     EdUnidade = lista(QStringLiteral("EdUnidade"), letras, QStringLiteral("C"), this);
     EdIP = new QLineEdit(this);
     EdIP->setObjectName(QStringLiteral("EdIP"));
+    EdUsuario = new QLineEdit(QStringLiteral("SYSDBA"), this);
+    EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
+    EdUsuario->setToolTip(QStringLiteral("SYSDBA, ou o usuário que \"--criar-banco --usuario\" criou no servidor "
+                                         "só para este banco"));
     EdSenha = new QLineEdit(QStringLiteral("vortexjam"), this);
     EdSenha->setObjectName(QStringLiteral("EdSenha"));
     EdSenha->setEchoMode(QLineEdit::Password);
@@ -92,6 +96,7 @@ TFRegistra::TFRegistra(QWidget* parent)
     form->addRow(tipo);
     form->addRow(QStringLiteral("Diretório"), EdDir);
     form->addRow(QStringLiteral("Banco de Dados"), EdBanco);
+    form->addRow(QStringLiteral("Usuário do Banco de Dados"), EdUsuario);
     EdIP->setMinimumWidth(240);
 
     auto* botoes = new QHBoxLayout;
@@ -112,7 +117,8 @@ TFRegistra::TFRegistra(QWidget* parent)
     setTabOrder(CbWindows, CbLinux);
     setTabOrder(CbLinux, EdDir);
     setTabOrder(EdDir, EdBanco);
-    setTabOrder(EdBanco, BtnGravar);
+    setTabOrder(EdBanco, EdUsuario);
+    setTabOrder(EdUsuario, BtnGravar);
     setTabOrder(BtnGravar, BtnCancelar);
 
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFRegistra::BtnGravarClick);
@@ -125,6 +131,7 @@ TFRegistra::TFRegistra(QWidget* parent)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (ui::within(foco, EdSenha) || ui::within(foco, EdDir) || ui::within(foco, EdBanco) ||
+                ui::within(foco, EdUsuario) ||
                 foco == BtnGravar)
                 BtnGravar->click();
             else if (foco == BtnCancelar)
@@ -165,6 +172,8 @@ void TFRegistra::PreencherDasConfiguracoes() {
     if (ip.endsWith(QLatin1Char(':')))
         ip.chop(1);
     EdIP->setText(ip);
+    const QString usuario = LerIni(kSecao, QStringLiteral("USUARIO")).trimmed();
+    EdUsuario->setText(usuario.isEmpty() ? QStringLiteral("SYSDBA") : usuario);
     EdSenha->setText(Decodificar(LerIni(kSecao, QStringLiteral("SENHA")), ChaveConfiguracao));
     EdDir->setText(LerIni(kSecao, QStringLiteral("DIR")));
     // The type the file holds: left at "Windows", confirming an unchanged Linux set-up would break its path.
@@ -227,6 +236,13 @@ void TFRegistra::BtnGravarClick() {
         GravarIni(kSecao, QStringLiteral("TIPOSERVIDOR"),
                   CbLinux->isChecked() ? QStringLiteral("L") : QStringLiteral("W"));
         GravarIni(kSecao, QStringLiteral("DIR"), EdDir->text());
+        // SYSDBA is what the suite's other modules expect: the key is written only for another user, or to
+        // go back from one.
+        QString usuario = EdUsuario->text().trimmed().toUpper();
+        if (usuario == QLatin1String("SYSDBA"))
+            usuario.clear();
+        if (!usuario.isEmpty() || !LerIni(kSecao, QStringLiteral("USUARIO")).isEmpty())
+            GravarIni(kSecao, QStringLiteral("USUARIO"), usuario);
         // Written only when there is something to set or to clear, so a file without it stays without it.
         const QString banco = EdBanco->text().trimmed();
         if (!banco.isEmpty() || !LerIni(kSecao, QStringLiteral("DATABASE")).isEmpty())

@@ -18,6 +18,7 @@ public:
     QComboBox* EdModo;
     QComboBox* EdUnidade;
     QLineEdit* EdIP;
+    QLineEdit* EdUsuario;
     QLineEdit* EdSenha;
     QRadioButton* CbWindows;
     QRadioButton* CbLinux;

@@ -17,6 +17,7 @@ DadosConexao LerConexao(const std::function<void()>& semArquivo) {
     d.senha = LerIni(secao, QStringLiteral("SENHA"));
     d.tipoServidor = LerIni(secao, QStringLiteral("TIPOSERVIDOR"));
     d.dir = LerIni(secao, QStringLiteral("DIR"));
+    d.usuario = LerIni(secao, QStringLiteral("USUARIO")).trimmed();
     return d;
 }
 
@@ -33,7 +34,8 @@ Conexao MontarConexao(const DadosConexao& dados, const QString& database, const 
         c.caminho = dados.ip + dados.dir + QStringLiteral("/talimar/dados/talimar.gdb");
     else
         c.caminho = caminhoAnterior;
-    c.parametros = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + senha};
+    const QString usuario = dados.usuario.isEmpty() ? QStringLiteral("SYSDBA") : dados.usuario;
+    c.parametros = QStringList{QStringLiteral("user_name=") + usuario, QStringLiteral("password=") + senha};
     if (mostrar)
         mostrar(TextoConectando);
     return c;

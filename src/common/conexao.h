@@ -13,6 +13,7 @@ struct DadosConexao {
     QString senha; // scrambled with ChaveConfiguracao
     QString tipoServidor;
     QString dir;
+    QString usuario; // "USUARIO": the server's user of this installation; empty means SYSDBA
 };
 
 // What the connection attaches with.

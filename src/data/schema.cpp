@@ -2,6 +2,7 @@
 
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
+#include "data/privilegios.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/fbclient.h"
@@ -102,15 +103,21 @@ int upgrade(db::Database* database) {
             applied.insert(row.at(0).toInt());
         tr.commit();
     }
+    bool novos = false;
     for (const auto& [target, file] : upgradeSteps()) {
         if (applied.contains(target))
             continue;
+        novos = true;
         db::runScript(database, readScript(file), file);
         db::Transaction tr(database, QStringLiteral("versao"));
         db::executeSql(&tr, QStringLiteral("INSERT INTO VERSAOESQUEMA (VERSAO, DATA) VALUES (?, CURRENT_TIMESTAMP)"),
                        {target});
         tr.commit();
     }
+    // The installation's own users get the new objects as well.
+    if (novos)
+        for (const QString& u : privilegios::usuariosComPrivilegios(database))
+            privilegios::conceder(database, u);
     return databaseVersion(database);
 }
 

@@ -328,3 +328,41 @@ TEST_F(TFRegistraTest, StartUpDoesNotOfferToCreateABackslashedName) {
 }
 
 } // namespace
+
+TEST_F(TFRegistraTest, TheInstallationsServerUserIsWrittenOnlyWhenItIsNotSysdba) {
+    struct Caso {
+        const char* digitado;
+        const char* antes; // nullptr: no key yet
+        const char* gravado; // nullptr: no key written
+        const char* conecta;
+    };
+    const Caso casos[] = {
+        {"SYSDBA", nullptr, nullptr, "SYSDBA"},
+        {"contas", nullptr, "CONTAS", "CONTAS"},
+        {"SYSDBA", "CONTAS", "", "SYSDBA"}, // back to SYSDBA: the key is emptied, never deleted
+    };
+    for (const Caso& c : casos) {
+        RaizTemporaria outra;
+        if (c.antes)
+            GravarIni(QStringLiteral("DADOS"), QStringLiteral("USUARIO"), QString::fromLatin1(c.antes));
+        stub.then([&](ModalRequest& r) {
+            auto* f = static_cast<TFRegistra*>(r.dialog);
+            f->PreencherDasConfiguracoes();
+            EXPECT_EQ(f->EdUsuario->text(), QString::fromLatin1(c.antes ? c.antes : "SYSDBA"));
+            f->EdBanco->setText(QStringLiteral("/dados/talimar.fdb"));
+            f->EdSenha->setText(QStringLiteral("segredo"));
+            f->EdUsuario->setText(QString::fromLatin1(c.digitado));
+            f->BtnGravar->click();
+        });
+        TFRegistra f;
+        EXPECT_EQ(execModal(&f), QDialog::Accepted) << c.digitado;
+        QFile ini(ArquivoIni());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(ini.readAll());
+        EXPECT_EQ(texto.contains(QStringLiteral("USUARIO=")), c.gravado != nullptr) << texto.toStdString();
+        if (c.gravado)
+            EXPECT_EQ(ler("USUARIO"), QString::fromLatin1(c.gravado));
+        EXPECT_EQ(MontarConexao(LerConexao(), CaminhoPadraoBanco).parametros.at(0),
+                  QStringLiteral("user_name=") + QString::fromLatin1(c.conecta));
+    }
+}

@@ -26,7 +26,7 @@ TEST_P(MontarConexaoTest, ComposesThePath) {
 
 DadosConexao dados(const char* ip, const char* unidade, const char* tipo, const char* dir) {
     return {QStringLiteral("CLIENTE"), QString::fromLatin1(ip), QString::fromLatin1(unidade), QString(),
-            QString::fromLatin1(tipo), QString::fromLatin1(dir)};
+            QString::fromLatin1(tipo), QString::fromLatin1(dir), QString()};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,6 +55,11 @@ TEST(MontarConexao, ParametersAndSplashText) {
                                     [&](const QString& t) { splash << t; });
     EXPECT_EQ(r.parametros, (QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=vortexjam")}));
     EXPECT_EQ(splash, QStringList{QStringLiteral("Conectando com o Banco de Dados")});
+    // The installation's own server user, when the settings name one.
+    d.usuario = QStringLiteral("CONTAS");
+    EXPECT_EQ(MontarConexao(d, QString(), QString()).parametros,
+              (QStringList{QStringLiteral("user_name=CONTAS"), QStringLiteral("password=vortexjam")}));
+    d.usuario.clear();
     // An unknown type keeps whatever path was in force.
     d.tipoServidor = QStringLiteral("X");
     EXPECT_EQ(MontarConexao(d, QString(), QStringLiteral("anterior")).caminho, QStringLiteral("anterior"));

@@ -125,6 +125,8 @@ TEST_F(TelasAdministracao, RenderUsuariosEmpresa) {
         salvar(&m, QStringLiteral("TFMenuConfiguracoes_Empresa"));
         m.UsuariosClick();
         salvar(&m, QStringLiteral("TFMenuConfiguracoes_Usuarios"));
+        m.CopiaClick();
+        salvar(&m, QStringLiteral("TFMenuConfiguracoes_Copia"));
         stub.answer(QMessageBox::No).answer(QMessageBox::No);
         m.close();
     }

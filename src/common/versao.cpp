@@ -1,0 +1,5 @@
+#include "common/versao.h"
+
+QString VersaoPrograma() {
+    return QStringLiteral(CP_VERSAO);
+}
