@@ -155,6 +155,8 @@ int TDmMovimento::ImportarNota(const nfe::Nota& nota, const QString& planoDeCont
     if (!contasdigitadas::DestinadaAEmpresa(tr, nota.destinatario))
         return recusar(QStringLiteral("não é destinada ao CNPJ da empresa (destinatário %1)")
                            .arg(contasdigitadas::DocumentoFormatado(nota.destinatario)));
+    // Each note on an empty list of movements, so that a folder of them does not pile up in memory.
+    FiltrarMovimentos(QStringLiteral("AND CODMOVIMENTO IS NULL"));
     for (db::Dataset* d : {QMovimentos, QTotalMov, QContasPagarReceber, QParcelasContas, QDocumentoMov, QFornMov,
                            QDinheiro, QDespesasReceitas, QChContas, QCheques})
         if (!d->active())

@@ -236,7 +236,7 @@ void TFContasPagas::somarTotal() {
         total = d->sum(S("TOTALPAGO"));
         pagamentos = d->recordCount();
     } else if (d->active()) {
-        ui::BusyCursorGuard ocupado;
+        db::BusyCursor ocupado;
         const auto r = d->aggregate(S("COUNT(*), SUM(TOTALPAGO)"));
         pagamentos = r.at(0).toLongLong();
         total = r.at(1).toDouble();
