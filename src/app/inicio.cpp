@@ -2,6 +2,7 @@
 
 #include "access/telas_acesso.h"
 #include "access/tflogin.h"
+#include "platform/ui/acaoprotegida.h"
 #include "app/telas_configuracoes.h"
 #include "common/conexao.h"
 #include "common/configuracaolocal.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/tfmensagem.h"
 #include "platform/ui/tfmenssinnao.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -224,6 +226,8 @@ bool Partida::iniciar(const QStringList& argumentos) {
         return false;
     principal->AtualizarUsuario();
     principal->show();
+    // The reminder reads its list once the main window is on the screen, never before.
+    QTimer::singleShot(100, principal.get(), [p = principal.get()] { ui::protegido([p] { p->MostrarLembrete(); }); });
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/telas_relatorios.h"
+#include "reports/tffluxocaixa.h"
 
 #include "dialogs/telas.h"
 #include "platform/ui/modal.h"
@@ -24,4 +25,5 @@ void registrarTelasRelatorios() {
     });
     // A search screen's live list, handed over with its name.
     registrarRelPesquisa();
+    registrarFluxoCaixa();
 }
