@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 
@@ -27,6 +28,29 @@ namespace {
 const QString FiltroXlsx = QStringLiteral("Planilha do Excel (*.xlsx)");
 const QString FiltroCsv = QStringLiteral("CSV separado por ponto e vírgula (*.csv)");
 constexpr qint64 LinhasSemProgresso = 10000;
+
+// The key reaches the action even when the window system has not made the window active (then Qt's own
+// shortcut does not fire and the grid gets the key press).
+class TeclaDaAcao : public QObject {
+public:
+    TeclaDaAcao(QAction* acao, QWidget* grade) : QObject(grade), acao_(acao) { grade->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QKeySequence tecla(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+            if (!acao_->shortcut().isEmpty() && tecla == acao_->shortcut()) {
+                acao_->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QAction* acao_;
+};
 
 QString nomeSugerido(const QWidget* pai) {
     QString nome = pai && !pai->window()->windowTitle().isEmpty() ? pai->window()->windowTitle()
@@ -144,6 +168,7 @@ QAction* Instalar(DbGrid* grade, std::function<QString()> filtro, QMenu* menu, c
     a->setShortcut(tecla);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     grade->addAction(a);
+    new TeclaDaAcao(a, grade);
     QObject::connect(a, &QAction::triggered, grade, [grade, filtro] {
         ui::protegido([grade, filtro] { Exportar(grade, filtro ? filtro() : FiltroPelosParametros(grade), grade); });
     });

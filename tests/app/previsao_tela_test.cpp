@@ -22,10 +22,14 @@
 
 #include <QApplication>
 #include <QChartView>
+#include <QComboBox>
+#include <QMenu>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -44,7 +48,11 @@ ModalStub::Action arquivo(const QString& caminho) {
     return [caminho](ModalRequest& r) {
         auto* d = qobject_cast<QFileDialog*>(r.dialog);
         ASSERT_NE(d, nullptr);
-        d->selectFile(caminho);
+        d->setDirectory(QFileInfo(caminho).absolutePath());
+        d->selectFile(QFileInfo(caminho).fileName());
+        // What the person types in the name box.
+        if (auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nome->setText(caminho);
     };
 }
 
@@ -101,8 +109,8 @@ TEST_F(PrevisaoTelaTest, CtrlEInTheMainListExportsTheVisibleColumnsInTheirOrderA
     EXPECT_EQ(lido.linhas[0].value(0), QStringLiteral("Contas a Pagar — Todas em aberto"));
     const QStringList titulos = lido.linhas[1];
     EXPECT_EQ(titulos.size(), g->modelo()->columnCount() - 1);
-    EXPECT_EQ(titulos.value(0), g->modelo()->headerData(colFornecedor, Qt::Horizontal).toString());
-    EXPECT_FALSE(titulos.contains(g->modelo()->headerData(colPlano, Qt::Horizontal).toString()));
+    EXPECT_EQ(titulos.value(0), g->modelo()->headerData(colFornecedor, Qt::Horizontal, Qt::DisplayRole).toString());
+    EXPECT_FALSE(titulos.contains(g->modelo()->headerData(colPlano, Qt::Horizontal, Qt::DisplayRole).toString()));
     EXPECT_TRUE(stub.texts().last().contains(QStringLiteral("linha(s) exportada(s)")));
 }
 
