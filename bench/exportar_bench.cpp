@@ -1,7 +1,7 @@
 // Exporting the open list as the main screen's "Exportar" does: N open installments (default 50,000), the list
 // open as "Todos" shows it, then its twelve columns written to XLSX and to CSV by reading the query again in
-// one pass. Prints the time of each and the memory it adds over the open list (peak resident set, reset
-// before each export).
+// one pass. Prints the time of each and the memory it adds over the open list (resident set sampled every
+// 500 rows).
 // Usage: exportar_bench [installments]
 
 #include "data/datamodules.h"
@@ -25,16 +25,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// Peak resident set since the last reset, in kB (Linux).
-long picoKb() {
-    QFile f(S("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 long atualKb() {
     QFile f(S("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
@@ -43,11 +33,6 @@ long atualKb() {
         if (l.startsWith("VmRSS:"))
             return l.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
-}
-void zerarPico() {
-    QFile f(S("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 const char* kSeed = R"(
@@ -130,14 +115,16 @@ int main(int argc, char** argv) {
     std::printf("| format | rows | time (s) | file (MB) | memory added at peak (MB) |\n|---|---|---|---|---|\n");
     for (const char* formato : {"xlsx", "csv"}) {
         const QString arquivo = QDir(dir.path()).filePath(S("abertas.") + QLatin1String(formato));
-        zerarPico();
         const long antes = atualKb();
+        long maior = antes;
         timer.restart();
+        // Resident memory sampled every 500 rows as the export goes.
         const qint64 n = exportacao::Exportar(mv->QContasPagar, colunas, S("Contas a Pagar — Todas em aberto"), arquivo,
-                                              [](qint64, qint64) {});
+                                              [&](qint64, qint64) { maior = std::max(maior, atualKb()); });
+        maior = std::max(maior, atualKb());
         const qint64 ms = timer.elapsed();
         std::printf("| %s | %lld | %.2f | %.1f | %.1f |\n", formato, static_cast<long long>(n), ms / 1000.0,
-                    QFileInfo(arquivo).size() / 1048576.0, (picoKb() - antes) / 1024.0);
+                    QFileInfo(arquivo).size() / 1048576.0, (maior - antes) / 1024.0);
     }
     return 0;
 }
