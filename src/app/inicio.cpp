@@ -3,6 +3,7 @@
 #include "access/telas_acesso.h"
 #include "access/tflogin.h"
 #include "app/copiaautomatica.h"
+#include "platform/ui/acaoprotegida.h"
 #include "app/telas_configuracoes.h"
 #include "common/conexao.h"
 #include "common/configuracaolocal.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/tfmensagem.h"
 #include "platform/ui/tfmenssinnao.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -252,6 +254,8 @@ bool Partida::iniciar(const QStringList& argumentos) {
     principal->AtualizarUsuario();
     principal->show();
     IniciarCopiaAutomatica(*this);
+    // The reminder reads its list once the main window is on the screen, never before.
+    QTimer::singleShot(100, principal.get(), [p = principal.get()] { ui::protegido([p] { p->MostrarLembrete(); }); });
     return true;
 }
 

@@ -5,11 +5,14 @@
 #include "cheques/tfpesqchpagar.h"
 
 #include "access/tflogin.h"
+#include "app/tflembrete.h"
+#include "data/lembrete.h"
 #include "dialogs/botaoreticencias.h"
 #include "dialogs/calculadora.h"
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
 #include "dialogs/dialogos.h"
+#include "dialogs/exportargrade.h"
 #include "dialogs/layoutgrade.h"
 #include "dialogs/nomestelas.h"
 #include "dialogs/entregas.h"
@@ -77,7 +80,14 @@ const QList<ColunaGrade> ColunasCheques{
     {QStringLiteral("DATAEMISSAO"), {}, 10},   {QStringLiteral("ALINEA"), {}, 5},
     {QStringLiteral("CODIGOCONTABIL"), {}, 10}, {QStringLiteral("PLANODECONTAS"), {}, 18}};
 
-// Column widths that fit both the data (characters) and the title.
+QString dataBr(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString nomeDoFornecedor(db::Dataset* forn) {
+    db::Field* nome = forn->findField(QStringLiteral("NOME"));
+    const QString codigo = forn->field(QStringLiteral("CODFORNECEDOR"))->asString();
+    return QStringLiteral("Fornecedor: ") + (nome ? nome->asString() + QStringLiteral(" (cód. ") + codigo + QLatin1Char(')') : codigo);
+}
+
 QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
 
 } // namespace
@@ -123,6 +133,8 @@ TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
         TDmMovimento* mov = DmMovimento();
         FiltroAtual = QStringLiteral("AND PC.VENCIMENTO<=:DATA");
         OrdemAtual = QStringLiteral("ORDER BY PC.VENCIMENTO");
+        DescricaoFiltro = QStringLiteral("Vencimento até ") + dataBr(QDate::currentDate());
+        DescricaoCheques = DescricaoFiltro;
         mov->FiltrarContasPagar(FiltroAtual, OrdemAtual);
         mov->QContasPagar->paramByName(QStringLiteral("DATA")).setValue(QDate::currentDate());
         abrirContasPagar();
@@ -483,6 +495,13 @@ void TFContasPagar::montarMenu() {
     MnEmpresa = acao(Menu, QStringLiteral("Empresa"), &TFContasPagar::MnEmpresaClick, QKeySequence(Qt::Key_F9));
     MnImprimir = acao(Menu, QStringLiteral("Imprimir"), &TFContasPagar::BtnImprimirClick, QKeySequence(Qt::CTRL | Qt::Key_P));
     MnMostrarCheques = acao(Menu, QStringLiteral("Mostrar Cheques a Pagar"), &TFContasPagar::MnMostrarChequesClick);
+    Menu->addSeparator();
+    MnFluxoCaixa = acao(Menu, QStringLiteral("Fluxo de Caixa"), &TFContasPagar::MnFluxoCaixaClick,
+                        QKeySequence(Qt::CTRL | Qt::Key_F));
+    MnExportar = exportargrade::Instalar(Grid, [this] { return QStringLiteral("Contas a Pagar — ") + DescricaoFiltro; }, Menu);
+    MnExportarCheques = exportargrade::Instalar(
+        GridChPagar, [this] { return QStringLiteral("Cheques a Pagar — ") + DescricaoCheques; }, Menu,
+        QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Exportar Cheques a Pagar"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -641,9 +660,12 @@ void TFContasPagar::aplicarFiltro(const Filtro& f) {
     TDmMovimento* mov = DmMovimento();
     db::Dataset* filiais = Dmconf()->QFiliais;
     FiltroAtual = f.parcelas;
-    if (CbFilial->isChecked() && filiais->active() && !filiais->isEmpty())
+    DescricaoFiltro = f.descricao;
+    if (CbFilial->isChecked() && filiais->active() && !filiais->isEmpty()) {
         FiltroAtual += QStringLiteral(" AND PC.CODFILIAL=") +
                        sqltexto::Inteiro(filiais->field(QStringLiteral("CODFILIAL"))->asString());
+        DescricaoFiltro += QStringLiteral(" — Filial: ") + filiais->field(QStringLiteral("NOME"))->asString();
+    }
     OrdemAtual = QStringLiteral("ORDER BY PC.VENCIMENTO");
     mov->FiltrarContasPagar(FiltroAtual, OrdemAtual);
     for (auto it = f.parametros.cbegin(); it != f.parametros.cend(); ++it)
@@ -652,6 +674,7 @@ void TFContasPagar::aplicarFiltro(const Filtro& f) {
     AtualizarTotal();
     if (f.cheques && CbMostraCheque->isChecked()) {
         filtrarCheques(f.pecaCheques, f.parametrosCheques);
+        DescricaoCheques = f.descricao;
         AtualizarTotalCheques();
     }
 }
@@ -753,6 +776,7 @@ void TFContasPagar::BtnFornecedorClick() {
     Filtro f;
     f.parcelas = QStringLiteral("AND PC.CODFORNECEDOR=") + codigo;
     f.pecaCheques = QStringLiteral("AND SP.CODFORNECEDOR=") + codigo;
+    f.descricao = nomeDoFornecedor(forn);
     aplicarFiltro(f);
 }
 
@@ -766,10 +790,15 @@ void TFContasPagar::BtnDataClick() {
     f.parametros = {{QStringLiteral("DATA"), data}};
     f.pecaCheques = QStringLiteral("AND SP.VENCIMENTO=:DATA");
     f.parametrosCheques = f.parametros;
+    f.descricao = QStringLiteral("Vencimento em ") + dataBr(data);
     aplicarFiltro(f);
 }
 
-void TFContasPagar::BtnTodosClick() { aplicarFiltro(Filtro{}); }
+void TFContasPagar::BtnTodosClick() {
+    Filtro f;
+    f.descricao = QStringLiteral("Todas em aberto");
+    aplicarFiltro(f);
+}
 
 void TFContasPagar::BtnPeriodoClick() {
     QDate inicio, fim;
@@ -780,6 +809,7 @@ void TFContasPagar::BtnPeriodoClick() {
     f.parametros = {{QStringLiteral("DATAI"), inicio}, {QStringLiteral("DATAF"), fim}};
     f.pecaCheques = QStringLiteral("AND SP.VENCIMENTO>=:DATAI AND SP.VENCIMENTO<=:DATAF ");
     f.parametrosCheques = f.parametros;
+    f.descricao = QStringLiteral("Vencimento de %1 a %2").arg(dataBr(inicio), dataBr(fim));
     aplicarFiltro(f);
 }
 
@@ -792,6 +822,7 @@ void TFContasPagar::MnPlanoDeContasClick() {
     Filtro f;
     f.parcelas = QStringLiteral("AND UPPER(PLANODECONTAS) LIKE UPPER('") + t + QStringLiteral("%')");
     f.pecaCheques = QStringLiteral("AND UPPER(SP.PLANODECONTAS) LIKE UPPER('") + t + QStringLiteral("%')");
+    f.descricao = QStringLiteral("Plano de contas começando por \"%1\"").arg(texto);
     aplicarFiltro(f);
 }
 
@@ -804,11 +835,17 @@ void TFContasPagar::MnPesquisaAgrupadaClick() {
         return;
     Filtro f;
     f.cheques = false;
+    f.descricao = nomeDoFornecedor(forn);
     f.parcelas = QStringLiteral("AND PC.CODFORNECEDOR=") +
                  sqltexto::Aspas(forn->field(QStringLiteral("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
     for (const auto& [nome, valor] : escolha.valor.parametros())
         f.parametros.insert(nome, valor);
     f.parcelas += escolha.valor.condicao(QStringLiteral("PC.VENCIMENTO"));
+    f.descricao += escolha.valor.porData
+                       ? QStringLiteral(", vencimento em ") + dataBr(f.parametros.value(QStringLiteral("DATA")).toDate())
+                       : QStringLiteral(", vencimento de %1 a %2")
+                             .arg(dataBr(f.parametros.value(QStringLiteral("DATAI")).toDate()),
+                                  dataBr(f.parametros.value(QStringLiteral("DATAF")).toDate()));
     aplicarFiltro(f);
 }
 
@@ -1039,3 +1076,37 @@ void TFContasPagar::SpeedButton2Click() {
 
 // The entry's screen opens its datasets, shows itself and releases them (see payables/abrirdespesas.h).
 void TFContasPagar::AbrirDespesas() { telas::abrir(telas::nomes::TFDespesasReceitas, this); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Looking ahead
+
+void TFContasPagar::MostrarLembrete() {
+    TDmconf* conf = Dmconf();
+    const QString login = conf && conf->temUsuarioLogado()
+                              ? conf->QUsuarioLogado->field(QStringLiteral("LOGIN"))->asString()
+                              : QString();
+    const QDate hoje = QDate::currentDate();
+    if (lembrete::OcultoHoje(login, hoje) ||
+        !DmAuxiliar()->VerificaAcesso(QStringLiteral("Financeiro"), QStringLiteral("Contas a Pagar"), false))
+        return;
+    lembrete::Resumo resumo;
+    {
+        db::BusyCursor ocupado;
+        resumo = lembrete::Ler(Dm()->Transaction, hoje, lembrete::DiasDoLembrete());
+    }
+    if (resumo.vazio())
+        return;
+    TFLembrete janela(resumo, login, this);
+    if (execModal(&janela) != QDialog::Accepted)
+        return;
+    const QDate ate = janela.resumo().faixas.ultimaAVencer;
+    Filtro f;
+    f.parcelas = QStringLiteral("AND PC.VENCIMENTO<=:DATA");
+    f.parametros = {{QStringLiteral("DATA"), ate}};
+    f.pecaCheques = QStringLiteral("AND SP.VENCIMENTO<=:DATA");
+    f.parametrosCheques = f.parametros;
+    f.descricao = QStringLiteral("Vencidas e a vencer até ") + dataBr(ate);
+    aplicarFiltro(f);
+}
+
+void TFContasPagar::MnFluxoCaixaClick() { telas::abrir(telas::nomes::TFFluxoCaixa, this); }

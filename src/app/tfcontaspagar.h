@@ -95,10 +95,16 @@ public:
     QAction* MnEmpresa;
     QAction* MnImprimir;
     QAction* MnMostrarCheques;
+    QAction* MnFluxoCaixa;
+    QAction* MnExportar;        // the installments (Ctrl+E in their grid)
+    QAction* MnExportarCheques; // the cheques to pay (Ctrl+E in theirs)
 
     // The current list's filter and order pieces.
     QString FiltroAtual;
     QString OrdemAtual;
+    // The current filters as the user chose them, named in exported lists.
+    QString DescricaoFiltro;
+    QString DescricaoCheques;
 
     // Operations other screens call.
     void GravarPlanoPagamentos();
@@ -112,6 +118,11 @@ public:
     void AjustarMenus();
     void AtualizarUsuario();
     void AbrirDespesas();
+    // The reminder of what is overdue and falls due soon, after login: only for a user with the right to this
+    // list, once a day unless asked again. Enter in it shows those installments here.
+    void MostrarLembrete();
+    // The cash-flow projection (Ctrl+F).
+    void MnFluxoCaixaClick();
 
     // Handlers.
     void BtnFornecedorClick();
@@ -165,6 +176,7 @@ private:
         bool cheques = true;
         QString pecaCheques;
         QVariantMap parametrosCheques;
+        QString descricao;
     };
     void montarTopo();
     void montarGrades();

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+
+#include "dialogs/exportargrade.h"
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -139,6 +141,7 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Popup->popup(Grid->viewport()->mapToGlobal(p)); });
+    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); }, Popup);
 
     auto* pesquisas = new QHBoxLayout;
     for (QPushButton* b : {BtnTodos, BtnDataVenc, BtnPeriodoVenc, BtnDataEmiss, BtnNome})

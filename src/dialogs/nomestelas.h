@@ -15,6 +15,7 @@ inline const QString TFContasPagas = QStringLiteral("TFContasPagas");
 inline const QString TFDespesasReceitas = QStringLiteral("TFDespesasReceitas");
 inline const QString TFEmpresa = QStringLiteral("TFEmpresa");
 inline const QString TFEscolhaPlano = QStringLiteral("TFEscolhaPlano");
+inline const QString TFFluxoCaixa = QStringLiteral("TFFluxoCaixa");
 inline const QString TFImprimeCheque = QStringLiteral("TFImprimeCheque");
 inline const QString TFImprimeReciboPagamento = QStringLiteral("TFImprimeReciboPagamento");
 inline const QString TFLocCPR = QStringLiteral("TFLocCPR");
@@ -44,7 +45,7 @@ inline const QString TFUsuarios = QStringLiteral("TFUsuarios");
 // Every name above: each must be registered by some subsystem.
 inline const QStringList todas{
     TFCalculadora, TFChPagarID, TFCheque, TFChequeMov, TFConfigGrids, TFContasPagas, TFDespesasReceitas, TFEmpresa,
-    TFEscolhaPlano, TFImprimeCheque, TFImprimeReciboPagamento, TFLocCPR, TFLocDespRec, TFLocForn,
+    TFEscolhaPlano, TFFluxoCaixa, TFImprimeCheque, TFImprimeReciboPagamento, TFLocCPR, TFLocDespRec, TFLocForn,
     TFMenuConfiguracoes, TFMostraDadosMov, TFPagamento, TFPagamentoEmConta, TFPagamentoVarias, TFPesqCFOP,
     TFPesqCHCarteiraPPgto, TFPesqChPagar, TFPesqCidades, TFPesqContasPagarAgrupada, TFPesqForncedor,
     TFPesqFuncionario, TFPesqPgto, TFRecibo, TFRelChPagar, TFRelCompra, TFRelContasPagar, TFRelPesquisa,

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+
+#include "dialogs/exportargrade.h"
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,6 +84,13 @@ PesquisaCadastro::PesquisaCadastro(const Declaracao& d, QWidget* parent)
                 [this](const QPoint& p) { Menu->popup(Grid->viewport()->mapToGlobal(p)); });
     }
     ui::ligar(MnExcluir, &QAction::triggered, this, [this] { MnExcluirClick(); });
+    exportargrade::Instalar(
+        Grid,
+        [this] {
+            const QString busca = d_.comPesquisa ? EdPesquisa->text().trimmed() : QString();
+            return d_.titulo + (busca.isEmpty() ? QStringLiteral(" — todos") : QStringLiteral(" — pesquisa: ") + busca);
+        },
+        d_.excluir ? Menu : nullptr);
 
     ui::ligar(BtnPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     if (d_.pesquisaAoDigitar)

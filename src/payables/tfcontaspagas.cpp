@@ -7,8 +7,9 @@
 #include "data/tdmlk.h"
 #include "dialogs/botaoreticencias.h"
 #include "dialogs/dialogos.h"
-#include "dialogs/nomestelas.h"
 #include "dialogs/entregas.h"
+#include "dialogs/exportargrade.h"
+#include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfdata.h"
 #include "dialogs/tfperiodo.h"
@@ -51,6 +52,14 @@ const QList<ColunaGrade>& colunas() {
         {S("VENCIMENTO"), S("Vencimento"), 10},  {S("VALORPARCELA"), S("Vlr. Parcela"), 11},
         {S("DATAPGTO"), S("Dt.pgto"), 10},       {S("TOTALPAGO"), S("Valor Pago"), 11}};
     return c;
+}
+
+QString dataBr(const QDate& d) { return d.toString(S("dd/MM/yyyy")); }
+
+QString fornecedorEscolhido(db::Dataset* forn) {
+    db::Field* nome = forn->findField(S("NOME"));
+    const QString codigo = forn->field(S("CODFORNECEDOR"))->asString();
+    return S("Fornecedor: ") + (nome ? nome->asString() + S(" (cód. ") + codigo + QLatin1Char(')') : codigo);
 }
 
 db::Dataset* lista() {
@@ -120,6 +129,9 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
                             &TFContasPagas::MnMostraDadosMovClick);
     Menu->addSeparator();
     MnImprimir = acao(S("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P), &TFContasPagas::MnImprimirClick);
+    // Ctrl+E is "Estornar" here.
+    MnExportar = exportargrade::Instalar(Grid, [this] { return S("Contas Pagas — ") + DescricaoFiltro; }, Menu,
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
     ui::ligar(BtnFornecedor, &QPushButton::clicked, this, &TFContasPagas::BtnFornecedorClick);
     ui::ligar(BtnData, &QPushButton::clicked, this, &TFContasPagas::BtnDataClick);
@@ -155,6 +167,7 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     Ordem = S("ORDER BY DATAPGTO");
     CampoOrdem = S("DATAPGTO");
     Grid->modelo()->destacarCampo(CampoOrdem, kCorOrdem);
+    DescricaoFiltro = S("Pagamentos de ") + dataBr(QDate::currentDate());
     abrirLista({{S("DATA"), QDate::currentDate()}});
     Grid->setFocus();
 
@@ -252,6 +265,7 @@ void TFContasPagas::BtnDataClick() {
     // Converted before the list is touched: a wrong date leaves the list as it was.
     if (!PerguntarData(this, data))
         return;
+    DescricaoFiltro = S("Pagamentos de ") + dataBr(data);
     pesquisar(S("WHERE DATAPGTO=:DATA"), {{S("DATA"), data}});
 }
 
@@ -259,6 +273,7 @@ void TFContasPagas::BtnPeriodoClick() {
     QDate inicio, fim;
     if (!PerguntarPeriodo(this, inicio, fim))
         return;
+    DescricaoFiltro = S("Pagamentos de %1 a %2").arg(dataBr(inicio), dataBr(fim));
     pesquisar(S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), {{S("DATAI"), inicio}, {S("DATAF"), fim}});
 }
 
@@ -268,6 +283,7 @@ void TFContasPagas::BtnFornecedorClick() {
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
         return;
+    DescricaoFiltro = fornecedorEscolhido(forn);
     pesquisar(S("WHERE CODFORNECEDOR=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()), {});
 }
 
@@ -282,6 +298,11 @@ void TFContasPagas::MnPesquisaAgrupadaClick() {
                      sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
     // The dates are converted first: a wrong one leaves the list as it was.
     const Parametros parametros = escolha.valor.parametros();
+    DescricaoFiltro = fornecedorEscolhido(forn) +
+                      (escolha.valor.porData ? S(", pagamentos de ") + dataBr(parametros.value(0).second.toDate())
+                                             : S(", pagamentos de %1 a %2")
+                                                   .arg(dataBr(parametros.value(0).second.toDate()),
+                                                        dataBr(parametros.value(1).second.toDate())));
     pesquisar(filtro + escolha.valor.condicao(S("DATAPGTO")), parametros);
 }
 

@@ -33,11 +33,14 @@ public:
     QAction* MnAlterar;
     QAction* MnMostraDadosMov;
     QAction* MnImprimir;
+    QAction* MnExportar; // Ctrl+Shift+E
 
     // The current filter and order pieces and the field the list is sorted by.
     QString Filtro;
     QString Ordem;
     QString CampoOrdem;
+    // The current search as the user chose it, named in exported lists.
+    QString DescricaoFiltro;
 
     void BtnFornecedorClick();
     void BtnDataClick();

@@ -1,4 +1,5 @@
 #include "payables/tflocdesprec.h"
+#include "dialogs/exportargrade.h"
 
 #include "common/configuracaolocal.h"
 #include "common/utilitarios.h"
@@ -109,6 +110,7 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
                                {S("NOMEPESSOA"), S("Fornecedor"), 22},
                                {S("SITUACAO"), {}, 3},
                                {S("VALOR"), S("Valor"), 11}});
+    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     Grid->horizontalHeader()->setStretchLastSection(true);
     // Odd record numbers (the first, third, ...) on a light background; the situation colours the text.
     Grid->modelo()->corFundo = [](int row) {

@@ -1,4 +1,5 @@
 #include "payment/tfpesqchcarteirappgto.h"
+#include "dialogs/exportargrade.h"
 
 #include "dialogs/calculadora.h"
 #include "common/utilitarios.h"
@@ -55,6 +56,7 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
                          {QStringLiteral("ALINEA"), {}, 5},
                          {QStringLiteral("NOME"), {}, 28},
                          {QStringLiteral("CODCLIENTE"), {}, 7}});
+    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     // The customer's name takes what is left of the width.
     Grid->horizontalHeader()->setSectionResizeMode(9, QHeaderView::Stretch);
     // Returned red; due today or earlier orange.

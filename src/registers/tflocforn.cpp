@@ -1,4 +1,5 @@
 #include "registers/tflocforn.h"
+#include "dialogs/exportargrade.h"
 
 #include "dialogs/dialogos.h"
 #include "dialogs/nomestelas.h"
@@ -38,6 +39,7 @@ TFLocForn::TFLocForn(QWidget* parent) : QDialog(parent) {
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setDataset(lista, {{QStringLiteral("CODFORNECEDOR"), QStringLiteral("Código"), 8},
                              {QStringLiteral("NOME"), QStringLiteral("Nome"), 50}});
+    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->modelo()->corFundo = [](int row) { return row % 2 == 0 ? cores::linhaImpar() : QColor(Qt::white); };
     Grid->modelo()->corTexto = [](int) { return QColor(Qt::black); };

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+
+#include "dialogs/exportargrade.h"
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -76,6 +78,7 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
     Menu = new QMenu(this);
     MnImprimirRecibo = Menu->addAction(QStringLiteral("Imprimir Recibo"));
     ui::ligar(MnImprimirRecibo, &QAction::triggered, this, [this] { MnImprimirReciboClick(); });
+    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); }, Menu);
 
     ui::ligar(BtnPesquisar, &QPushButton::clicked, this, [this] { PesquisarNome(); });
     ui::ligar(BtnRazao, &QPushButton::clicked, this, [this] { PesquisarRazao(); });

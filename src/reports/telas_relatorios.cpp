@@ -1,4 +1,5 @@
 #include "reports/telas_relatorios.h"
+#include "reports/tffluxocaixa.h"
 
 #include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
@@ -25,4 +26,5 @@ void registrarTelasRelatorios() {
     });
     // A search screen's live list, handed over with its name.
     registrarRelPesquisa();
+    registrarFluxoCaixa();
 }

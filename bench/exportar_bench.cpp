@@ -1,0 +1,130 @@
+// Exporting the open list as the main screen's "Exportar" does: N open installments (default 50,000), the list
+// open as "Todos" shows it, then its twelve columns written to XLSX and to CSV by reading the query again in
+// one pass. Prints the time of each and the memory it adds over the open list (resident set sampled every
+// 500 rows).
+// Usage: exportar_bench [installments]
+
+#include "data/datamodules.h"
+#include "data/exportacao.h"
+#include "data/schema.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/script.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+long atualKb() {
+    QFile f(S("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+const char* kSeed = R"(
+INSERT INTO UF (CODUF, DESCRICAO, SIGLA) VALUES (1, 'Paraná', 'PR');
+INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO) VALUES (1, 1, 'Londrina');
+INSERT INTO EMPRESA (CODEMPRESA, CODCIDADE, NOMEFANTASIA, RAZAOSOCIAL) VALUES (1, 1, 'Boa Vista', 'Madeireira Boa Vista Ltda');
+INSERT INTO FILIAIS (CODFILIAL, CODEMPRESA, NOME) VALUES (1, 1, 'Matriz');
+INSERT INTO PLANOSDECONTAS (CODIGOCONTABIL, DESCRICAO, TIPO, FINANCEIRO) VALUES ('4.01.005', 'Compra de Matéria-Prima', 'P', 'S');
+UPDATE CONFIGURACOES SET FILIALPADRAO = 1, CONTADESPESA = '4.01.005';
+INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) VALUES (1, '10 vezes', 0, 'A', 'A');
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 1;
+DECLARE M INTEGER = 1;
+DECLARE K INTEGER;
+DECLARE P INTEGER;
+BEGIN
+  WHILE (I <= 200) DO BEGIN
+    INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, STATUS, LIXEIRA)
+      VALUES (:I, 'Fornecedor ' || LPAD(:I, 4, '0') || ' Madeireira São João Ltda', 'A', 'N');
+    I = I + 1;
+  END
+  WHILE (M <= %1) DO BEGIN
+    INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, DATA, TIPO, VALORTOTAL, TOTALGERAL, SITUACAO)
+      VALUES (:M, '4.01.005', 1, DATEADD(-MOD(:M, 300) DAY TO CURRENT_DATE), 'DP', 1000, 1000, 'A');
+    INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (:M, 1 + MOD(:M, 200));
+    INSERT INTO DOCUMENTOMOV (CODMOVIMENTO, NRDOCUMENTO) VALUES (:M, 'NF' || :M);
+    INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (:M, :M, 1);
+    K = 1;
+    WHILE (K <= 10) DO BEGIN
+      P = (M - 1) * 10 + K;
+      INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, DOCUMENTO, PAGO)
+        VALUES (:P, :M, :K, 100 + MOD(:P, 997) * 1.3711, DATEADD(30 * :K - MOD(:M, 300) DAY TO CURRENT_DATE),
+                'NF' || :M || '/' || :K, 'N');
+      K = K + 1;
+    END
+    M = M + 1;
+  END
+END^
+SET TERM ; ^
+)";
+
+
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int parcelas = argc > 1 ? std::atoi(argv[1]) : 50000;
+    QTemporaryDir dir;
+    qputenv("CONTASPAGAR_RAIZ", dir.path().toUtf8());
+    const QString path = QDir(dir.path()).filePath(S("exportar.fdb"));
+    schema::createDatabase(path, false);
+    {
+        db::Database seed;
+        seed.databaseName = path;
+        seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
+        seed.open();
+        db::runScript(&seed, S(kSeed).arg((parcelas + 9) / 10), S("seed"));
+    }
+
+    DataModules modulos;
+    DataModules::Opcoes op;
+    op.caminho = path;
+    modulos.criar(op);
+    TDmMovimento* mv = modulos.dmMovimento;
+    mv->FiltrarContasPagar(QString(), S("ORDER BY PC.VENCIMENTO"));
+    QElapsedTimer timer;
+    timer.start();
+    mv->QContasPagar->open();
+    const qint64 abrir = timer.elapsed();
+    std::printf("%d open installments listed in %.2f s; resident %.1f MB with the list open\n",
+                mv->QContasPagar->recordCount(), abrir / 1000.0, atualKb() / 1024.0);
+
+    const QList<exportacao::Coluna> colunas{
+        {S("CODFORNECEDOR"), S("Cód.")},      {S("FORNECEDOR"), S("Fornecedor")},   {S("CODMOVIMENTO"), S("Cód.Mov")},
+        {S("VENCIMENTO"), S("Vencimento")},   {S("NRPARCELA"), S("Parc.")},         {S("VALORPARCELA"), S("Valor")},
+        {S("DOCUMENTO"), S("Documento")},     {S("TOTALPAGO"), S("Pago")},          {S("RESTANTE"), S("Restante")},
+        {S("PLANODECONTAS"), S("Plano de Contas")}, {S("FILIAL"), S("Filial")}, {S("NRDOCUMENTOMOV"), S("Nr. Doc.")}};
+    std::printf("| format | rows | time (s) | file (MB) | memory added at peak (MB) |\n|---|---|---|---|---|\n");
+    for (const char* formato : {"xlsx", "csv"}) {
+        const QString arquivo = QDir(dir.path()).filePath(S("abertas.") + QLatin1String(formato));
+        const long antes = atualKb();
+        long maior = antes;
+        timer.restart();
+        // Resident memory sampled every 500 rows as the export goes.
+        const qint64 n = exportacao::Exportar(mv->QContasPagar, colunas, S("Contas a Pagar — Todas em aberto"), arquivo,
+                                              [&](qint64, qint64) { maior = std::max(maior, atualKb()); });
+        maior = std::max(maior, atualKb());
+        const qint64 ms = timer.elapsed();
+        std::printf("| %s | %lld | %.2f | %.1f | %.1f |\n", formato, static_cast<long long>(n), ms / 1000.0,
+                    QFileInfo(arquivo).size() / 1048576.0, (maior - antes) / 1024.0);
+    }
+    return 0;
+}
