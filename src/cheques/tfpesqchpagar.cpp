@@ -78,6 +78,14 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FPesqChPagar"));
     setWindowTitle(QStringLiteral("Cheques a Pagar"));
 
+    montarGrade();
+    montarBotoes();
+    montarMenu();
+    montarLayout();
+    montarTeclas();
+}
+
+void TFPesqChPagar::montarGrade() {
     Grid = new DbGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMultiSelecao(true);
@@ -87,7 +95,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     coresDeCheques(Grid->modelo());
     layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
     ui::ligar(Grid, &DbGrid::linhaAtivada, this, &TFPesqChPagar::ConfDepositoClick);
+}
 
+void TFPesqChPagar::montarBotoes() {
     LbTotal = new QLabel(QStringLiteral("0,00"), this);
     LbTotal->setObjectName(QStringLiteral("LbTotal"));
     QFont ft = LbTotal->font();
@@ -114,7 +124,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     ui::ligar(BtnConfDev, &QPushButton::clicked, this, &TFPesqChPagar::ConfDevolucaoClick);
     ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFPesqChPagar::ImprimirRelatorioClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void TFPesqChPagar::montarMenu() {
     Popup = new QMenu(this);
     struct Entrada {
         const char* texto;
@@ -139,7 +151,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Popup->popup(Grid->viewport()->mapToGlobal(p)); });
+}
 
+void TFPesqChPagar::montarLayout() {
     auto* pesquisas = new QHBoxLayout;
     for (QPushButton* b : {BtnTodos, BtnDataVenc, BtnPeriodoVenc, BtnDataEmiss, BtnNome})
         pesquisas->addWidget(b);
@@ -157,7 +171,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     lay->addWidget(Grid, 1);
     lay->addLayout(rodape);
     resize(1060, 520);
+}
 
+void TFPesqChPagar::montarTeclas() {
     // The menu shows the keys; the form reads them wherever the focus is.
     new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
         if (k->modifiers() == Qt::ControlModifier) {
