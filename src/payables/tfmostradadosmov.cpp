@@ -37,6 +37,15 @@ QString codigoMostrado(db::Dataset& d) {
 TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FMostraDadosMov"));
     setWindowTitle(S("Detalhes"));
+    criarConsultas();
+    QGridLayout* cab = montarCabecalho();
+    montarGrades();
+    montarLayout(cab);
+    montarAcoes();
+    abrir(codMovimento);
+}
+
+void TFMostraDadosMov::criarConsultas() {
     TDm* dm = Dm();
     const auto novo = [this, dm](const char* nome, const char* sql) {
         db::Dataset* d = dm->novoDataset(QString::fromLatin1(nome));
@@ -61,7 +70,9 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     QParcelas->addField(QStringLiteral("VALORPARCELA"), db::FieldType::Double)->displayFormat = kMoeda;
     QParcelas->addCalculatedField(QStringLiteral("CODIGO"), db::FieldType::String, 80);
     QParcelas->onCalcFields = [](db::Dataset& d) { d.field(QStringLiteral("CODIGO"))->setValue(codigoMostrado(d)); };
+}
 
+QGridLayout* TFMostraDadosMov::montarCabecalho() {
     // Heading boxes, read-only.
     const auto caixa = [this](const QString& rotulo, int largura) {
         auto* e = new QLineEdit(this);
@@ -92,7 +103,10 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
     MemoObs->setReadOnly(true);
     MemoObs->setMaximumHeight(fontMetrics().height() * 3 + 12);
+    return cab;
+}
 
+void TFMostraDadosMov::montarGrades() {
     const auto grade = [this](const char* nome, db::Dataset* d, const QList<ColunaGrade>& colunas) {
         auto* g = new DbGrid(this);
         g->setObjectName(QString::fromLatin1(nome));
@@ -116,7 +130,9 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
                           {QStringLiteral("CODIGO"), S("Boleto / PIX (F9 copia)"), 30}});
     GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
     GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
+}
 
+void TFMostraDadosMov::montarLayout(QGridLayout* cab) {
     auto* baixo = new QGridLayout;
     baixo->addWidget(new QLabel(S("Produtos"), this), 0, 0);
     baixo->addWidget(new QLabel(S("Parcelas"), this), 0, 1);
@@ -137,7 +153,9 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     lay->addLayout(baixo, 1);
     lay->addWidget(sair);
     resize(980, 640);
+}
 
+void TFMostraDadosMov::montarAcoes() {
     MnMostraPgto = new QAction(S("Mostra Pagamentos"), this);
     MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     MnMostraPgto->setShortcutContext(Qt::WindowShortcut);
@@ -149,8 +167,6 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     MnCopiarCodigo->setShortcutContext(Qt::WindowShortcut);
     addAction(MnCopiarCodigo);
     ui::ligar(MnCopiarCodigo, &QAction::triggered, this, [this] { copiarCodigo(); });
-
-    abrir(codMovimento);
 }
 
 TFMostraDadosMov::~TFMostraDadosMov() = default;
