@@ -101,6 +101,16 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
+    montarCampos(u);
+    montarGrades();
+    montarBotoes();
+    montarLayout();
+    ligarAcoes(u);
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return Teclas(foco, k); });
+    Habilitar();
+}
+
+void TFUsuarios::montarCampos(db::Dataset* u) {
     EdCodigo = new QLineEdit(Panel1);
     EdCodigo->setObjectName(QStringLiteral("EdCodigo"));
     EdCodigo->setReadOnly(true);
@@ -137,14 +147,19 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
                                QStringLiteral("CODFUNCIONARIO"), QStringLiteral("NOME"), false);
     ligarMarca(CkAtivo, u, QStringLiteral("STATUS"), QStringLiteral("A"), QStringLiteral("I"));
     ligarMarca(CkAdministrador, u, QStringLiteral("ACESSOTOTAL"), QStringLiteral("S"), QStringLiteral("N"));
+}
 
+void TFUsuarios::montarGrades() {
+    TDmconf* conf = Dmconf();
     GridTabelas = new DbGrid(Panel1);
     GridTabelas->setObjectName(QStringLiteral("GridTabelas"));
     gradeDeDireitos(GridTabelas, conf->QTabelasFunc, QStringLiteral("LKTABELA"), QStringLiteral("Tabela"));
     GridAcoes = new DbGrid(Panel1);
     GridAcoes->setObjectName(QStringLiteral("GridAcoes"));
     gradeDeDireitos(GridAcoes, conf->QAcaoTabela, QStringLiteral("LKACAO"), s("Ação"));
+}
 
+void TFUsuarios::montarBotoes() {
     const auto botao = [this](const char* nome, const char* texto, const char* tecla) {
         return dialogos::botao(QString::fromLatin1(nome), s(texto), QString::fromLatin1(tecla), Panel1);
     };
@@ -170,7 +185,9 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     BtnAnterior = nav("BtnAnterior", "<", "Anterior");
     BtnProximo = nav("BtnProximo", ">", "Próximo");
     BtnUltimo = nav("BtnUltimo", ">|", "Último");
+}
 
+void TFUsuarios::montarLayout() {
     auto* dados = new QGroupBox(s("Usuário"), Panel1);
     auto* form = new QGridLayout(dados);
     form->addWidget(new QLabel(s("Código"), dados), 0, 0);
@@ -231,7 +248,9 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(Panel1);
     resize(760, 560);
+}
 
+void TFUsuarios::ligarAcoes(db::Dataset* u) {
     ui::ligar(BtnNovo, &QPushButton::clicked, this, &TFUsuarios::BtnNovoClick);
     ui::ligar(BtnAlterar, &QPushButton::clicked, this, &TFUsuarios::BtnAlterarClick);
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFUsuarios::BtnGravarClick);
@@ -253,9 +272,6 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
         }
     });
     connect(u, &db::Dataset::stateChanged, this, [this] { Habilitar(); });
-
-    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return Teclas(foco, k); });
-    Habilitar();
 }
 
 TFUsuarios::~TFUsuarios() {

@@ -82,6 +82,11 @@ protected:
     void reject() override;
 
 private:
+    void montarCampos(db::Dataset* u);
+    void montarGrades();
+    void montarBotoes();
+    void montarLayout();
+    void ligarAcoes(db::Dataset* u);
     bool loginRepetido();
     void gravarNovoAntes();
     void gravarUsuario();

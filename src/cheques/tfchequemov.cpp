@@ -37,6 +37,14 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Cheques"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
+    const int largura = montarGrade();
+    montarBotoes();
+    montarMenu();
+    montarLayout(largura);
+    montarTeclas();
+}
+
+int TFChequeMov::montarGrade() {
     db::Dataset* lista = mov()->QViewCheques;
     GridCheques = new DbGrid(this);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
@@ -70,7 +78,10 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < GridCheques->modelo()->columnCount(); ++i)
         largura += GridCheques->columnWidth(i);
     GridCheques->setMinimumWidth(largura + 24);
+    return largura;
+}
 
+void TFChequeMov::montarBotoes() {
     BtnEmitirCheque = botao("BtnEmitirCheque", "Emitir Cheque  F2", this);
     BtnAlterarCheque = botao("BtnAlterarCheque", "Alterar Cheque  F4", this);
     BtnExcluirCheque = botao("BtnExcluirCheque", "Excluir Cheque  F5", this);
@@ -83,7 +94,9 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFChequeMov::ImprimirChequeClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
     ui::ligar(GridCheques, &DbGrid::linhaAtivada, this, [this] { BtnAlterarChequeClick(); });
+}
 
+void TFChequeMov::montarMenu() {
     PopupMenu = new QMenu(this);
     MnConfirmarDeposito = PopupMenu->addAction(L("Confirmar Depósito"), this, &TFChequeMov::ConfirmarDepositoClick);
     MnInformarDevolucao = PopupMenu->addAction(L("Informar Devolução"), this, &TFChequeMov::InformarDevolucaoClick);
@@ -95,7 +108,9 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     GridCheques->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridCheques, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu->popup(GridCheques->viewport()->mapToGlobal(p)); });
+}
 
+void TFChequeMov::montarLayout(int largura) {
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BtnEmitirCheque, BtnAlterarCheque, BtnExcluirCheque, BtnImprimir})
         botoes->addWidget(b);
@@ -106,7 +121,9 @@ TFChequeMov::TFChequeMov(QWidget* parent) : QDialog(parent) {
     lay->addWidget(GridCheques);
     lay->addLayout(botoes);
     resize(largura + 44, 340);
+}
 
+void TFChequeMov::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_F2:

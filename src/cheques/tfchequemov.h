@@ -36,6 +36,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The grid's width in its columns.
+    int montarGrade();
+    void montarBotoes();
+    void montarMenu();
+    void montarLayout(int largura);
+    void montarTeclas();
     void reabrirLista();
     bool localizarCheque();
 };

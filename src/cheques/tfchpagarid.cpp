@@ -1,4 +1,5 @@
 #include "cheques/tfchpagarid.h"
+#include "dialogs/dialogos.h"
 
 #include "cheques/camposcheque.h"
 #include "common/configuracaolocal.h"
@@ -35,13 +36,15 @@ TFChPagarID::TFChPagarID(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FChPagarID"));
     setWindowTitle(L("Emissão de Cheque a Pagar"));
 
-    auto* titulo = new QLabel(QStringLiteral("Cheque a Pagar"), this);
-    QFont ft = titulo->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.3);
-    titulo->setFont(ft);
-    titulo->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    auto* titulo = dialogos::titulo(QStringLiteral("Cheque a Pagar"), this);
 
+    montarCampos();
+    montarBotoes();
+    montarLayout(titulo);
+    montarTeclas();
+}
+
+void TFChPagarID::montarCampos() {
     EdBanco = campoDeCheque("EdBanco", 5, this);
     EdAgencia = campoDeCheque("EdAgencia", 10, this);
     EdConta = campoDeCheque("EdConta", 10, this);
@@ -65,7 +68,9 @@ TFChPagarID::TFChPagarID(QWidget* parent) : QDialog(parent) {
     fd.setBold(true);
     LbData->setFont(fd);
     LbData->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+}
 
+void TFChPagarID::montarBotoes() {
     BtnImprimir = ui::botao("BtnImprimir", "Imprimir", this);
     BtnGravar = ui::botao("BtnGravar", "Gravar  F6", this);
     BtnCancelar = ui::botao("BtnCancelar", "Cancelar  F7", this);
@@ -74,7 +79,9 @@ TFChPagarID::TFChPagarID(QWidget* parent) : QDialog(parent) {
     ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFChPagarID::BtnImprimirClick);
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFChPagarID::BtnGravarClick);
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFChPagarID::BtnCancelarClick);
+}
 
+void TFChPagarID::montarLayout(QLabel* titulo) {
     auto* grade = new QGridLayout;
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(4);
@@ -107,7 +114,9 @@ TFChPagarID::TFChPagarID(QWidget* parent) : QDialog(parent) {
     lay->addSpacing(6);
     lay->addLayout(botoes);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void TFChPagarID::montarTeclas() {
     QWidget* ordem[] = {EdBanco, EdAgencia, EdConta, EdNrCheque, EdCPFCNPJ, EdValor, EdVenc, EdNome, BtnImprimir, BtnGravar, BtnCancelar};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);

@@ -44,6 +44,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void montarCampos();
+    void montarBotoes();
+    void montarLayout(QLabel* titulo);
+    void montarTeclas();
     bool gravar();
     bool outro_ = false;
     bool gravado_ = false;

@@ -80,6 +80,14 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FPesqChPagar"));
     setWindowTitle(QStringLiteral("Cheques a Pagar"));
 
+    montarGrade();
+    montarBotoes();
+    montarMenu();
+    montarLayout();
+    montarTeclas();
+}
+
+void TFPesqChPagar::montarGrade() {
     Grid = new DbGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMultiSelecao(true);
@@ -89,7 +97,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     coresDeCheques(Grid->modelo());
     layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
     ui::ligar(Grid, &DbGrid::linhaAtivada, this, &TFPesqChPagar::ConfDepositoClick);
+}
 
+void TFPesqChPagar::montarBotoes() {
     LbTotal = new QLabel(QStringLiteral("0,00"), this);
     LbTotal->setObjectName(QStringLiteral("LbTotal"));
     QFont ft = LbTotal->font();
@@ -116,7 +126,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     ui::ligar(BtnConfDev, &QPushButton::clicked, this, &TFPesqChPagar::ConfDevolucaoClick);
     ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFPesqChPagar::ImprimirRelatorioClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void TFPesqChPagar::montarMenu() {
     Popup = new QMenu(this);
     struct Entrada {
         const char* texto;
@@ -142,7 +154,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Popup->popup(Grid->viewport()->mapToGlobal(p)); });
     exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); }, Popup);
+}
 
+void TFPesqChPagar::montarLayout() {
     auto* pesquisas = new QHBoxLayout;
     for (QPushButton* b : {BtnTodos, BtnDataVenc, BtnPeriodoVenc, BtnDataEmiss, BtnNome})
         pesquisas->addWidget(b);
@@ -160,7 +174,9 @@ TFPesqChPagar::TFPesqChPagar(QWidget* parent) : QDialog(parent) {
     lay->addWidget(Grid, 1);
     lay->addLayout(rodape);
     resize(1060, 520);
+}
 
+void TFPesqChPagar::montarTeclas() {
     // The menu shows the keys; the form reads them wherever the focus is.
     new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
         if (k->modifiers() == Qt::ControlModifier) {

@@ -48,6 +48,11 @@ public:
     void AtualizarTotal();
 
 private:
+    void montarGrade();
+    void montarBotoes();
+    void montarMenu();
+    void montarLayout();
+    void montarTeclas();
     void filtrar(const QString& peca, const QList<QPair<QString, QVariant>>& parametros = {});
     bool perguntar(const QString& titulo, const QString& pergunta, QString& texto);
     // The six text prompts offer the last text typed in any of them.

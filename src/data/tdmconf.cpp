@@ -46,15 +46,21 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     db::Transaction* tr = dm->Transaction;
     TsLog = new db::Transaction(dm->Database, QStringLiteral("TsLog"), tr->params(), this);
     TsTabelasAcoes = new db::Transaction(dm->Database, QStringLiteral("TsTabelasAcoes"), tr->params(), this);
+    criarEmpresa();
+    criarUsuarios();
+    criarConfiguracoes();
+    criarLog();
+}
 
-    const auto make = [&](const char* name, const QString& sql, db::Transaction* t = nullptr) {
-        auto* d = new Dataset(t ? t : tr, QString::fromLatin1(name), this);
-        d->setSql(sql);
-        d->onPostError = &mensagemEAbandona;
-        return d;
-    };
+Dataset* TDmconf::novo(const char* name, const QString& sql, db::Transaction* t) {
+    auto* d = new Dataset(t ? t : modules_->dm->Transaction, QString::fromLatin1(name), this);
+    d->setSql(sql);
+    d->onPostError = &mensagemEAbandona;
+    return d;
+}
 
-    QEmpresa = make("QEmpresa", QStringLiteral("select * from EMPRESA"));
+void TDmconf::criarEmpresa() {
+    QEmpresa = novo("QEmpresa", QStringLiteral("select * from EMPRESA"));
     QEmpresa->setUpdateTable(QStringLiteral("EMPRESA"), QStringLiteral("CODEMPRESA"));
     QEmpresa->setGenerator(QStringLiteral("CODEMPRESA"), QStringLiteral("GEN_EMPRESA"));
     QEmpresa->field(QStringLiteral("CODEMPRESA"))->required = true;
@@ -63,15 +69,17 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     QEmpresa->field(QStringLiteral("FONE"))->editMask = QStringLiteral("(99)c999-9999;1;_");
     QEmpresa->field(QStringLiteral("CEP"))->editMask = QStringLiteral("99.999-999;0;_");
 
-    QFiliais = make("QFiliais", QStringLiteral("select * from FILIAIS WHERE CODEMPRESA=:CODEMPRESA ORDER BY NOME"));
+    QFiliais = novo("QFiliais", QStringLiteral("select * from FILIAIS WHERE CODEMPRESA=:CODEMPRESA ORDER BY NOME"));
     QFiliais->setUpdateTable(QStringLiteral("FILIAIS"), QStringLiteral("CODFILIAL"));
     QFiliais->setGenerator(QStringLiteral("CODFILIAL"), QStringLiteral("GEN_FILIAIS"));
     QFiliais->setMaster(QEmpresa, {QStringLiteral("CODEMPRESA")});
     QFiliais->field(QStringLiteral("CODFILIAL"))->required = true;
     QFiliais->field(QStringLiteral("NOME"))->required = true;
     QFiliais->field(QStringLiteral("VARIACAODEPRECO"))->displayFormat = QStringLiteral("###,##0.00");
+}
 
-    QUsuarios = make("QUsuarios",
+void TDmconf::criarUsuarios() {
+    QUsuarios = novo("QUsuarios",
                      QStringLiteral("select * from USUARIOS WHERE (LIXEIRA IS NULL OR LIXEIRA='N') ORDER BY LOGIN"));
     QUsuarios->setUpdateTable(QStringLiteral("USUARIOS"), QStringLiteral("CODUSUARIO"));
     QUsuarios->setGenerator(QStringLiteral("CODUSUARIO"), QStringLiteral("GEN_USUARIOS"));
@@ -79,18 +87,18 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     for (const char* f : {"CODUSUARIO", "LOGIN", "SENHA"})
         QUsuarios->field(QString::fromLatin1(f))->required = true;
 
-    QTabelas = make("QTabelas", QStringLiteral("select * from TABELAS ORDER BY DESCRICAO"), TsTabelasAcoes);
+    QTabelas = novo("QTabelas", QStringLiteral("select * from TABELAS ORDER BY DESCRICAO"), TsTabelasAcoes);
     QTabelas->setUpdateTable(QStringLiteral("TABELAS"), QStringLiteral("CODTABELA"));
     QTabelas->setGenerator(QStringLiteral("CODTABELA"), QStringLiteral("GEN_TABELAS"));
     QTabelas->field(QStringLiteral("CODTABELA"))->required = true;
     QTabelas->field(QStringLiteral("DESCRICAO"))->displayLabel = QStringLiteral("Tabela");
 
-    QAcoes = make("QAcoes", QStringLiteral("select * from TIPOACAO ORDER BY DESCRICAO"), TsTabelasAcoes);
+    QAcoes = novo("QAcoes", QStringLiteral("select * from TIPOACAO ORDER BY DESCRICAO"), TsTabelasAcoes);
     QAcoes->setUpdateTable(QStringLiteral("TIPOACAO"), QStringLiteral("CODTIPOACAO"));
     QAcoes->setGenerator(QStringLiteral("CODTIPOACAO"), QStringLiteral("GEN_TIPOACAO"));
     QAcoes->field(QStringLiteral("CODTIPOACAO"))->required = true;
 
-    QTabelasFunc = make("QTabelasFunc", QStringLiteral("select * from TABELASFUNCIONARIOS WHERE CODUSUARIO=:CODUSUARIO"));
+    QTabelasFunc = novo("QTabelasFunc", QStringLiteral("select * from TABELASFUNCIONARIOS WHERE CODUSUARIO=:CODUSUARIO"));
     QTabelasFunc->setUpdateTable(QStringLiteral("TABELASFUNCIONARIOS"), QStringLiteral("CODTABELAFUNC"));
     QTabelasFunc->setGenerator(QStringLiteral("CODTABELAFUNC"), QStringLiteral("GEN_TABELASFUNCIONARIOS"));
     QTabelasFunc->setMaster(QUsuarios, {QStringLiteral("CODUSUARIO")});
@@ -102,7 +110,7 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     QTabelasFunc->addCalculatedField(QStringLiteral("MARCA"), FieldType::String, 2);
     QTabelasFunc->onCalcFields = &marcarPermitido;
 
-    QAcaoTabela = make("QAcaoTabela", QStringLiteral("select * from ACOESTABELAS WHERE CODTABELAFUNC=:CODTABELAFUNC"));
+    QAcaoTabela = novo("QAcaoTabela", QStringLiteral("select * from ACOESTABELAS WHERE CODTABELAFUNC=:CODTABELAFUNC"));
     QAcaoTabela->setUpdateTable(QStringLiteral("ACOESTABELAS"), QStringLiteral("CODACAOTABELA"));
     QAcaoTabela->setGenerator(QStringLiteral("CODACAOTABELA"), QStringLiteral("GEN_ACOESTABELAS"));
     QAcaoTabela->setMaster(QTabelasFunc, {QStringLiteral("CODTABELAFUNC")});
@@ -114,30 +122,34 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
     QAcaoTabela->afterInsert = [](Dataset& d) { d.field(QStringLiteral("PERMITIDO"))->setValue(QStringLiteral("S")); };
     QAcaoTabela->addCalculatedField(QStringLiteral("MARCA"), FieldType::String, 2);
     QAcaoTabela->onCalcFields = &marcarPermitido;
+}
 
-    QConf = make("QConf", QStringLiteral("select * from CONFIGURACOES"));
+void TDmconf::criarConfiguracoes() {
+    QConf = novo("QConf", QStringLiteral("select * from CONFIGURACOES"));
     QConf->setUpdateTable(QStringLiteral("CONFIGURACOES"), QStringLiteral("CODCONFIGURACOES"));
     QConf->setGenerator(QStringLiteral("CODCONFIGURACOES"), QStringLiteral("GEN_CONFIGURACOES"));
     QConf->onPostError = &caixaEAbandona;
     QConf->afterInsert = [this](Dataset& d) { completarConf(d); };
     QConf->afterEdit = [this](Dataset& d) { completarConf(d); };
 
-    QConfPlano = make("QConfPlano", QStringLiteral("select * from CONFPLANOSDECONTAS"));
+    QConfPlano = novo("QConfPlano", QStringLiteral("select * from CONFPLANOSDECONTAS"));
 
     QMensagemsRecados =
-        make("QMensagemsRecados", QStringLiteral("select * from MENSAGENSRECADOS WHERE CODCONFIGURACOES=:CODCONFIGURACOES"));
+        novo("QMensagemsRecados", QStringLiteral("select * from MENSAGENSRECADOS WHERE CODCONFIGURACOES=:CODCONFIGURACOES"));
     QMensagemsRecados->setUpdateTable(QStringLiteral("MENSAGENSRECADOS"), QStringLiteral("CODCONFIGURACOES"));
     QMensagemsRecados->setMaster(QConf, {QStringLiteral("CODCONFIGURACOES")});
     QMensagemsRecados->field(QStringLiteral("CODCONFIGURACOES"))->required = true;
     QMensagemsRecados->onPostError = nullptr;
+}
 
-    QUsuarioLogado = make("QUsuarioLogado",
+void TDmconf::criarLog() {
+    QUsuarioLogado = novo("QUsuarioLogado",
                           QStringLiteral("SELECT U.CODFUNCIONARIO, U.CODUSUARIO, U.LOGIN, U.SENHA FROM USUARIOS U LEFT JOIN "
                                          "FUNCIONARIOS F ON (U.CODFUNCIONARIO = F.CODFUNCIONARIO AND F.STATUS='A') WHERE "
                                          "(U.LIXEIRA='N' OR U.LIXEIRA IS NULL) AND U.STATUS ='A' ORDER BY U.LOGIN"));
 
     // Only ever appended to: selecting no row keeps a log entry from reading the whole, ever-growing table.
-    QLog = make("QLog", QStringLiteral("select * from LOG WHERE CODLOG IS NULL"), TsLog);
+    QLog = novo("QLog", QStringLiteral("select * from LOG WHERE CODLOG IS NULL"), TsLog);
     QLog->setUpdateTable(QStringLiteral("LOG"), QStringLiteral("CODLOG"));
     QLog->setGenerator(QStringLiteral("CODLOG"), QStringLiteral("GEN_LOG"));
     for (const char* f : {"CODLOG", "CODUSUARIO", "DATA"})
@@ -148,7 +160,7 @@ TDmconf::TDmconf(DataModules* modules) : QObject(modules), modules_(modules) {
         d.field(QStringLiteral("HORA"))->setValue(QTime::currentTime());
     };
 
-    QLogado = make("QLogado", QStringLiteral("select * from USUARIOSLOGADOS"));
+    QLogado = novo("QLogado", QStringLiteral("select * from USUARIOSLOGADOS"));
 }
 
 TDmconf::~TDmconf() {

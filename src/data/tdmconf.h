@@ -66,6 +66,12 @@ public:
     static QString formatoSinal(int casas);
 
 private:
+    // A dataset of this module, on the main transaction unless another is given.
+    db::Dataset* novo(const char* name, const QString& sql, db::Transaction* t = nullptr);
+    void criarEmpresa();
+    void criarUsuarios();
+    void criarConfiguracoes();
+    void criarLog();
     int casas(const char* coluna) const;
     void completarConf(db::Dataset& d);
 

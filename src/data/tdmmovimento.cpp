@@ -733,11 +733,9 @@ void TDmMovimento::AbrirChequesParcelas(const QString& listaParcelas) {
 
 // --- installments -----------------------------------------------------------------------------------------------
 
-void TDmMovimento::GerarParcelas() {
-    TDm* dm = modules_->dm;
+// The movement, its data and its total written, and the movement in edit again.
+void TDmMovimento::gravarTotalDoMovimento() {
     Dataset* mov = QMovimentos;
-    if (!mov->editing())
-        return;
     Gravar(mov);
     mov->editOrAppend();
     if (QDadosMov->editing()) {
@@ -749,32 +747,28 @@ void TDmMovimento::GerarParcelas() {
         ->setValue(QTotalMov->isEmpty() ? 0.0 : dinheiro(QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat()));
     Gravar(mov);
     mov->editOrAppend();
+}
 
-    const QString tipo = mov->field(QStringLiteral("TIPO"))->asString();
+bool TDmMovimento::podeGerarParaFornecedor() {
+    const QString tipo = QMovimentos->field(QStringLiteral("TIPO"))->asString();
     if (tipo == QLatin1String("CO") || tipo == QLatin1String("DP")) {
         if (!modules_->dmAuxiliar->VerificaAcesso(QStringLiteral("Compra"), QStringLiteral("Parcelas"), true))
-            return;
+            return false;
         QFornMov->open();
         if (QFornMov->isEmpty()) {
             aviso::Mensagem(QStringLiteral("Para Gerar parcelas é necessário escolher o fornecedor!"));
-            return;
+            return false;
         }
     }
-    QContasPagarReceber->open();
-    if (QContasPagarReceber->state() == db::DatasetState::Insert) {
-        Gravar(QContasPagarReceber);
-        QContasPagarReceber->editOrAppend();
-    }
-    const double valorTotal = mov->field(QStringLiteral("VALORTOTAL"))->asFloat();
-    const QVariant plano = QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
-    if (valorTotal < 0.01 || plano.isNull())
-        return;
+    return true;
+}
 
+void TDmMovimento::lerDiasDoPlano(const QVariant& plano, double& acrescimo, std::vector<int>& dias) {
+    TDm* dm = modules_->dm;
     // The plan's days, from the plan list standing on the account's plan.
     Dataset* planos = dm->QPlanosPgto;
     planos->open();
-    double acrescimo = 0;
-    std::vector<int> dias;
+    acrescimo = 0;
     if (planos->locate(QStringLiteral("CODPLANOPGTO"), plano)) {
         acrescimo = planos->field(QStringLiteral("ACRESCIMO"))->asFloat();
         dm->QDias->close();
@@ -791,16 +785,49 @@ void TDmMovimento::GerarParcelas() {
                                            QStringLiteral("SELECT DIAS FROM DIAS WHERE CODPLANOPGTO = :P"), {plano}))
             dias.push_back(r[0].toInt());
     }
+}
 
+bool TDmMovimento::parcelasSemPagamento() {
     QParcelasContas->open();
     for (QParcelasContas->first(); !QParcelasContas->eof(); QParcelasContas->next()) {
         if (QParcelasContas->field(QStringLiteral("PAGO"))->asString() == QLatin1String("S")) {
             aviso::CaixaInformacao(QStringLiteral("Já tem Parcela paga, não pode ser gerado outras parcelas!"));
-            return;
+            return false;
         }
     }
-    if (parcelaComPagamento(QStringLiteral("Já tem Parcela com pagamento lançado, não pode ser gerado outras parcelas! "
-                                           "Estorne os pagamentos antes.")))
+    return !parcelaComPagamento(QStringLiteral("Já tem Parcela com pagamento lançado, não pode ser gerado outras parcelas! "
+                                               "Estorne os pagamentos antes."));
+}
+
+void TDmMovimento::novaParcela(int nr, double valor, const QDate& vencimento) {
+    QParcelasContas->append();
+    QParcelasContas->field(QStringLiteral("NRPARCELA"))->setValue(nr);
+    QParcelasContas->field(QStringLiteral("VALORPARCELA"))->setValue(valor);
+    QParcelasContas->field(QStringLiteral("VENCIMENTO"))->setValue(vencimento);
+    Gravar(QParcelasContas);
+}
+
+void TDmMovimento::GerarParcelas() {
+    Dataset* mov = QMovimentos;
+    if (!mov->editing())
+        return;
+    gravarTotalDoMovimento();
+    if (!podeGerarParaFornecedor())
+        return;
+    QContasPagarReceber->open();
+    if (QContasPagarReceber->state() == db::DatasetState::Insert) {
+        Gravar(QContasPagarReceber);
+        QContasPagarReceber->editOrAppend();
+    }
+    const double valorTotal = mov->field(QStringLiteral("VALORTOTAL"))->asFloat();
+    const QVariant plano = QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
+    if (valorTotal < 0.01 || plano.isNull())
+        return;
+
+    double acrescimo = 0;
+    std::vector<int> dias;
+    lerDiasDoPlano(plano, acrescimo, dias);
+    if (!parcelasSemPagamento())
         return;
     apagarParcelas();
 
@@ -808,13 +835,6 @@ void TDmMovimento::GerarParcelas() {
     const double dinheiroEntrada = QDinheiro->isEmpty() ? 0.0 : QDinheiro->field(QStringLiteral("VALOR"))->asFloat();
     const double restante = valorTotal - dinheiroEntrada;
     const QDate data = mov->field(QStringLiteral("DATA"))->asDate();
-    const auto nova = [this](int nr, double valor, const QDate& vencimento) {
-        QParcelasContas->append();
-        QParcelasContas->field(QStringLiteral("NRPARCELA"))->setValue(nr);
-        QParcelasContas->field(QStringLiteral("VALORPARCELA"))->setValue(valor);
-        QParcelasContas->field(QStringLiteral("VENCIMENTO"))->setValue(vencimento);
-        Gravar(QParcelasContas);
-    };
     const QString negativo = QStringLiteral("Não é possivel gerar parcelas com valor negativo!");
 
     if (dias.empty()) {
@@ -823,7 +843,7 @@ void TDmMovimento::GerarParcelas() {
             aviso::CaixaInformacao(negativo);
             return;
         }
-        nova(1, dinheiro(restante), data);
+        novaParcela(1, dinheiro(restante), data);
         return;
     }
     const double total = Arredondar(0, (acrescimo * restante / 100 + restante) * 10000);
@@ -833,7 +853,7 @@ void TDmMovimento::GerarParcelas() {
     }
     const double parcela = Arredondar(0, total / double(dias.size()));
     for (size_t k = 0; k < dias.size(); ++k)
-        nova(int(k) + 1, parcela / 10000, data.addDays(dias[k]));
+        novaParcela(int(k) + 1, parcela / 10000, data.addDays(dias[k]));
     QTotalMov->reopen();
 }
 

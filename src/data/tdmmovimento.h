@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QObject>
 
+#include <vector>
+
 // Everything the payables work moves: the expense being entered with its details, the open installments, the
 // payments and their cash-book rows, the cheques and their deposits and returns. All of it in TsMovimento.
 // The entry's steps leave committing to its screen ("Gravar" commits, "Cancelar" rolls back); the money
@@ -243,6 +245,12 @@ private:
     // Refuses (true) when an installment of the current account has payments: deleting it would orphan them.
     bool parcelaComPagamento(const QString& aviso);
     void apagarParcelas();
+    // The steps of GerarParcelas; the bool ones refuse (false) after telling the user why.
+    void gravarTotalDoMovimento();
+    bool podeGerarParaFornecedor();
+    void lerDiasDoPlano(const QVariant& plano, double& acrescimo, std::vector<int>& dias);
+    bool parcelasSemPagamento();
+    void novaParcela(int nr, double valor, const QDate& vencimento);
     void executar(db::Dataset* procedimento, const QVariantList& valores);
     // Reads the installment into QQuitaParcela locked until the transaction ends; refuses (false), telling
     // the user, when it is gone or no longer open.

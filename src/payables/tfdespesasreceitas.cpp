@@ -56,11 +56,32 @@ QFrame* TFDespesasReceitas::painel(const QString& nome) {
     return p;
 }
 
+QLineEdit* TFDespesasReceitas::caixa(const char* nome, db::Dataset* d, const char* campo, int tamanho, bool autoEdit) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMinimumWidth(largura(e, tamanho));
+    campos_ << new ui::CampoVinculado(e, d, QString::fromLatin1(campo), autoEdit);
+    return e;
+}
+
+ui::ValorEdit* TFDespesasReceitas::caixaValor(const char* nome, db::Dataset* d, const char* campo, bool autoEdit) {
+    auto* e = new ui::ValorEdit(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMinimumWidth(largura(e, 14));
+    campos_ << new ui::CampoVinculado(e, d, QString::fromLatin1(campo), autoEdit);
+    return e;
+}
+
+QComboBox* TFDespesasReceitas::caixaCombo(const char* nome, int tamanho) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMinimumWidth(largura(c, tamanho));
+    return c;
+}
+
 TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FDespesasReceitas"));
     setWindowTitle(S("Despesas\\Receitas"));
-    TDmMovimento* mov = DmMovimento();
-    TDm* dm = Dm();
     db::Dataset* filiais = Dmconf()->QFiliais;
     if (!filiais->active())
         filiais->open();
@@ -69,42 +90,47 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     LbBanner->setObjectName(QStringLiteral("LbBanner"));
     LbBanner->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; font-size: 16px; font-weight: bold; padding: 8px;"));
 
-    const auto edit = [this](const char* nome, db::Dataset* d, const char* campo, int tamanho, bool autoEdit = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMinimumWidth(largura(e, tamanho));
-        campos_ << new ui::CampoVinculado(e, d, QString::fromLatin1(campo), autoEdit);
-        return e;
-    };
-    const auto valor = [this](const char* nome, db::Dataset* d, const char* campo, bool autoEdit = true) {
-        auto* e = new ui::ValorEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMinimumWidth(largura(e, 14));
-        campos_ << new ui::CampoVinculado(e, d, QString::fromLatin1(campo), autoEdit);
-        return e;
-    };
-    const auto combo = [this](const char* nome, int tamanho) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumWidth(largura(c, tamanho));
-        return c;
-    };
+    QGridLayout* cab = montarCabecalho();
+    montarFornecedor();
+    montarDocumento();
+    montarDinheiro();
+    montarPgto();
+    QFrame* tabelas = montarTabelas();
+    montarBotoes();
+    montarMenu();
+    ligarAcoes();
+    montarLayout(cab, tabelas);
 
+    // Tab order follows the form from top to bottom.
+    QWidget* ordem[] = {EdData, CbTipo, CbPlanoContas, CbFilial, EdValor, EdDescricao, BtnFornecedor, CbCFOP,
+                        CbNatureza, EdNrDocumento, EdDinheiro, CbFormaPgto, BtnParcelas, BtnCheques};
+    for (size_t k = 1; k < std::size(ordem); ++k)
+        setTabOrder(ordem[k - 1], ordem[k]);
+    for (QWidget* w : ordem)
+        w->installEventFilter(this);
+
+    montarTeclas();
+    resize(980, 560);
+}
+
+QGridLayout* TFDespesasReceitas::montarCabecalho() {
+    TDmMovimento* mov = DmMovimento();
+    db::Dataset* filiais = Dmconf()->QFiliais;
     // Heading.
-    EdCodigo = edit("EdCodigo", mov->QMovimentos, "CODMOVIMENTO", 8);
+    EdCodigo = caixa("EdCodigo", mov->QMovimentos, "CODMOVIMENTO", 8);
     EdCodigo->setFocusPolicy(Qt::NoFocus);
     campos_.last()->setSomenteLeitura(true);
-    EdData = edit("EdData", mov->QMovimentos, "DATA", 10);
-    CbTipo = combo("CbTipo", 5);
+    EdData = caixa("EdData", mov->QMovimentos, "DATA", 10);
+    CbTipo = caixaCombo("CbTipo", 5);
     combos_ << new ui::ComboVinculado(CbTipo, mov->QMovimentos, QStringLiteral("TIPO"), QStringList{QStringLiteral("DP")});
-    CbPlanoContas = combo("CbPlanoContas", 30);
+    CbPlanoContas = caixaCombo("CbPlanoContas", 30);
     combos_ << new ui::ComboVinculado(CbPlanoContas, mov->QMovimentos, QStringLiteral("CODIGOCONTABIL"), mov->QPlanosDeContas,
                                       QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"));
-    CbFilial = combo("CbFilial", 24);
+    CbFilial = caixaCombo("CbFilial", 24);
     combos_ << new ui::ComboVinculado(CbFilial, mov->QMovimentos, QStringLiteral("CODFILIAL"), filiais,
                                       QStringLiteral("CODFILIAL"), QStringLiteral("NOME"));
-    EdValor = valor("EdValor", mov->QDespesasReceitas, "VALOR");
-    EdDescricao = edit("EdDescricao", mov->QDespesasReceitas, "DESCRICAO", 40);
+    EdValor = caixaValor("EdValor", mov->QDespesasReceitas, "VALOR");
+    EdDescricao = caixa("EdDescricao", mov->QDespesasReceitas, "DESCRICAO", 40);
 
     auto* cab = new QGridLayout;
     cab->addWidget(rotulo(S("Código"), this), 0, 0);
@@ -125,7 +151,10 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     cab->addWidget(EdDescricao, 3, 2, 1, 3);
     cab->setColumnStretch(3, 2);
     cab->setColumnStretch(4, 1);
+    return cab;
+}
 
+void TFDespesasReceitas::montarFornecedor() {
     // Supplier.
     PnFornecedor = painel(QStringLiteral("PnFornecedor"));
     LbForn = new QLabel(S("<a href=\"#\">Fornecedor</a>"), PnFornecedor);
@@ -143,18 +172,21 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     lf->addWidget(LbForn, 0, 0);
     lf->addWidget(EdFornecedor, 1, 0);
     lf->addWidget(BtnFornecedor, 1, 1);
+}
 
+void TFDespesasReceitas::montarDocumento() {
+    TDmMovimento* mov = DmMovimento();
     // Document.
     PnDocumento = painel(QStringLiteral("PnDocumento"));
-    CbCFOP = combo("CbCFOP", 30);
+    CbCFOP = caixaCombo("CbCFOP", 30);
     CbCFOP->setParent(PnDocumento);
     combos_ << new ui::ComboVinculado(CbCFOP, mov->QDocumentoMov, QStringLiteral("CODCFOP"), mov->QCFOP,
                                       QStringLiteral("CODCFOP"), QStringLiteral("DESCRICAO"));
-    CbNatureza = combo("CbNatureza", 8);
+    CbNatureza = caixaCombo("CbNatureza", 8);
     CbNatureza->setParent(PnDocumento);
     combos_ << new ui::ComboVinculado(CbNatureza, mov->QDocumentoMov, QStringLiteral("CODCFOP"), mov->QCFOP,
                                       QStringLiteral("CODCFOP"), QStringLiteral("NATUREZA"));
-    EdNrDocumento = edit("EdNrDocumento", mov->QDocumentoMov, "NRDOCUMENTO", 14);
+    EdNrDocumento = caixa("EdNrDocumento", mov->QDocumentoMov, "NRDOCUMENTO", 14);
     EdNrDocumento->setParent(PnDocumento);
     auto* ld = new QGridLayout(PnDocumento);
     ld->addWidget(rotulo(S("CFOP"), PnDocumento), 0, 0, 1, 2);
@@ -163,10 +195,13 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     ld->addWidget(CbNatureza, 1, 1);
     ld->addWidget(EdNrDocumento, 1, 2);
     ld->setColumnStretch(0, 1);
+}
 
+void TFDespesasReceitas::montarDinheiro() {
+    TDmMovimento* mov = DmMovimento();
     // Cash part.
     Panel1 = painel(QStringLiteral("Panel1"));
-    EdDinheiro = valor("EdDinheiro", mov->QDinheiro, "VALOR", false);
+    EdDinheiro = caixaValor("EdDinheiro", mov->QDinheiro, "VALOR", false);
     EdDinheiro->setParent(Panel1);
     auto* lc = new QVBoxLayout(Panel1);
     QLabel* lbDinheiro = rotulo(S("Em &Dinheiro F5"), Panel1);
@@ -174,10 +209,14 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     lc->addWidget(lbDinheiro);
     lc->addWidget(EdDinheiro);
     lc->addStretch();
+}
 
+void TFDespesasReceitas::montarPgto() {
+    TDmMovimento* mov = DmMovimento();
+    TDm* dm = Dm();
     // Payment plan, installments, cheques.
     PnPgto = painel(QStringLiteral("PnPgto"));
-    CbFormaPgto = combo("CbFormaPgto", 26);
+    CbFormaPgto = caixaCombo("CbFormaPgto", 26);
     CbFormaPgto->setParent(PnPgto);
     auto* planos = new ui::ComboVinculado(CbFormaPgto, mov->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), dm->QPlanosPgto,
                                           QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
@@ -189,12 +228,12 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     BtnParcelas = new ui::GradButton(S("Parcelas  F8"), PnPgto);
     BtnParcelas->setObjectName(QStringLiteral("BtnParcelas"));
     BtnParcelas->setToolTip(S("Gerar Parcelas"));
-    EdTotParcelas = edit("EdTotParcelas", mov->QTotalMov, "PARCELAS", 14, false);
+    EdTotParcelas = caixa("EdTotParcelas", mov->QTotalMov, "PARCELAS", 14, false);
     EdTotParcelas->setParent(PnPgto);
     BtnCheques = new ui::GradButton(S("Cheques    F11"), PnPgto);
     BtnCheques->setObjectName(QStringLiteral("BtnCheques"));
     BtnCheques->setToolTip(S("Cadastrar Cheques"));
-    EdTotCheques = edit("EdTotCheques", mov->QTotalMov, "CHEQUE", 14, false);
+    EdTotCheques = caixa("EdTotCheques", mov->QTotalMov, "CHEQUE", 14, false);
     EdTotCheques->setParent(PnPgto);
     for (QLineEdit* e : {EdTotParcelas, EdTotCheques}) {
         e->setFocusPolicy(Qt::NoFocus);
@@ -209,7 +248,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     lp->addWidget(EdTotParcelas, 2, 1);
     lp->addWidget(BtnCheques, 3, 0);
     lp->addWidget(EdTotCheques, 3, 1);
+}
 
+QFrame* TFDespesasReceitas::montarTabelas() {
     // Side panel of registers.
     auto* tabelas = painel(QStringLiteral("PnTabelas"));
     auto* lt = new QVBoxLayout(tabelas);
@@ -227,7 +268,10 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
         lt->addWidget(b);
     }
     lt->addStretch();
+    return tabelas;
+}
 
+void TFDespesasReceitas::montarBotoes() {
     // Action panels.
     BtnNovo = dialogos::botao(QStringLiteral("BtnNovo"), S("Novo"), S("F2"), this);
     BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), S("Alterar"), S("F4"), this);
@@ -239,7 +283,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     BtnSair = dialogos::botao(QStringLiteral("BtnSair"), S("Sair"), S("Esc"), this);
     for (QPushButton* b : {BtnNovo, BtnAlterar, BtnSalvar, BtnCancelar, BtnPesquisar, BtnImprimir, BtnSair})
         b->setFocusPolicy(Qt::NoFocus);
+}
 
+void TFDespesasReceitas::montarMenu() {
     Menu = new QMenu(this);
     MnCFOP = Menu->addAction(S("C.F.O.P."));
     MnCFOP->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -255,7 +301,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+}
 
+void TFDespesasReceitas::ligarAcoes() {
     const auto ligar = [this](QPushButton* b, void (TFDespesasReceitas::*f)()) {
         connect(b, &QPushButton::clicked, this, [this, f] { ui::protegido([this, f] { (this->*f)(); }); });
     };
@@ -283,7 +331,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     ui::ligar(MnExcluir, &QAction::triggered, this, [this] { MnExcluirClick(); });
     ui::ligar(MnImportarNFe, &QAction::triggered, this, [this] { ImportarNFe(this); });
     ui::ligar(CbTipo, &QComboBox::activated, this, [this] { ConfigurarTipo(); });
+}
 
+void TFDespesasReceitas::montarLayout(QGridLayout* cab, QFrame* tabelas) {
     auto* meio = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
     esquerda->addLayout(cab);
@@ -307,15 +357,9 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     lay->addWidget(LbBanner);
     lay->addLayout(meio, 1);
     lay->addLayout(acoes);
+}
 
-    // Tab order follows the form from top to bottom.
-    QWidget* ordem[] = {EdData, CbTipo, CbPlanoContas, CbFilial, EdValor, EdDescricao, BtnFornecedor, CbCFOP,
-                        CbNatureza, EdNrDocumento, EdDinheiro, CbFormaPgto, BtnParcelas, BtnCheques};
-    for (size_t k = 1; k < std::size(ordem); ++k)
-        setTabOrder(ordem[k - 1], ordem[k]);
-    for (QWidget* w : ordem)
-        w->installEventFilter(this);
-
+void TFDespesasReceitas::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         const bool ed = editando();
         if (k->modifiers() & Qt::ControlModifier)
@@ -378,7 +422,6 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
             return ui::dispararAtalho(this, k);
         }
     });
-    resize(980, 560);
 }
 
 bool TFDespesasReceitas::editando() const { return DmMovimento()->QMovimentos->editing(); }

@@ -4,11 +4,15 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 
+namespace db {
+class Dataset;
+}
 namespace ui {
 class CampoVinculado;
 class ComboVinculado;
@@ -94,6 +98,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Boxes bound to a field of d, sized in characters.
+    QLineEdit* caixa(const char* nome, db::Dataset* d, const char* campo, int tamanho, bool autoEdit = true);
+    ui::ValorEdit* caixaValor(const char* nome, db::Dataset* d, const char* campo, bool autoEdit = true);
+    QComboBox* caixaCombo(const char* nome, int tamanho);
+    QGridLayout* montarCabecalho();
+    void montarFornecedor();
+    void montarDocumento();
+    void montarDinheiro();
+    void montarPgto();
+    QFrame* montarTabelas();
+    void montarBotoes();
+    void montarMenu();
+    void ligarAcoes();
+    void montarLayout(QGridLayout* cab, QFrame* tabelas);
+    void montarTeclas();
     enum class Grupo { Nenhum, Fornecedor, Valor, Documento, Pgto, Dinheiro };
     Grupo grupoDe(QObject* o) const;
     void entrar(Grupo g);

@@ -67,6 +67,13 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     lay->setContentsMargins(14, 12, 14, 12);
     lay->addWidget(dialogos::titulo(S("Pesquisar Despesas"), this));
 
+    montarPesquisa(lay);
+    montarGrade(lay);
+    montarBotoes(lay);
+    ligarAcoes();
+}
+
+void TFLocDespRec::montarPesquisa(QVBoxLayout* lay) {
     EdPesquisa = new QLineEdit(this);
     EdPesquisa->setObjectName(S("EdPesquisa"));
     EdPesquisa->setPlaceholderText(S("Código"));
@@ -98,7 +105,9 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     topo->addWidget(caixaOrdem, 0, 4, 2, 1);
     topo->setColumnStretch(5, 1);
     lay->addLayout(topo);
+}
 
+void TFLocDespRec::montarGrade(QVBoxLayout* lay) {
     Grid = new DbGrid(this);
     Grid->setObjectName(S("Grid"));
     Grid->setDataset(lista(), {{S("CODMOVIMENTO"), S("Código"), 7},
@@ -130,7 +139,9 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     };
     lay->addWidget(Grid, 1);
     layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
+}
 
+void TFLocDespRec::montarBotoes(QVBoxLayout* lay) {
     BtnColunas =
         botaoComDica("BtnColunas", "Colunas", "Configurar Colunas que devem aparecer na grade", this);
     BtnFornecedor = ui::botao("BtnFornecedor", "Fornecedor F8", this);
@@ -147,7 +158,9 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     botoes->addWidget(BtnVoltar);
     lay->addLayout(botoes);
     resize(1040, 540);
+}
 
+void TFLocDespRec::ligarAcoes() {
     ui::ligar(BtnPesquisa, &QPushButton::clicked, this, &TFLocDespRec::EdPesquisaEnter);
     ui::ligar(BtnDocumento, &QPushButton::clicked, this, &TFLocDespRec::EdDocumentoEnter);
     ui::ligar(BtnFornecedor, &QPushButton::clicked, this, &TFLocDespRec::BtnFornecedorClick);

@@ -8,6 +8,7 @@ class DbGrid;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 // Finds an expense movement for the expense entry: by code, document, supplier, date, period or account. OK
 // leaves the chosen movement current in the movement module's search list.
@@ -48,6 +49,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void montarPesquisa(QVBoxLayout* lay);
+    void montarGrade(QVBoxLayout* lay);
+    void montarBotoes(QVBoxLayout* lay);
+    void ligarAcoes();
     // The expense base piece followed by the search's own piece; opens at the last row with the grid focused.
     void pesquisar(const QString& peca, const QList<QPair<QString, QVariant>>& parametros,
                    bool ordenar = true);

@@ -41,6 +41,15 @@ QString codigoMostrado(db::Dataset* d) {
 TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FMostraDadosMov"));
     setWindowTitle(S("Detalhes"));
+    criarConsultas();
+    QGridLayout* cab = montarCabecalho();
+    montarGrades();
+    montarLayout(cab);
+    montarAcoes();
+    abrir(codMovimento);
+}
+
+void TFMostraDadosMov::criarConsultas() {
     TDm* dm = Dm();
     const auto novo = [this, dm](const char* nome, const char* sql) {
         db::Dataset* d = dm->novoDataset(QString::fromLatin1(nome));
@@ -63,7 +72,9 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     QProdutos->addField(QStringLiteral("TOTAL"), db::FieldType::Double)->displayFormat = conf->FormatoPrecoVenda();
     QCheques->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = kMoeda;
     QParcelas->addField(QStringLiteral("VALORPARCELA"), db::FieldType::Double)->displayFormat = kMoeda;
+}
 
+QGridLayout* TFMostraDadosMov::montarCabecalho() {
     // Heading boxes, read-only.
     const auto caixa = [this](const QString& rotulo, int largura) {
         auto* e = new QLineEdit(this);
@@ -94,7 +105,10 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
     MemoObs->setReadOnly(true);
     MemoObs->setMaximumHeight(fontMetrics().height() * 3 + 12);
+    return cab;
+}
 
+void TFMostraDadosMov::montarGrades() {
     const auto grade = [this](const char* nome, db::Dataset* d, const QList<ColunaGrade>& colunas) {
         auto* g = new DbGrid(this);
         g->setObjectName(QString::fromLatin1(nome));
@@ -117,7 +131,9 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
                           {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11}});
     GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
     GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
+}
 
+void TFMostraDadosMov::montarLayout(QGridLayout* cab) {
     auto* baixo = new QGridLayout;
     baixo->addWidget(new QLabel(S("Produtos"), this), 0, 0);
     baixo->addWidget(new QLabel(S("Parcelas"), this), 0, 1);
@@ -148,7 +164,9 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     lay->addLayout(baixo, 1);
     lay->addWidget(sair);
     resize(980, 640);
+}
 
+void TFMostraDadosMov::montarAcoes() {
     MnMostraPgto = new QAction(S("Mostra Pagamentos"), this);
     MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     MnMostraPgto->setShortcutContext(Qt::WindowShortcut);
@@ -160,8 +178,6 @@ TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(
     MnCopiarCodigo->setShortcutContext(Qt::WindowShortcut);
     addAction(MnCopiarCodigo);
     ui::ligar(MnCopiarCodigo, &QAction::triggered, this, [this] { copiarCodigo(); });
-
-    abrir(codMovimento);
 }
 
 TFMostraDadosMov::~TFMostraDadosMov() = default;

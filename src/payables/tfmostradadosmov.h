@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class DbGrid;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,6 +45,11 @@ protected:
     void done(int r) override;
 
 private:
+    void criarConsultas();
+    QGridLayout* montarCabecalho();
+    void montarGrades();
+    void montarLayout(QGridLayout* cab);
+    void montarAcoes();
     void abrir(int codMovimento);
     void preencher();
     void copiarCodigo();

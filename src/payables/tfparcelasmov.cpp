@@ -45,6 +45,26 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
         d->open();
     const int zero = fontMetrics().horizontalAdvance(QLatin1Char('0'));
 
+    montarPlano(zero);
+    montarValores(zero);
+    montarGrade();
+    montarBotoes();
+    montarMenu();
+    montarLayout();
+    CbFormaPgto->installEventFilter(this);
+    if (m->QContasPagarReceber->active() && !m->QContasPagarReceber->isEmpty())
+        planoAnterior_ = m->QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
+    const bool ed = editando();
+    for (ui::CampoVinculado* c : campos_)
+        c->setSomenteLeitura(!ed);
+    for (ui::ComboVinculado* c : combos_)
+        c->setSomenteLeitura(!ed);
+    Grid->setEditTriggers(ed ? Grid->editTriggers() : QAbstractItemView::NoEditTriggers);
+    montarTeclas();
+}
+
+void TFParcelasMov::montarPlano(int zero) {
+    TDmMovimento* m = DmMovimento();
     CbFormaPgto = new QComboBox(this);
     CbFormaPgto->setObjectName(QStringLiteral("CbFormaPgto"));
     CbFormaPgto->setMinimumWidth(zero * 30);
@@ -71,7 +91,10 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     connect(BtnAnterior, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->prior(); }); });
     connect(BtnProximo, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->next(); }); });
     connect(BtnUltimo, &QPushButton::clicked, this, [contas] { ui::protegido([contas] { contas->last(); }); });
+}
 
+void TFParcelasMov::montarValores(int zero) {
+    TDmMovimento* m = DmMovimento();
     const auto valor = [this, m, zero](const char* nome, const char* campo) {
         auto* e = new ui::ValorEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
@@ -97,7 +120,10 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     EdTotal->setMinimumWidth(zero * 12);
     auto* total = new ui::CampoVinculado(EdTotal, m->QDadosMov, QStringLiteral("TOTALFINAL"));
     total->setSomenteLeitura(true);
+}
 
+void TFParcelasMov::montarGrade() {
+    TDmMovimento* m = DmMovimento();
     Grid = new ui::GradeEditavel(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->podeIncluir = false;
@@ -112,14 +138,18 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     Grid->modelo()->corTexto = [parcelas](int row) {
         return cores::valorLinha(parcelas, row, "PAGO").toString().trimmed() == QLatin1String("S") ? cores::verde() : QColor();
     };
+}
 
+void TFParcelasMov::montarBotoes() {
     BtnGerar = dialogos::botao(QStringLiteral("BtnGerar"), S("Gerar Parcelas"), S("F2"), this);
     BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), S("Alterar Parcela"), S("F4"), this);
     BtnLimpar = dialogos::botao(QStringLiteral("BtnLimpar"), S("Limpar Parcelas"), S("F5"), this);
     BtnSair = dialogos::botao(QStringLiteral("BtnSair"), S("Sair"), S("F7"), this);
     for (QPushButton* b : {BtnGerar, BtnAlterar, BtnLimpar, BtnSair, BtnFormasPgto})
         b->setFocusPolicy(Qt::NoFocus);
+}
 
+void TFParcelasMov::montarMenu() {
     Menu = new QMenu(this);
     MnFaturar = Menu->addAction(S("Faturar na entrega"));
     MnFaturar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -149,7 +179,10 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     ui::ligar(MnCodigo, &QAction::triggered, this, [this] { MnCodigoClick(); });
     ui::ligar(MnCopiarCodigo, &QAction::triggered, this, [this] { MnCopiarCodigoClick(); });
     ui::ligar(MnSair, &QAction::triggered, this, [this] { MnSairClick(); });
+}
 
+void TFParcelasMov::montarLayout() {
+    TDmMovimento* m = DmMovimento();
     auto* topo = new QGridLayout;
     topo->addWidget(new QLabel(S("Forma de Pagamento"), this), 0, 0, 1, 2);
     topo->addWidget(CbFormaPgto, 1, 0);
@@ -185,17 +218,9 @@ TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     connect(m->QParcelasContas, &db::Dataset::rowsReset, this, [this] { mostrarCodigo(); });
     mostrarCodigo();
     resize(720, 440);
+}
 
-    CbFormaPgto->installEventFilter(this);
-    if (m->QContasPagarReceber->active() && !m->QContasPagarReceber->isEmpty())
-        planoAnterior_ = m->QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
-    const bool ed = editando();
-    for (ui::CampoVinculado* c : campos_)
-        c->setSomenteLeitura(!ed);
-    for (ui::ComboVinculado* c : combos_)
-        c->setSomenteLeitura(!ed);
-    Grid->setEditTriggers(ed ? Grid->editTriggers() : QAbstractItemView::NoEditTriggers);
-
+void TFParcelasMov::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         if (k->modifiers() & Qt::ControlModifier)
             return ui::dispararAtalho(this, k);

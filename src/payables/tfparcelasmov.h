@@ -66,6 +66,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // zero: the width of a digit
+    void montarPlano(int zero);
+    void montarValores(int zero);
+    void montarGrade();
+    void montarBotoes();
+    void montarMenu();
+    void montarLayout();
+    void montarTeclas();
     void mostrarCodigo();
     QVariant planoAnterior_;
     bool editando() const;

@@ -1,6 +1,7 @@
 #include "payment/tfpagamento.h"
 
 #include "dialogs/calculadora.h"
+#include "dialogs/dialogos.h"
 #include "common/utilitarios.h"
 #include "dialogs/telas.h"
 #include "dialogs/tfvalor.h"
@@ -73,17 +74,19 @@ void TFPagamento::PrepararParcela() {
 TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FPagamento"));
     setWindowTitle(QStringLiteral("Pagamento de Parcela"));
-    TDmMovimento* m = mov();
 
-    auto* banner = new QLabel(QStringLiteral("Pagamento de Parcela"), this);
-    QFont fb = banner->font();
-    fb.setBold(true);
-    fb.setPointSizeF(fb.pointSizeF() * 1.3);
-    banner->setFont(fb);
-    banner->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    auto* banner = dialogos::titulo(QStringLiteral("Pagamento de Parcela"), this);
     LbParcela = new QLabel(this);
     LbParcela->setObjectName(QStringLiteral("LbParcela"));
+    montarCampos();
+    montarBotoes();
+    montarMenus();
+    montarLayout(banner);
+    montarTeclas();
+}
 
+void TFPagamento::montarCampos() {
+    TDmMovimento* m = mov();
     EdValorParcela = total("EdValorParcela", this);
     EdTotalPago = total("EdTotalPago", this);
     EdTotalCheques = total("EdTotalCheques", this);
@@ -104,6 +107,9 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     GridCheques->setMinimumWidth(larguraDasColunas(GridCheques) + 24);
 
     BtnDinheiro = botao("BtnDinheiro", "Dinheiro  F2", this);
+}
+
+void TFPagamento::montarBotoes() {
     BtnEmitirCheque = botao("BtnEmitirCheque", "Emitir Cheque  Ins", this);
     BtnCarteira = botao("BtnCarteira", "Cheques em Carteira", this);
     BtnQuitar = botao("BtnQuitar", "Quitar", this);
@@ -117,6 +123,9 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
 
     // Menu shortcuts are shown in the menus; the keys themselves are read by the form, so that Ctrl+Del acts
     // on the grid that has the focus.
+}
+
+void TFPagamento::montarMenus() {
     PopupCheques = new QMenu(this);
     EmitirCheque1 = PopupCheques->addAction(L("Emitir Cheque"), this, &TFPagamento::EmitirCheque1Click);
     EmitirCheque1->setShortcut(Qt::Key_Insert);
@@ -151,7 +160,9 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
             [this](const QPoint& p) { PopupCheques->popup(GridCheques->viewport()->mapToGlobal(p)); });
     connect(GridPagamentos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupPagamentos->popup(GridPagamentos->viewport()->mapToGlobal(p)); });
+}
 
+void TFPagamento::montarLayout(QLabel* banner) {
     // Layout: the installment and its totals on top, the two lists, the actions below.
     auto* valores = new QGridLayout;
     valores->setHorizontalSpacing(14);
@@ -196,7 +207,9 @@ TFPagamento::TFPagamento(QWidget* parent) : QDialog(parent) {
     lay->addLayout(listas, 1);
     lay->addLayout(acoes);
     resize(larguraDasColunas(GridPagamentos) + larguraDasColunas(GridCheques) + 90, 440);
+}
 
+void TFPagamento::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         if (mods == Qt::ControlModifier) {

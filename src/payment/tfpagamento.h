@@ -77,6 +77,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void montarCampos();
+    void montarBotoes();
+    void montarMenus();
+    void montarLayout(QLabel* banner);
+    void montarTeclas();
     QString fornecedor() const;
     void encerrar(const std::function<bool()>& gravar);
     bool localizarChequeDaGrade();

@@ -1,4 +1,5 @@
 #include "payment/tfpagamentovarias.h"
+#include "dialogs/dialogos.h"
 
 #include "common/utilitarios.h"
 #include "data/tdmlk.h"
@@ -55,12 +56,7 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     setObjectName(QStringLiteral("FPagamentoVarias"));
     setWindowTitle(QStringLiteral("Pagamento de Parcela"));
 
-    auto* banner = new QLabel(QStringLiteral("Pagamento de Parcelas"), this);
-    QFont fb = banner->font();
-    fb.setBold(true);
-    fb.setPointSizeF(fb.pointSizeF() * 1.3);
-    banner->setFont(fb);
-    banner->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    auto* banner = dialogos::titulo(QStringLiteral("Pagamento de Parcelas"), this);
 
     EdTotalPagar = valor("EdTotalPagar", true, this);
     EdTotalPagar->setValue(totalPagar);
@@ -72,11 +68,21 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     chequespagamento::criarCampoPlano(this, EdPlano, BtnEscolhePlano);
     ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamentoVarias::BtnEscolhePlanoClick);
 
+    montarGrade();
+    montarBotoes();
+    montarMenus();
+    montarLayout(banner);
+    montarTeclas();
+}
+
+void TFPagamentoVarias::montarGrade() {
     GridCheques = new DbGrid(this);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
     GridCheques->setDataset(mov()->QViewChParcelas, chequespagamento::colunas());
     GridCheques->horizontalHeader()->setStretchLastSection(true);
+}
 
+void TFPagamentoVarias::montarBotoes() {
     BtnEmitirCheque = ui::botao("BtnEmitirCheque", "Emitir Cheque  Ins", this);
     BtnCarteira = ui::botao("BtnCarteira", "Cheques em Carteira", this);
     BtnConfirmar = ui::botao("BtnConfirmar", "Confirmar  F6", this);
@@ -84,7 +90,9 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     ui::ligar(BtnEmitirCheque, &QPushButton::clicked, this, &TFPagamentoVarias::EmitirCheque1Click);
     ui::ligar(BtnConfirmar, &QPushButton::clicked, this, &TFPagamentoVarias::BtnConfirmarClick);
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFPagamentoVarias::BtnCancelarClick);
+}
 
+void TFPagamentoVarias::montarMenus() {
     // The menu shows the keys; the form reads them, so the plain letters work wherever the focus is.
     PopupCheques = new QMenu(this);
     EmitirCheque1 = PopupCheques->addAction(L("Emitir Cheque"));
@@ -123,7 +131,9 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     GridCheques->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridCheques, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupCheques->popup(GridCheques->viewport()->mapToGlobal(p)); });
+}
 
+void TFPagamentoVarias::montarLayout(QLabel* banner) {
     auto* valores = new QGridLayout;
     valores->setHorizontalSpacing(14);
     valores->addWidget(new QLabel(QStringLiteral("Total a Pagar"), this), 0, 0);
@@ -158,7 +168,9 @@ TFPagamentoVarias::TFPagamentoVarias(double totalPagar, QWidget* parent) : ui::B
     lay->addWidget(GridCheques, 1);
     lay->addLayout(acoes);
     resize(760, 420);
+}
 
+void TFPagamentoVarias::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
         const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         const auto executar = [](const std::function<void()>& f) {

@@ -5,6 +5,7 @@
 class DbGrid;
 class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -57,6 +58,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void montarGrade();
+    void montarBotoes();
+    void montarMenus();
+    void montarLayout(QLabel* banner);
+    void montarTeclas();
     void atualizarCheques();
     void mostrarPlano();
     bool confirmado_ = false;

@@ -42,6 +42,13 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
     setObjectName(QStringLiteral("FPesqCHCarteiraPPgto"));
     setWindowTitle(QStringLiteral("Cheques em Carteira"));
 
+    const int largura = montarGrade();
+    montarBotoes();
+    montarLayout(largura);
+    montarTeclas();
+}
+
+int TFPesqCHCarteiraPPgto::montarGrade() {
     db::Dataset* q = lista();
     Grid = new DbGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -74,7 +81,10 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
     for (int i = 0; i < Grid->modelo()->columnCount(); ++i)
         largura += Grid->columnWidth(i);
     layoutgrade::Carregar(Grid, layoutgrade::Arquivo(this, Grid));
+    return largura;
+}
 
+void TFPesqCHCarteiraPPgto::montarBotoes() {
     EdTotal = new ui::ValorEdit(this);
     EdTotal->setObjectName(QStringLiteral("EdTotal"));
     EdTotal->setReadOnly(true);
@@ -105,7 +115,9 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     ui::ligar(SpeedButton1, &QToolButton::clicked, this, &TFPesqCHCarteiraPPgto::SpeedButton1Click);
     ui::ligar(Grid, &DbGrid::linhaAtivada, this, [this] { BtnConfirmarClick(); });
+}
 
+void TFPesqCHCarteiraPPgto::montarLayout(int largura) {
     auto* pesquisas = new QHBoxLayout;
     pesquisas->addWidget(SpeedButton1);
     for (QPushButton* b : {BtnTodos, BtnData, BtnPeriodo, BtnCpfCnpj, BtnCliente, BtnNrCheque})
@@ -123,7 +135,9 @@ TFPesqCHCarteiraPPgto::TFPesqCHCarteiraPPgto(QWidget* parent) : QDialog(parent) 
     lay->addWidget(Grid);
     lay->addLayout(rodape);
     resize(largura + 44, 420);
+}
 
+void TFPesqCHCarteiraPPgto::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_F5:

@@ -52,6 +52,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The grid's width in its columns, before a saved layout is loaded.
+    int montarGrade();
+    void montarBotoes();
+    void montarLayout(int largura);
+    void montarTeclas();
     bool pesquisar(const QString& filtro, const QVariantMap& parametros);
     bool porTexto(const QString& prompt, const std::function<QString(const QString&)>& peca);
 };

@@ -4,6 +4,7 @@
 #include "data/datamodules.h"
 #include "data/sqltexto.h"
 #include "data/tdmauxiliar.h"
+#include "dialogs/dialogos.h"
 #include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/db/database.h"
@@ -48,6 +49,13 @@ TFRecibo::TFRecibo(QWidget* parent) : QDialog(parent) {
     Extenso->setMoedaNoPlural(QStringLiteral("REAIS"));
     Extenso->setTipoDoTexto(ttMaiuscula);
 
+    montarCampos();
+    montarBotoes();
+    montarLayout();
+    montarTeclas();
+}
+
+void TFRecibo::montarCampos() {
     const auto caixa = [this](const char* nome, int largura) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
@@ -70,20 +78,21 @@ TFRecibo::TFRecibo(QWidget* parent) : QDialog(parent) {
         {EdEmitente, "EMITENTE"},       {EdEndEmitente, "ENDEMITENTE"}, {EdDocEmitente, "DOCEMITENTE"}};
     for (const auto& [e, campo] : ligacoes)
         campos_ << new ui::CampoVinculado(e, recibo(), QString::fromLatin1(campo));
+}
 
+void TFRecibo::montarBotoes() {
     BtnBusca = new ui::GradButton(QStringLiteral("..."), this);
     BtnBusca->setObjectName(QStringLiteral("BtnBusca"));
     BtnBusca->setToolTip(QStringLiteral("Recibos Emitidos (F3)"));
-    BtnGravar = new ui::GradButton(QStringLiteral("Gravar (F6)"), this);
-    BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
-    BtnCancelar = new ui::GradButton(QStringLiteral("Cancelar (Esc)"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* b : {BtnBusca, BtnGravar, BtnCancelar})
-        b->setAutoDefault(false);
+    BtnBusca->setAutoDefault(false);
+    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
+    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
     ui::ligar(BtnBusca, &QPushButton::clicked, this, &TFRecibo::BtnBuscaClick);
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFRecibo::BtnGravarClick);
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFRecibo::BtnCancelarClick);
+}
 
+void TFRecibo::montarLayout() {
     auto* g = new QGridLayout;
     g->setVerticalSpacing(3);
     const auto rotulo = [&](int l, int c, const char* t) { g->addWidget(new QLabel(QString::fromUtf8(t), this), l, c); };
@@ -109,10 +118,7 @@ TFRecibo::TFRecibo(QWidget* parent) : QDialog(parent) {
     rotulo(10, 2, "CPF\\CNPJ\\RG");
     g->addWidget(EdDocEmitente, 11, 2);
     g->setColumnStretch(0, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BtnGravar);
-    botoes->addWidget(BtnCancelar);
+    auto* botoes = dialogos::linhaBotoes({BtnGravar, BtnCancelar});
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(g);
     lay->addSpacing(8);
@@ -124,7 +130,9 @@ TFRecibo::TFRecibo(QWidget* parent) : QDialog(parent) {
     for (size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
     EdValor->installEventFilter(this);
+}
 
+void TFRecibo::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_Return:

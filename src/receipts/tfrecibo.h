@@ -42,6 +42,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void montarCampos();
+    void montarBotoes();
+    void montarLayout();
+    void montarTeclas();
     void gravarCampos();
     QList<ui::CampoVinculado*> campos_;
     bool fechando_ = false;

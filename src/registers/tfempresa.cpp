@@ -59,6 +59,15 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     // With no company yet this starts the new one.
     e->editOrAppend();
 
+    montarCampos(e, cidades);
+    montarLogo();
+    montarFiliais();
+    montarLayout();
+    ligarAcoes(e);
+    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return Teclas(foco, k); });
+}
+
+void TFEmpresa::montarCampos(db::Dataset* e, db::Dataset* cidades) {
     PnGeral = new QWidget(this);
     PnGeral->setObjectName(QStringLiteral("PnGeral"));
     const auto caixa = [this, e](const char* nome, const char* campo, int max) {
@@ -90,7 +99,9 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     BtnCidades->setToolTip(QStringLiteral("Cidades"));
     BtnCidades->setMaximumWidth(30);
     BtnCidades->setAutoDefault(false);
+}
 
+void TFEmpresa::montarLogo() {
     ImLogo = new QLabel(PnGeral);
     ImLogo->setObjectName(QStringLiteral("ImLogo"));
     ImLogo->setFixedSize(180, 120);
@@ -111,7 +122,9 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
                 ImLogo->setFocus();
                 MnLogo->popup(ImLogo->mapToGlobal(p));
             });
+}
 
+void TFEmpresa::montarFiliais() {
     GrFiliais = new ui::GradeEditavel(PnGeral);
     GrFiliais->setObjectName(QStringLiteral("GrFiliais"));
     GrFiliais->setDataset(filiais(), {{QStringLiteral("NOME"), QStringLiteral("Filiais"), 30}});
@@ -122,7 +135,9 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     GrFiliais->setContextMenuPolicy(Qt::ActionsContextMenu);
     GrFiliais->addAction(MnExcluirFilial);
     MnExcluirFilial->setShortcutContext(Qt::WidgetShortcut);
+}
 
+void TFEmpresa::montarLayout() {
     BtnGravar =
         dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), PnGeral);
     // The key is F7; so says the label.
@@ -177,7 +192,9 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(PnGeral);
     resize(780, 520);
+}
 
+void TFEmpresa::ligarAcoes(db::Dataset* e) {
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFEmpresa::BtnGravarClick);
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFEmpresa::BtnCancelarClick);
     ui::ligar(BtnCidades, &QPushButton::clicked, this, &TFEmpresa::BtnCidadesClick);
@@ -189,8 +206,6 @@ TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
     connect(e, &db::Dataset::rowChanged, this, [this] { mostrarLogo(); });
     connect(e, &db::Dataset::rowsReset, this, [this] { mostrarLogo(); });
     mostrarLogo();
-
-    new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return Teclas(foco, k); });
 }
 
 bool TFEmpresa::Teclas(QWidget* foco, QKeyEvent* k) {

@@ -9,6 +9,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+namespace db {
+class Dataset;
+}
 namespace ui {
 class ComboVinculado;
 class GradeEditavel;
@@ -68,6 +71,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void montarCampos(db::Dataset* e, db::Dataset* cidades);
+    void montarLogo();
+    void montarFiliais();
+    void montarLayout();
+    void ligarAcoes(db::Dataset* e);
     void mostrarLogo();
     void filiaisEntrando();
     ui::ComboVinculado* cidade_;

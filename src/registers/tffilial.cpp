@@ -32,6 +32,12 @@ TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
     f->edit();
     db::AbrirQuery(DmLk()->QLkCidade, true);
 
+    montarCampos(f);
+    montarLayout();
+    montarTeclas();
+}
+
+void TFFilial::montarCampos(db::Dataset* f) {
     const auto caixa = [this, f](const char* nome, const char* campo, int max) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nome));
@@ -71,7 +77,9 @@ TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
         dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
     BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
                                   QStringLiteral("F7"), this);
+}
 
+void TFFilial::montarLayout() {
     auto* g = new QGridLayout;
     int l = 0;
     const auto linha = [&](const char* r1, QWidget* w1, const char* r2 = nullptr, QWidget* w2 = nullptr) {
@@ -109,7 +117,9 @@ TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
     lay->addStretch(1);
     lay->addLayout(dialogos::linhaBotoes({BtnGravar, BtnCancelar}));
     resize(640, 260);
+}
 
+void TFFilial::montarTeclas() {
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFFilial::BtnGravarClick);
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFFilial::BtnCancelarClick);
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {

@@ -5,6 +5,9 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+namespace db {
+class Dataset;
+}
 
 // A branch of the company. "Gravar" writes it; the company screen's "Gravar" makes it permanent.
 class TFFilial : public QDialog {
@@ -33,4 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    void montarCampos(db::Dataset* f);
+    void montarLayout();
+    void montarTeclas();
 };

@@ -58,6 +58,14 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     for (db::Dataset* d : {dm->QEndForn, dm->QContatosForn, dm->QBancoForn, dm->QNetForn})
         d->open();
 
+    QGridLayout* dados = montarCampos();
+    montarPaginas();
+    montarBotoes();
+    montarLayout(dados);
+    montarTeclas();
+}
+
+QGridLayout* TFFornecedores::montarCampos() {
     EdCodigo = campo(this, "EdCodigo", QStringLiteral("CODFORNECEDOR"), 8, true);
     EdNome = campo(this, "EdNome", QStringLiteral("NOME"), 40);
     EdRazao = campo(this, "EdRazao", QStringLiteral("RAZAOSOCIAL"), 40);
@@ -88,7 +96,11 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     linha(6, 0, QStringLiteral("Observações"), EdObs, 3);
     dados->setColumnStretch(1, 1);
     dados->setColumnStretch(2, 1);
+    return dados;
+}
 
+void TFFornecedores::montarPaginas() {
+    TDm* dm = Dm();
     Paginas = new QTabWidget(this);
     Paginas->setObjectName(QStringLiteral("Paginas"));
     GridEnd = grade(Paginas, "GridEnd", dm->QEndForn,
@@ -118,7 +130,9 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     for (QWidget* g : {static_cast<QWidget*>(GridEnd), static_cast<QWidget*>(GridContatos),
                        static_cast<QWidget*>(GridBanco), static_cast<QWidget*>(GridNet)})
         g->installEventFilter(this);
+}
 
+void TFFornecedores::montarBotoes() {
     BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
     BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), this);
     BtnCidades = dialogos::botao(QStringLiteral("BtnCidades"), QStringLiteral("Cidades"), QStringLiteral("F4"), this);
@@ -127,7 +141,9 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     ui::ligar(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     ui::ligar(BtnCidades, &QPushButton::clicked, this, [this] { BtnCidadesClick(); });
+}
 
+void TFFornecedores::montarLayout(QGridLayout* dados) {
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(dados);
     lay->addWidget(Paginas, 1);
@@ -135,7 +151,9 @@ TFFornecedores::TFFornecedores(QWidget* parent) : QDialog(parent) {
     botoes->insertWidget(0, BtnCidades);
     lay->addLayout(botoes);
     resize(900, 560);
+}
 
+void TFFornecedores::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_Return:

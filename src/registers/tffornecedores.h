@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -46,6 +47,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The supplier's boxes under their captions.
+    QGridLayout* montarCampos();
+    void montarPaginas();
+    void montarBotoes();
+    void montarLayout(QGridLayout* dados);
+    void montarTeclas();
     void mostrarPagina(int i);
     QString chaveGravada() const;
     QString chavePixLida_;

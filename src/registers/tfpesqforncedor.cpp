@@ -33,6 +33,14 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
     if (!dataset_->active())
         dataset_->open();
 
+    montarCampos();
+    montarGrade();
+    montarLayout();
+    ligarAcoes();
+    montarTeclas();
+}
+
+void TFPesqForncedor::montarCampos() {
     EdNome = new QLineEdit(this);
     EdNome->setObjectName(QStringLiteral("EdNome"));
     EdRazao = new QLineEdit(this);
@@ -43,7 +51,9 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
     BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), QStringLiteral("F4"), this);
     BtnAtivar = dialogos::botao(QStringLiteral("BtnAtivar"), QStringLiteral("Ativar\\Inativar"), QStringLiteral("F5"), this);
     BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
+}
 
+void TFPesqForncedor::montarGrade() {
     Grid = new DbGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setDataset(dataset_, {{QStringLiteral("CODFORNECEDOR"), QStringLiteral("Código"), 8},
@@ -57,7 +67,9 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
             return cores::inativo();
         return QColor(Qt::black);
     };
+}
 
+void TFPesqForncedor::montarLayout() {
     auto* busca = new QGridLayout;
     busca->addWidget(new QLabel(QStringLiteral("Nome\\Fantasia"), this), 0, 0);
     busca->addWidget(new QLabel(QStringLiteral("Pesquisa por Razão Social"), this), 0, 2);
@@ -74,7 +86,9 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
     auto* botoes = dialogos::linhaBotoes({BtnNovo, BtnAlterar, BtnAtivar, BtnSair});
     lay->addLayout(botoes);
     resize(820, 500);
+}
 
+void TFPesqForncedor::ligarAcoes() {
     Menu = new QMenu(this);
     MnImprimirRecibo = Menu->addAction(QStringLiteral("Imprimir Recibo"));
     ui::ligar(MnImprimirRecibo, &QAction::triggered, this, [this] { MnImprimirReciboClick(); });
@@ -92,7 +106,9 @@ TFPesqForncedor::TFPesqForncedor(QWidget* parent) : QDialog(parent), dataset_(Dm
         if (!dataset_->isEmpty())
             BtnAlterar->click();
     });
+}
 
+void TFPesqForncedor::montarTeclas() {
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_Return:

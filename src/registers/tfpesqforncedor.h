@@ -43,6 +43,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void montarCampos();
+    void montarGrade();
+    void montarLayout();
+    void ligarAcoes();
+    void montarTeclas();
     void pesquisar(const QString& condicao);
     db::Dataset* dataset_;
     QString tabela_ = QStringLiteral("FORNECEDORES");

@@ -241,6 +241,92 @@ void Statement::setParam(int index, const QVariant& value) {
     encode(index, value);
 }
 
+double Statement::paramNumber(int index, const QVariant& value) const {
+    const int t = value.typeId();
+    if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt ||
+        t == QMetaType::ULongLong || t == QMetaType::Float || t == QMetaType::Bool || t == QMetaType::Short)
+        return value.toDouble();
+    double d = 0;
+    if (!parseNumber(value.toString(), d))
+        DbError::raise(ErrorKind::Conversion,
+                       QStringLiteral("Valor inválido para %1: \"%2\" não é um número.").arg(paramLabel(index), value.toString()),
+                       {}, 0, {}, sql_);
+    return d;
+}
+
+QDate Statement::paramDate(int index, const QVariant& value) const {
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    QDate d = parseDate(value.toString());
+    if (!d.isValid())
+        DbError::raise(ErrorKind::Conversion,
+                       QStringLiteral("Valor inválido para %1: \"%2\" não é uma data válida.").arg(paramLabel(index), value.toString()),
+                       {}, 0, {}, sql_);
+    return d;
+}
+
+void Statement::encodeInteger(int index, const QVariant& value, unsigned char* p) {
+    const ColumnInfo& c = inCols_[index];
+    const double d = paramNumber(index, value) * pow10(-c.scale);
+    const double r = std::nearbyint(d);
+    const double limit = c.sqlType == SQL_SHORT ? 32767.0 : c.sqlType == SQL_LONG ? 2147483647.0 : 9.2e18;
+    if (!std::isfinite(r) || std::fabs(r) > limit)
+        DbError::raise(ErrorKind::Conversion,
+                       QStringLiteral("Valor fora do limite para %1: %2.").arg(paramLabel(index), value.toString()), {},
+                       0, {}, sql_);
+    if (c.sqlType == SQL_SHORT)
+        *reinterpret_cast<ISC_SHORT*>(p) = ISC_SHORT(r);
+    else if (c.sqlType == SQL_LONG)
+        *reinterpret_cast<ISC_LONG*>(p) = ISC_LONG(r);
+    else
+        *reinterpret_cast<ISC_INT64*>(p) = ISC_INT64(r);
+}
+
+void Statement::encodeText(int index, const QVariant& value, unsigned char* p) {
+    const ColumnInfo& c = inCols_[index];
+    QByteArray bytes;
+    if (value.typeId() == QMetaType::QByteArray)
+        bytes = value.toByteArray();
+    else if (value.typeId() == QMetaType::Double)
+        bytes = QByteArray::number(value.toDouble(), 'g', 17);
+    else if (value.typeId() == QMetaType::QDate)
+        bytes = value.toDate().toString(Qt::ISODate).toLatin1();
+    else
+        bytes = c.octets ? value.toString().toLatin1() : value.toString().toUtf8();
+    if (unsigned(bytes.size()) > c.length)
+        DbError::raise(ErrorKind::Truncation,
+                       QStringLiteral("O texto informado para %1 é maior do que o campo permite (%2 caracteres).")
+                           .arg(paramLabel(index))
+                           .arg(c.size),
+                       {}, 0, {}, sql_);
+    if (c.sqlType == SQL_TEXT) {
+        std::memset(p, c.octets ? 0 : ' ', c.length);
+        std::memcpy(p, bytes.constData(), bytes.size());
+    } else {
+        *reinterpret_cast<ISC_USHORT*>(p) = ISC_USHORT(bytes.size());
+        std::memcpy(p + sizeof(ISC_USHORT), bytes.constData(), bytes.size());
+    }
+}
+
+void Statement::encodeBlob(const QVariant& value, unsigned char* p) {
+    const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                                    : value.toString().toUtf8();
+    fb::Status st;
+    auto* id = reinterpret_cast<ISC_QUAD*>(p);
+    fb::Ref<IBlob> blob(db_->attachment()->createBlob(&st, tr_->handle(), id, 0, nullptr));
+    st.check(sql_);
+    for (qsizetype off = 0; off < bytes.size(); off += 32768) {
+        const unsigned chunk = unsigned(std::min<qsizetype>(32768, bytes.size() - off));
+        blob->putSegment(&st, chunk, bytes.constData() + off);
+        st.check(sql_);
+    }
+    blob->close(&st);
+    st.check(sql_);
+    blob.take();
+}
+
 void Statement::encode(int index, const QVariant& value) {
     const ColumnInfo& c = inCols_[index];
     short& nullFlag = *reinterpret_cast<short*>(&inBuf_[c.nullOffset]);
@@ -249,61 +335,21 @@ void Statement::encode(int index, const QVariant& value) {
         return;
     }
     unsigned char* p = &inBuf_[c.offset];
-    const auto notANumber = [&]() {
-        DbError::raise(ErrorKind::Conversion,
-                       QStringLiteral("Valor inválido para %1: \"%2\" não é um número.").arg(paramLabel(index), value.toString()),
-                       {}, 0, {}, sql_);
-    };
-    const auto number = [&]() -> double {
-        const int t = value.typeId();
-        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt ||
-            t == QMetaType::ULongLong || t == QMetaType::Float || t == QMetaType::Bool || t == QMetaType::Short)
-            return value.toDouble();
-        double d = 0;
-        if (!parseNumber(value.toString(), d))
-            notANumber();
-        return d;
-    };
-    const auto date = [&]() -> QDate {
-        if (value.typeId() == QMetaType::QDate)
-            return value.toDate();
-        if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().date();
-        QDate d = parseDate(value.toString());
-        if (!d.isValid())
-            DbError::raise(ErrorKind::Conversion,
-                           QStringLiteral("Valor inválido para %1: \"%2\" não é uma data válida.").arg(paramLabel(index), value.toString()),
-                           {}, 0, {}, sql_);
-        return d;
-    };
     switch (c.sqlType) {
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: {
-        const double d = number() * pow10(-c.scale);
-        const double r = std::nearbyint(d);
-        const double limit = c.sqlType == SQL_SHORT ? 32767.0 : c.sqlType == SQL_LONG ? 2147483647.0 : 9.2e18;
-        if (!std::isfinite(r) || std::fabs(r) > limit)
-            DbError::raise(ErrorKind::Conversion,
-                           QStringLiteral("Valor fora do limite para %1: %2.").arg(paramLabel(index), value.toString()), {},
-                           0, {}, sql_);
-        if (c.sqlType == SQL_SHORT)
-            *reinterpret_cast<ISC_SHORT*>(p) = ISC_SHORT(r);
-        else if (c.sqlType == SQL_LONG)
-            *reinterpret_cast<ISC_LONG*>(p) = ISC_LONG(r);
-        else
-            *reinterpret_cast<ISC_INT64*>(p) = ISC_INT64(r);
+    case SQL_INT64:
+        encodeInteger(index, value, p);
         break;
-    }
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        *reinterpret_cast<double*>(p) = number();
+        *reinterpret_cast<double*>(p) = paramNumber(index, value);
         break;
     case SQL_FLOAT:
-        *reinterpret_cast<float*>(p) = float(number());
+        *reinterpret_cast<float*>(p) = float(paramNumber(index, value));
         break;
     case SQL_TYPE_DATE:
-        *reinterpret_cast<ISC_DATE*>(p) = fromDate(date());
+        *reinterpret_cast<ISC_DATE*>(p) = fromDate(paramDate(index, value));
         break;
     case SQL_TYPE_TIME: {
         QTime t = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
@@ -311,7 +357,8 @@ void Statement::encode(int index, const QVariant& value) {
         break;
     }
     case SQL_TIMESTAMP: {
-        QDateTime dt = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime(date(), QTime(0, 0));
+        QDateTime dt = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
+                                                              : QDateTime(paramDate(index, value), QTime(0, 0));
         auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
         ts->timestamp_date = fromDate(dt.date());
         ts->timestamp_time = fromTime(dt.time());
@@ -321,48 +368,12 @@ void Statement::encode(int index, const QVariant& value) {
         *reinterpret_cast<FB_BOOLEAN*>(p) = value.toBool() ? FB_TRUE : FB_FALSE;
         break;
     case SQL_TEXT:
-    case SQL_VARYING: {
-        QByteArray bytes;
-        if (value.typeId() == QMetaType::QByteArray)
-            bytes = value.toByteArray();
-        else if (value.typeId() == QMetaType::Double)
-            bytes = QByteArray::number(value.toDouble(), 'g', 17);
-        else if (value.typeId() == QMetaType::QDate)
-            bytes = value.toDate().toString(Qt::ISODate).toLatin1();
-        else
-            bytes = c.octets ? value.toString().toLatin1() : value.toString().toUtf8();
-        if (unsigned(bytes.size()) > c.length)
-            DbError::raise(ErrorKind::Truncation,
-                           QStringLiteral("O texto informado para %1 é maior do que o campo permite (%2 caracteres).")
-                               .arg(paramLabel(index))
-                               .arg(c.size),
-                           {}, 0, {}, sql_);
-        if (c.sqlType == SQL_TEXT) {
-            std::memset(p, c.octets ? 0 : ' ', c.length);
-            std::memcpy(p, bytes.constData(), bytes.size());
-        } else {
-            *reinterpret_cast<ISC_USHORT*>(p) = ISC_USHORT(bytes.size());
-            std::memcpy(p + sizeof(ISC_USHORT), bytes.constData(), bytes.size());
-        }
+    case SQL_VARYING:
+        encodeText(index, value, p);
         break;
-    }
-    case SQL_BLOB: {
-        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                        : value.toString().toUtf8();
-        fb::Status st;
-        auto* id = reinterpret_cast<ISC_QUAD*>(p);
-        fb::Ref<IBlob> blob(db_->attachment()->createBlob(&st, tr_->handle(), id, 0, nullptr));
-        st.check(sql_);
-        for (qsizetype off = 0; off < bytes.size(); off += 32768) {
-            const unsigned chunk = unsigned(std::min<qsizetype>(32768, bytes.size() - off));
-            blob->putSegment(&st, chunk, bytes.constData() + off);
-            st.check(sql_);
-        }
-        blob->close(&st);
-        st.check(sql_);
-        blob.take();
+    case SQL_BLOB:
+        encodeBlob(value, p);
         break;
-    }
     default:
         DbError::raise(ErrorKind::Generic, QStringLiteral("Tipo de parâmetro não suportado."), {}, 0, {}, sql_);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -115,6 +116,12 @@ private:
     // Opens the cursor and calls onRow with each row in the output buffer; returns the number of rows.
     qint64 forEachRow(const std::function<void()>& onRow);
     void encode(int index, const QVariant& value);
+    // A parameter's value as a number or a date; what is neither is refused with the parameter's name.
+    double paramNumber(int index, const QVariant& value) const;
+    QDate paramDate(int index, const QVariant& value) const;
+    void encodeInteger(int index, const QVariant& value, unsigned char* p);
+    void encodeText(int index, const QVariant& value, unsigned char* p);
+    void encodeBlob(const QVariant& value, unsigned char* p);
     QString paramLabel(int index) const;
     void readMeta(Firebird::IMessageMetadata* meta, std::vector<ColumnInfo>& cols);
 

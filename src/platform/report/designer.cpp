@@ -326,6 +326,23 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     if (t_.main.pipeline.isEmpty() && report->mainPipeline)
         t_.main.pipeline = report->mainPipeline->name();
 
+    montarFerramentas();
+    montarCampos(report);
+    montarLayout();
+    ligarFerramentas();
+    ligarItem();
+    ligarBanda();
+    ligarPagina();
+    if (!Canvas->bandList().empty())
+        Canvas->select(0, -1);
+    carregarPropriedades();
+    // The screen it opens on, also where no window manager maximizes it.
+    if (QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TFDesigner::montarFerramentas() {
     const auto botao = [this](const char* nome, const QString& texto, const QString& dica = {}) {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -350,7 +367,9 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     CbBandas->addItems({QStringLiteral("Incluir banda..."), QStringLiteral("Cabeçalho"), QStringLiteral("Título"),
                         QStringLiteral("Cabeçalho de colunas"), QStringLiteral("Detalhe"), QStringLiteral("Sumário"),
                         QStringLiteral("Rodapé")});
+}
 
+void TFDesigner::montarCampos(Report* report) {
     Canvas = new DesignCanvas(&t_);
     AreaPagina = new QScrollArea(this);
     AreaPagina->setObjectName(QStringLiteral("AreaPagina"));
@@ -425,7 +444,9 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     for (Pipeline* p : report->offeredPipelines())
         CbPipelineBanda->addItem(p->name());
     LbSelecao = new QLabel(this);
+}
 
+void TFDesigner::montarLayout() {
     auto* propItem = new QGroupBox(QStringLiteral("Item"), this);
     auto* f = new QFormLayout(propItem);
     f->addRow(QStringLiteral("Texto / Cálculo"), EdTexto);
@@ -489,7 +510,9 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     auto* v = new QVBoxLayout(this);
     v->addLayout(barra);
     v->addLayout(corpo, 1);
+}
 
+void TFDesigner::ligarFerramentas() {
     connect(BtnTexto, &QPushButton::clicked, this, [this] { addItem(ItemKind::Text); });
     connect(BtnCampo, &QPushButton::clicked, this, [this] { addItem(ItemKind::Field); });
     connect(BtnExpressao, &QPushButton::clicked, this, [this] { addItem(ItemKind::Expression); });
@@ -534,6 +557,9 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
     connect(BtnFechar, &QPushButton::clicked, this, &TFDesigner::reject);
     ui::ligar(Canvas, &DesignCanvas::selectionChanged, this, &TFDesigner::carregarPropriedades);
     ui::ligar(Canvas, &DesignCanvas::changed, this, &TFDesigner::marcar);
+}
+
+void TFDesigner::ligarItem() {
     // Each control writes its own property, and only when the user changes it: whatever was not touched stays
     // as the file has it (a table this screen does not fill, a font this machine lacks, a position finer than
     // the panel shows).
@@ -584,6 +610,9 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
             noItem([this](Item& it) { it.rect.setWidth(EdLargura->value()); }));
     connect(EdAltura, &QDoubleSpinBox::valueChanged, this,
             noItem([this](Item& it) { it.rect.setHeight(EdAltura->value()); }));
+}
+
+void TFDesigner::ligarBanda() {
     connect(EdAlturaBanda, &QDoubleSpinBox::valueChanged, this, [this] {
         if (loading_)
             return;
@@ -604,6 +633,9 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
             marcar();
         }
     });
+}
+
+void TFDesigner::ligarPagina() {
     const auto naPagina = [this](auto&& aplicar) {
         return [this, aplicar] {
             if (loading_)
@@ -630,13 +662,6 @@ TFDesigner::TFDesigner(Report* report, QWidget* parent) : QDialog(parent), repor
             naPagina([this](PageSetup& p) { p.marginBottom = EdMargemBase->value(); }));
     connect(CkPaginaInteira, &QCheckBox::toggled, this,
             naPagina([this](PageSetup& p) { p.fullPage = CkPaginaInteira->isChecked(); }));
-    if (!Canvas->bandList().empty())
-        Canvas->select(0, -1);
-    carregarPropriedades();
-    // The screen it opens on, also where no window manager maximizes it.
-    if (QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        setGeometry(tela->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
 }
 
 void TFDesigner::showEvent(QShowEvent* e) {

@@ -116,6 +116,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void montarFerramentas();
+    void montarCampos(Report* report);
+    void montarLayout();
+    void ligarFerramentas();
+    void ligarItem();
+    void ligarBanda();
+    void ligarPagina();
     void carregarPropriedades();
     void caberMargens();
     // Where a new item of that size goes in the band: inside the printable width, where the page is shown,

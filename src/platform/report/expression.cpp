@@ -152,7 +152,6 @@ int Expression::parsePrimary() {
     if (pos_ >= src_.size())
         fail(src_, pos_, QStringLiteral("falta um valor"));
     const QChar c = src_[pos_];
-    Node n;
     if (c == QLatin1Char('(')) {
         ++pos_;
         const int inner = parseSum();
@@ -163,41 +162,56 @@ int Expression::parsePrimary() {
         ++pos_;
         return inner;
     }
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        const int start = pos_++;
-        QString s;
-        for (;;) {
-            if (pos_ >= src_.size())
-                fail(src_, start, QStringLiteral("texto sem fim"));
-            if (src_[pos_] == c) {
-                if (pos_ + 1 < src_.size() && src_[pos_ + 1] == c) {
-                    s += c;
-                    pos_ += 2;
-                    continue;
-                }
-                ++pos_;
-                break;
-            }
-            s += src_[pos_++];
-        }
-        n.literal = s;
-        nodes_->push_back(n);
-        return int(nodes_->size()) - 1;
-    }
-    if (c.isDigit()) {
-        const int start = pos_;
-        while (pos_ < src_.size() && (src_[pos_].isDigit() || src_[pos_] == QLatin1Char('.')))
-            ++pos_;
-        bool ok = false;
-        const double d = src_.mid(start, pos_ - start).toDouble(&ok);
-        if (!ok)
-            fail(src_, start, QStringLiteral("número inválido"));
-        n.literal = d;
-        nodes_->push_back(n);
-        return int(nodes_->size()) - 1;
-    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        return parseText(c);
+    if (c.isDigit())
+        return parseNumber();
     if (!identStart(c))
         fail(src_, pos_, QStringLiteral("caractere inesperado \"%1\"").arg(c));
+    return parseName();
+}
+
+int Expression::parseText(QChar quote) {
+    const QChar c = quote;
+    Node n;
+    const int start = pos_++;
+    QString s;
+    for (;;) {
+        if (pos_ >= src_.size())
+            fail(src_, start, QStringLiteral("texto sem fim"));
+        if (src_[pos_] == c) {
+            if (pos_ + 1 < src_.size() && src_[pos_ + 1] == c) {
+                s += c;
+                pos_ += 2;
+                continue;
+            }
+            ++pos_;
+            break;
+        }
+        s += src_[pos_++];
+    }
+    n.literal = s;
+    nodes_->push_back(n);
+    return int(nodes_->size()) - 1;
+}
+
+int Expression::parseNumber() {
+    Node n;
+    const int start = pos_;
+    while (pos_ < src_.size() && (src_[pos_].isDigit() || src_[pos_] == QLatin1Char('.')))
+        ++pos_;
+    bool ok = false;
+    const double d = src_.mid(start, pos_ - start).toDouble(&ok);
+    if (!ok)
+        fail(src_, start, QStringLiteral("número inválido"));
+    n.literal = d;
+    nodes_->push_back(n);
+    return int(nodes_->size()) - 1;
+}
+
+// A field (PIPELINE.FIELD or FIELD) or a function call.
+int Expression::parseName() {
+    Node n;
     const int start = pos_;
     while (pos_ < src_.size() && identChar(src_[pos_]))
         ++pos_;
@@ -243,29 +257,42 @@ int Expression::parsePrimary() {
     n.agg = aggIndex;
     if (lower == QLatin1String("totalpaginas") || lower == QLatin1String("pagecount"))
         usesPageCount_ = true;
-    if (call) {
-        pos_ = p + 1;
+    if (call)
+        parseArgs(n, p);
+    checkCall(n, first, start);
+    nodes_->push_back(n);
+    return int(nodes_->size()) - 1;
+}
+
+// The arguments of a call whose "(" is at p.
+void Expression::parseArgs(Node& n, int p) {
+    pos_ = p + 1;
+    while (pos_ < src_.size() && src_[pos_].isSpace())
+        ++pos_;
+    if (pos_ < src_.size() && src_[pos_] == QLatin1Char(')')) {
+        ++pos_;
+        return;
+    }
+    for (;;) {
+        n.args.push_back(parseSum());
         while (pos_ < src_.size() && src_[pos_].isSpace())
             ++pos_;
+        if (pos_ < src_.size() && (src_[pos_] == QLatin1Char(',') || src_[pos_] == QLatin1Char(';'))) {
+            ++pos_;
+            continue;
+        }
         if (pos_ < src_.size() && src_[pos_] == QLatin1Char(')')) {
             ++pos_;
-        } else {
-            for (;;) {
-                n.args.push_back(parseSum());
-                while (pos_ < src_.size() && src_[pos_].isSpace())
-                    ++pos_;
-                if (pos_ < src_.size() && (src_[pos_] == QLatin1Char(',') || src_[pos_] == QLatin1Char(';'))) {
-                    ++pos_;
-                    continue;
-                }
-                if (pos_ < src_.size() && src_[pos_] == QLatin1Char(')')) {
-                    ++pos_;
-                    break;
-                }
-                fail(src_, pos_, QStringLiteral("falta \")\""));
-            }
+            break;
         }
+        fail(src_, pos_, QStringLiteral("falta \")\""));
     }
+}
+
+// The number of arguments each function takes; a total learns its argument and the pipeline that feeds it.
+void Expression::checkCall(Node& n, const QString& first, int start) {
+    const QString& lower = n.fn;
+    const int aggIndex = n.agg;
     const auto need = [&](int k) {
         if (int(n.args.size()) != k)
             fail(src_, start, QStringLiteral("%1 pede %2 argumento(s)").arg(first).arg(k));
@@ -295,8 +322,6 @@ int Expression::parsePrimary() {
     } else {
         need(0);
     }
-    nodes_->push_back(n);
-    return int(nodes_->size()) - 1;
 }
 
 QStringList Expression::pipelines() const {

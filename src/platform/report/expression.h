@@ -65,6 +65,11 @@ private:
     int parseProduct();
     int parseUnary();
     int parsePrimary();
+    int parseText(QChar quote);
+    int parseNumber();
+    int parseName();
+    void parseArgs(Node& n, int p);
+    void checkCall(Node& n, const QString& first, int start);
     Value eval(int node, const EvalContext& ctx) const;
 
     std::shared_ptr<std::vector<Node>> nodes_;
