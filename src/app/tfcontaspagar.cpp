@@ -290,6 +290,18 @@ void TFContasPagar::montarGrades() {
     Grid->setItemDelegateForColumn(colMov, reticencias);
     connect(reticencias, &BotaoReticencias::clicado, this, [this](int) { ui::protegido([this] { MnMostraDadosMovClick(); }); });
 
+    montarPainelCheques();
+
+    Splitter->addWidget(Grid);
+    Splitter->addWidget(PnCheques);
+    Splitter->setStretchFactor(0, 3);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({440, 200});
+}
+
+// The cheques to pay under the installments: their bar of commands, total and grid.
+void TFContasPagar::montarPainelCheques() {
+    TDmMovimento* mov = DmMovimento();
     PnCheques = new QFrame(Splitter);
     PnCheques->setObjectName(QStringLiteral("PnCheques"));
     PnCheques->setFrameShape(QFrame::StyledPanel);
@@ -349,12 +361,6 @@ void TFContasPagar::montarGrades() {
     connect(BtnConfDep, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnConfDepClick(); }); });
     connect(BtnConfDev, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnConfDevClick(); }); });
     connect(BtnImprimirCh, &QPushButton::clicked, this, [this] { ui::protegido([this] { BtnImprimirChClick(); }); });
-
-    Splitter->addWidget(Grid);
-    Splitter->addWidget(PnCheques);
-    Splitter->setStretchFactor(0, 3);
-    Splitter->setStretchFactor(1, 1);
-    Splitter->setSizes({440, 200});
 }
 
 void TFContasPagar::montarRodape() {
@@ -420,6 +426,13 @@ void TFContasPagar::montarRodape() {
     linha1->addWidget(LbVersao);
     lay->addLayout(linha1);
 
+    lay->addLayout(montarComandos(rodape));
+
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(rodape);
+}
+
+// The footer's row of commands, F3 to Esc.
+QHBoxLayout* TFContasPagar::montarComandos(QFrame* rodape) {
     auto* linha2 = new QHBoxLayout;
     linha2->setSpacing(4);
     SpeedButton1 = new ui::GradButton(QStringLiteral("Grade"), rodape);
@@ -456,9 +469,7 @@ void TFContasPagar::montarRodape() {
     BtnSair->setFocusPolicy(Qt::NoFocus);
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
     linha2->addWidget(BtnSair);
-    lay->addLayout(linha2);
-
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(rodape);
+    return linha2;
 }
 
 QAction* TFContasPagar::acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(),

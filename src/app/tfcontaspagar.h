@@ -9,6 +9,7 @@ class DbGrid;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -180,7 +181,9 @@ private:
     };
     void montarTopo();
     void montarGrades();
+    void montarPainelCheques();
     void montarRodape();
+    QHBoxLayout* montarComandos(QFrame* rodape);
     void montarMenu();
     QAction* acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(),
                   const QKeySequence& tecla = {});

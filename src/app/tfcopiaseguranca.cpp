@@ -135,7 +135,10 @@ void TFCopiaSeguranca::montarPagina() {
     lay->addWidget(LbProgresso);
     lay->addWidget(MemoResultado, 1);
     mostrarUltima();
+    ligarPagina();
+}
 
+void TFCopiaSeguranca::ligarPagina() {
     connect(BtnCopiar, &QPushButton::clicked, this, &TFCopiaSeguranca::BtnCopiarClick);
     connect(BtnRestaurar, &QPushButton::clicked, this, &TFCopiaSeguranca::BtnRestaurarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFCopiaSeguranca::BtnCancelarClick);

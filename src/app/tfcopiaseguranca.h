@@ -45,6 +45,7 @@ public:
 
 private:
     void montarPagina();
+    void ligarPagina();
     void gravarConfiguracao();
     void mostrarUltima();
     void comecar(const QString& texto);

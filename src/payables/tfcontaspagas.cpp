@@ -140,26 +140,7 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     ui::ligar(BtnImprimir, &QPushButton::clicked, this, &TFContasPagas::MnImprimirClick);
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
-        if (k->modifiers() & Qt::ControlModifier)
-            return ui::dispararAtalho(this, k);
-        switch (k->key()) {
-        case Qt::Key_F3:
-            BtnFornecedor->click();
-            return true;
-        case Qt::Key_F4:
-            BtnData->click();
-            return true;
-        case Qt::Key_F6:
-            BtnPeriodo->click();
-            return true;
-        case Qt::Key_Escape:
-            BtnSair->click();
-            return true;
-        default:
-            return false;
-        }
-    });
+    ligarTeclas();
     resize(960, 520);
 
     // Today's payments to start with.
@@ -188,6 +169,30 @@ void TFContasPagas::relerPorOutraEstacao() {
         ui::relerGrade(Grid, S("CODPARCELAPGTO"));
     }
     mostrarTotal();
+}
+
+// F3, F4 and F6 as their buttons, Esc leaves; Ctrl keys go to the pop-up menu's actions.
+void TFContasPagas::ligarTeclas() {
+    new ui::KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
+        if (k->modifiers() & Qt::ControlModifier)
+            return ui::dispararAtalho(this, k);
+        switch (k->key()) {
+        case Qt::Key_F3:
+            BtnFornecedor->click();
+            return true;
+        case Qt::Key_F4:
+            BtnData->click();
+            return true;
+        case Qt::Key_F6:
+            BtnPeriodo->click();
+            return true;
+        case Qt::Key_Escape:
+            BtnSair->click();
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla,

@@ -59,6 +59,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void ligarTeclas();
     QAction* acao(const QString& texto, const QKeySequence& tecla, void (TFContasPagas::*handler)());
     // Replaces the filter, rewrites the list with the current order, gives it the parameters and opens it.
     void pesquisar(const QString& filtro, const QList<QPair<QString, QVariant>>& parametros);
