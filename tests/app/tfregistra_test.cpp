@@ -360,8 +360,9 @@ TEST_F(TFRegistraTest, TheInstallationsServerUserIsWrittenOnlyWhenItIsNotSysdba)
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(ini.readAll());
         EXPECT_EQ(texto.contains(QStringLiteral("USUARIO=")), c.gravado != nullptr) << texto.toStdString();
-        if (c.gravado)
+        if (c.gravado) {
             EXPECT_EQ(ler("USUARIO"), QString::fromLatin1(c.gravado));
+        }
         EXPECT_EQ(MontarConexao(LerConexao(), CaminhoPadraoBanco).parametros.at(0),
                   QStringLiteral("user_name=") + QString::fromLatin1(c.conecta));
     }
