@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/script.h"
+#include "semente_abertas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,48 +36,6 @@ long atualKb() {
     return 0;
 }
 
-const char* kSeed = R"(
-INSERT INTO UF (CODUF, DESCRICAO, SIGLA) VALUES (1, 'Paraná', 'PR');
-INSERT INTO CIDADES (CODCIDADE, CODUF, DESCRICAO) VALUES (1, 1, 'Londrina');
-INSERT INTO EMPRESA (CODEMPRESA, CODCIDADE, NOMEFANTASIA, RAZAOSOCIAL) VALUES (1, 1, 'Boa Vista', 'Madeireira Boa Vista Ltda');
-INSERT INTO FILIAIS (CODFILIAL, CODEMPRESA, NOME) VALUES (1, 1, 'Matriz');
-INSERT INTO PLANOSDECONTAS (CODIGOCONTABIL, DESCRICAO, TIPO, FINANCEIRO) VALUES ('4.01.005', 'Compra de Matéria-Prima', 'P', 'S');
-UPDATE CONFIGURACOES SET FILIALPADRAO = 1, CONTADESPESA = '4.01.005';
-INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) VALUES (1, '10 vezes', 0, 'A', 'A');
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE I INTEGER = 1;
-DECLARE M INTEGER = 1;
-DECLARE K INTEGER;
-DECLARE P INTEGER;
-BEGIN
-  WHILE (I <= 200) DO BEGIN
-    INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, STATUS, LIXEIRA)
-      VALUES (:I, 'Fornecedor ' || LPAD(:I, 4, '0') || ' Madeireira São João Ltda', 'A', 'N');
-    I = I + 1;
-  END
-  WHILE (M <= %1) DO BEGIN
-    INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, DATA, TIPO, VALORTOTAL, TOTALGERAL, SITUACAO)
-      VALUES (:M, '4.01.005', 1, DATEADD(-MOD(:M, 300) DAY TO CURRENT_DATE), 'DP', 1000, 1000, 'A');
-    INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (:M, 1 + MOD(:M, 200));
-    INSERT INTO DOCUMENTOMOV (CODMOVIMENTO, NRDOCUMENTO) VALUES (:M, 'NF' || :M);
-    INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (:M, :M, 1);
-    K = 1;
-    WHILE (K <= 10) DO BEGIN
-      P = (M - 1) * 10 + K;
-      INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, DOCUMENTO, PAGO)
-        VALUES (:P, :M, :K, 100 + MOD(:P, 997) * 1.3711, DATEADD(30 * :K - MOD(:M, 300) DAY TO CURRENT_DATE),
-                'NF' || :M || '/' || :K, 'N');
-      K = K + 1;
-    END
-    M = M + 1;
-  END
-END^
-SET TERM ; ^
-)";
-
-
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +50,8 @@ int main(int argc, char** argv) {
         seed.databaseName = path;
         seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
         seed.open();
-        db::runScript(&seed, S(kSeed).arg((parcelas + 9) / 10), S("seed"));
+        // Accented names and amounts with four places, as the export has to round them.
+        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10, S(" Madeireira São João Ltda"), S("1.3711")), S("seed"));
     }
 
     DataModules modulos;
