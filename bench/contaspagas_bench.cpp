@@ -27,9 +27,7 @@
 
 namespace {
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 const int kTela = 30;
 
@@ -176,9 +174,8 @@ int main(int argc, char** argv) {
     const QDate hoje = QDate::currentDate();
 
     std::vector<Linha> tabela;
-    const auto caso = [&](const char* nome, const QString& filtro, const QString& ordem,
-                          const QString& filtroManual, const QString& ordemManual,
-                          const QVariantList& valores, const char* base = kManual) {
+    const auto caso = [&](const char* nome, const QString& filtro, const QString& ordem, const QString& filtroManual,
+                          const QString& ordemManual, const QVariantList& valores, const char* base = kManual) {
         Linha l{nome};
         const auto abrir = [&] {
             aux->FiltrarContasPagas(filtro, ordem);
@@ -274,29 +271,27 @@ int main(int argc, char** argv) {
 
     caso("opening: today's payments", S("WHERE DATAPGTO=:DATA"), S("ORDER BY DATAPGTO"), S("AND PG.DATA = ?"),
          S("ORDER BY PG.DATA"), {hoje});
-    caso("one day, sorted by value", S("WHERE DATAPGTO=:DATA"), S("ORDER BY VALORPARCELA"),
-         S("AND PG.DATA = ?"), S("ORDER BY P.VALORPARCELA"), {hoje.addDays(-100)});
+    caso("one day, sorted by value", S("WHERE DATAPGTO=:DATA"), S("ORDER BY VALORPARCELA"), S("AND PG.DATA = ?"),
+         S("ORDER BY P.VALORPARCELA"), {hoje.addDays(-100)});
     caso("period of a month", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"),
          S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje});
     caso("period of a year (200,000 payments)", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
          S("ORDER BY DATAPGTO"), S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"),
          {hoje.addDays(-364), hoje});
-    caso("year, sorted by supplier", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
-         S("ORDER BY FORNECEDOR"), S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY F.NOME"),
-         {hoje.addDays(-364), hoje});
+    caso("year, sorted by supplier", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY FORNECEDOR"),
+         S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY F.NOME"), {hoje.addDays(-364), hoje});
     caso("one supplier (quoted code)", S("WHERE CODFORNECEDOR='417'"), S("ORDER BY DATAPGTO"),
          S("AND FM.CODFORNECEDOR = 417"), S("ORDER BY PG.DATA"), {}, kManualFornecedor);
-    caso("grouped: supplier and a month",
-         S("WHERE CODFORNECEDOR='417' AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"),
-         S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"),
-         {hoje.addDays(-30), hoje}, kManualFornecedor);
+    caso("grouped: supplier and a month", S("WHERE CODFORNECEDOR='417' AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
+         S("ORDER BY DATAPGTO"), S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"),
+         S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje}, kManualFornecedor);
 
-    std::printf("\n%-38s %8s %8s %8s %7s | %8s %8s %8s %6s | %8s %7s %s\n", "search (best of 3)", "screen",
-                "FB 30", "SQL 30", "x FB", "whole", "FB all", "SQL all", "x FB", "total", "rows", "same rows");
+    std::printf("\n%-38s %8s %8s %8s %7s | %8s %8s %8s %6s | %8s %7s %s\n", "search (best of 3)", "screen", "FB 30",
+                "SQL 30", "x FB", "whole", "FB all", "SQL all", "x FB", "total", "rows", "same rows");
     for (const Linha& l : tabela)
         std::printf("%-38s %8.1f %8.1f %8.1f %7.1f | %8.1f %8.1f %8.1f %6.2f | %8.1f %7d %s\n", l.nome, l.tela,
-                    l.telaVisao, l.telaManual, l.tela / l.telaVisao, l.inteira, l.visao, l.manual,
-                    l.inteira / l.visao, l.total, l.linhas, l.iguais && l.linhas == l.linhasManual ? "yes" : "NO");
+                    l.telaVisao, l.telaManual, l.tela / l.telaVisao, l.inteira, l.visao, l.manual, l.inteira / l.visao,
+                    l.total, l.linhas, l.iguais && l.linhas == l.linhasManual ? "yes" : "NO");
     std::printf(
         "screen: open + first %d rows painted; FB 30: the list's own statement, first %d rows through the bare\n"
         "Statement; SQL 30: the hand-written indexed SELECT's first %d rows; whole: open + Ctrl+End (every row\n"

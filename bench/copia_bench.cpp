@@ -24,9 +24,7 @@
 
 namespace {
 
-QString S(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString S(const char* t) { return QString::fromUtf8(t); }
 
 QString argumento(const QStringList& args, const char* nome, const QString& padrao = {}) {
     const int i = int(args.indexOf(QString::fromLatin1(nome)));
@@ -45,9 +43,7 @@ QString senhaDoServidor() {
     return senha;
 }
 
-double segundos(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e9;
-}
+double segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
 // gbak by hand, through the same server.
 double gbak(const QStringList& args) {
@@ -101,12 +97,10 @@ int rodar(const QStringList& args) {
     const double restorePrograma = segundos(t); // includes the verification (counts, sums, validation)
 
     const QString usuario = S("SYSDBA");
-    const double backupGbak =
-        gbak({S("-b"), S("-user"), usuario, S("-password"), senha, S("-se"), servidor + S(":service_mgr"), arquivoBanco,
-              aqui("gbak.fbk")});
-    const double restoreGbak =
-        gbak({S("-c"), S("-user"), usuario, S("-password"), senha, S("-se"), servidor + S(":service_mgr"),
-              aqui("gbak.fbk"), aqui("gbak-restaurado.fdb")});
+    const double backupGbak = gbak({S("-b"), S("-user"), usuario, S("-password"), senha, S("-se"),
+                                    servidor + S(":service_mgr"), arquivoBanco, aqui("gbak.fbk")});
+    const double restoreGbak = gbak({S("-c"), S("-user"), usuario, S("-password"), senha, S("-se"),
+                                     servidor + S(":service_mgr"), aqui("gbak.fbk"), aqui("gbak-restaurado.fdb")});
 
     t.restart();
     const copia::Resumo original = copia::resumir(a);

@@ -51,17 +51,11 @@
 
 namespace {
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Money as the columns keep it (ten-thousandths) and as the screens compare it (cents).
-qint64 dezMil(double v) {
-    return std::llround(v * 10000.0);
-}
-qint64 centavos(double v) {
-    return std::llround(Arredondar(2, v) * 100.0);
-}
+qint64 dezMil(double v) { return std::llround(v * 10000.0); }
+qint64 centavos(double v) { return std::llround(Arredondar(2, v) * 100.0); }
 
 qint64 agoraMs() {
     // The monotonic clock is the same for every process of the machine: the workstations' start and end
@@ -149,8 +143,7 @@ struct OpcoesEstacao {
 
 class Estacao {
 public:
-    explicit Estacao(const OpcoesEstacao& o)
-        : o_(o), rng_(std::uint32_t(o.semente * 7919 + o.numero * 104729)) {
+    explicit Estacao(const OpcoesEstacao& o) : o_(o), rng_(std::uint32_t(o.semente * 7919 + o.numero * 104729)) {
         DataModules::Opcoes op;
         op.caminho = o.banco;
         op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + o.senha};
@@ -162,8 +155,7 @@ public:
 
     // The main screen's list on the workstation's range, ordered by due date as the screen orders it.
     void abrirLista() {
-        mv_->FiltrarContasPagar(S("AND PC.CODPARCELA>=:DE AND PC.CODPARCELA<=:ATE"),
-                                S("ORDER BY PC.VENCIMENTO"));
+        mv_->FiltrarContasPagar(S("AND PC.CODPARCELA>=:DE AND PC.CODPARCELA<=:ATE"), S("ORDER BY PC.VENCIMENTO"));
         cp_->paramByName(S("DE")).setValue(o_.de);
         cp_->paramByName(S("ATE")).setValue(o_.ate);
         QElapsedTimer t;
@@ -192,18 +184,15 @@ public:
     }
 
     void relatar(std::FILE* out, qint64 inicio, qint64 fim) {
-        std::fprintf(out, "INICIO %lld\nFIM %lld\n", static_cast<long long>(inicio),
-                     static_cast<long long>(fim));
+        std::fprintf(out, "INICIO %lld\nFIM %lld\n", static_cast<long long>(inicio), static_cast<long long>(fim));
         for (const auto& [cod, valor] : feito_.pagamentos)
             std::fprintf(out, "PG %d %.4f\n", cod, valor);
         for (const auto& [cod, nome] : feito_.quitadas)
             std::fprintf(out, "QT %d %s\n", cod, nome.toUtf8().constData());
         for (const auto& l : feito_.livro)
-            std::fprintf(out, "LV %s %.4f %s\n", qPrintable(l.forma), l.valor,
-                         l.descricao.toUtf8().constData());
+            std::fprintf(out, "LV %s %.4f %s\n", qPrintable(l.forma), l.valor, l.descricao.toUtf8().constData());
         for (const auto& c : feito_.cheques)
-            std::fprintf(out, "CH %s %s %.4f %d\n", qPrintable(c.conta), qPrintable(c.numero), c.valor,
-                         c.vinculos);
+            std::fprintf(out, "CH %s %s %.4f %d\n", qPrintable(c.conta), qPrintable(c.numero), c.valor, c.vinculos);
         for (double d : feito_.descontos)
             std::fprintf(out, "DS %.4f\n", d);
         // Fields apart by tabs: the messages have spaces.
@@ -212,14 +201,13 @@ public:
                          r.acao.toUtf8().constData(), qPrintable(r.codigos.join(QLatin1Char(','))),
                          r.mensagem.simplified().toUtf8().constData(), r.detalhe.toUtf8().constData());
         for (const QString& v : violacoes_)
-            std::fprintf(out, "VI %s\n",
-                         QString(v).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+            std::fprintf(out, "VI %s\n", QString(v).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
         for (const QString& a : anomalias_)
             std::fprintf(out, "AN %s\n", a.toUtf8().constData());
         for (const QString& q : balcao_.inesperadas)
             std::fprintf(out, "VI unexpected question or dialog: %s\n", q.toUtf8().constData());
-        std::fprintf(out, "EST %d %d %d %d %d %d %d %d %.3f\n", quitadas_, int(feito_.pagamentos.size()),
-                     operacoes_, tentativas_, repeticoes_, trocas_, perdidas_, semParcelas_ ? 1 : 0,
+        std::fprintf(out, "EST %d %d %d %d %d %d %d %d %.3f\n", quitadas_, int(feito_.pagamentos.size()), operacoes_,
+                     tentativas_, repeticoes_, trocas_, perdidas_, semParcelas_ ? 1 : 0,
                      listas_ ? msLista_ / listas_ : 0.0);
         std::fflush(out);
     }
@@ -267,9 +255,7 @@ private:
         return -1;
     }
 
-    double restante(int row) const {
-        return cp_->rowValue(row, cp_->field(S("RESTANTE"))->index()).toDouble();
-    }
+    double restante(int row) const { return cp_->rowValue(row, cp_->field(S("RESTANTE"))->index()).toDouble(); }
 
     // The clerk pays what is due first: k installments among the first rows of the list.
     QList<int> escolher(int k) {
@@ -496,8 +482,7 @@ private:
             const double pago = mv_->TotalPagoParcela();
             if (!quitarComFalta) {
                 const bool quitar =
-                    devido <= pago &&
-                    pergunta("O Valor pago é suficiente para quitar parcela. Quitar parcela?", true);
+                    devido <= pago && pergunta("O Valor pago é suficiente para quitar parcela. Quitar parcela?", true);
                 gravado = mv_->ConfirmarPagamento(quitar);
                 if (quitar)
                     r.quitadas << cod;
@@ -547,15 +532,12 @@ private:
         const int cod = escolhida.first();
         const bool curto = std::uniform_int_distribution<int>(0, 4)(rng_) == 0;
         comRepeticao({cod}, [&] {
-            return acao(curto ? "Parcial: own cheque short, Quitar" : "Parcial: own cheque", {cod},
-                        [&](Registro& r) {
-                            return parcial(
-                                cod, Meio::Cheque,
-                                [curto](double falta) {
-                                    return curto && falta > 2 ? falta - 1.0 : std::max(falta, 0.0);
-                                },
-                                curto, r);
-                        });
+            return acao(curto ? "Parcial: own cheque short, Quitar" : "Parcial: own cheque", {cod}, [&](Registro& r) {
+                return parcial(
+                    cod, Meio::Cheque,
+                    [curto](double falta) { return curto && falta > 2 ? falta - 1.0 : std::max(falta, 0.0); }, curto,
+                    r);
+            });
         });
     }
 
@@ -600,8 +582,7 @@ private:
             for (const auto& p : pagamentos)
                 r.quitadas << p.first;
             // One supplier is named; several are not.
-            const QString descricao =
-                fornecedores.size() == 1 ? fornecedores.first() : S("DIVERSOS FORNECEDORES");
+            const QString descricao = fornecedores.size() == 1 ? fornecedores.first() : S("DIVERSOS FORNECEDORES");
             for (auto& l : r.livro)
                 l.descricao = descricao;
         }
@@ -805,13 +786,11 @@ void lerSaida(const QByteArray& saida, int estacao, Fase& fase, Conferencia& c) 
             c.pagoPorParcela[campo(1).toInt()] += dezMil(campo(2).toDouble());
         } else if (tipo == QLatin1String("QT")) {
             c.quitadaPor[campo(1).toInt()] += 1;
-            c.quemQuitou[campo(1).toInt()]
-                << QStringLiteral("workstation %1 (%2)").arg(estacao).arg(resto(2));
+            c.quemQuitou[campo(1).toInt()] << QStringLiteral("workstation %1 (%2)").arg(estacao).arg(resto(2));
         } else if (tipo == QLatin1String("LV")) {
             c.livro[chaveLivro(campo(1), campo(2).toDouble(), resto(3))] += 1;
         } else if (tipo == QLatin1String("CH")) {
-            c.cheques[campo(1) + QLatin1Char('|') + campo(2)] = {dezMil(campo(3).toDouble()),
-                                                                 campo(4).toInt()};
+            c.cheques[campo(1) + QLatin1Char('|') + campo(2)] = {dezMil(campo(3).toDouble()), campo(4).toInt()};
         } else if (tipo == QLatin1String("DS")) {
             c.descontos[centavos(campo(1).toDouble())] += 1;
         } else if (tipo == QLatin1String("RC")) {
@@ -850,21 +829,19 @@ struct Faixa {
 };
 
 // Starts the workstations, lets them go together once all are connected, and gathers what they did.
-void rodarFase(Fase& fase, const std::vector<Faixa>& faixas, int primeira, const QString& banco,
-               const QString& senha, int meta, int semente, Conferencia& c) {
+void rodarFase(Fase& fase, const std::vector<Faixa>& faixas, int primeira, const QString& banco, const QString& senha,
+               int meta, int semente, Conferencia& c) {
     fase.estacoes = int(faixas.size());
     QTemporaryDir saidas;
-    const auto saida = [&](size_t i) {
-        return QDir(saidas.path()).filePath(QStringLiteral("estacao-%1.txt").arg(i));
-    };
+    const auto saida = [&](size_t i) { return QDir(saidas.path()).filePath(QStringLiteral("estacao-%1.txt").arg(i)); };
     std::vector<std::unique_ptr<QProcess>> processos;
     for (size_t i = 0; i < faixas.size(); ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({S("--estacao"), QString::number(primeira + int(i)), S("--banco"), banco,
-                         S("--senha"), senha, S("--de"), QString::number(faixas[i].de), S("--ate"),
-                         QString::number(faixas[i].ate), S("--meta"), QString::number(meta), S("--semente"),
-                         QString::number(semente), S("--saida"), saida(i)});
+        p->setArguments({S("--estacao"), QString::number(primeira + int(i)), S("--banco"), banco, S("--senha"), senha,
+                         S("--de"), QString::number(faixas[i].de), S("--ate"), QString::number(faixas[i].ate),
+                         S("--meta"), QString::number(meta), S("--semente"), QString::number(semente), S("--saida"),
+                         saida(i)});
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start();
         processos.push_back(std::move(p));
@@ -893,9 +870,8 @@ void rodarFase(Fase& fase, const std::vector<Faixa>& faixas, int primeira, const
         if (f.open(QIODevice::ReadOnly))
             lerSaida(f.readAll(), primeira + int(i), fase, c);
         if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
-            c.violacoes << QStringLiteral("workstation %1 ended with code %2")
-                               .arg(primeira + int(i))
-                               .arg(p->exitCode());
+            c.violacoes
+                << QStringLiteral("workstation %1 ended with code %2").arg(primeira + int(i)).arg(p->exitCode());
     }
 }
 
@@ -904,10 +880,10 @@ struct Bases {
 };
 
 Bases lerBases(db::Transaction* t) {
-    const auto r = db::selectSql(
-        t, S("SELECT GEN_ID(GEN_PARCELASPGTO, 0), GEN_ID(GEN_CAIXAPARCELAS, 0), GEN_ID(GEN_MOVCAIXA, 0), "
-             "GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_CHPARCELAS, 0), GEN_ID(GEN_DESCONTOPARCELA, 0) FROM "
-             "RDB$DATABASE"));
+    const auto r =
+        db::selectSql(t, S("SELECT GEN_ID(GEN_PARCELASPGTO, 0), GEN_ID(GEN_CAIXAPARCELAS, 0), GEN_ID(GEN_MOVCAIXA, 0), "
+                           "GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_CHPARCELAS, 0), GEN_ID(GEN_DESCONTOPARCELA, 0) FROM "
+                           "RDB$DATABASE"));
     const auto& l = r.at(0);
     return {l[0].toLongLong(), l[1].toLongLong(), l[2].toLongLong(),
             l[3].toLongLong(), l[4].toLongLong(), l[5].toLongLong()};
@@ -920,8 +896,7 @@ struct Resultado {
 };
 
 // Reads what the workstations left, from a connection of its own, and compares it with what they committed.
-std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::vector<int>& pool,
-                                Conferencia& c) {
+std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::vector<int>& pool, Conferencia& c) {
     std::vector<Resultado> res;
     const auto item = [&](const char* nome) -> Resultado& {
         res.emplace_back();
@@ -943,14 +918,14 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
     };
     std::map<int, Parcela> parcelas;
     const QSet<int> dopool(pool.begin(), pool.end());
-    for (const auto& l : db::selectSql(
-             t,
-             S("SELECT P.CODPARCELA, P.PAGO, P.VALORPARCELA, "
-               "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA), "
-               "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA "
-               "AND PG.CODPARCELAPGTO > ?) "
-               "FROM PARCELASCONTAS P WHERE P.CODPARCELA BETWEEN ? AND ?"),
-             {b.pagamento, pool.front(), pool.back()})) {
+    for (const auto& l :
+         db::selectSql(t,
+                       S("SELECT P.CODPARCELA, P.PAGO, P.VALORPARCELA, "
+                         "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA), "
+                         "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA "
+                         "AND PG.CODPARCELAPGTO > ?) "
+                         "FROM PARCELASCONTAS P WHERE P.CODPARCELA BETWEEN ? AND ?"),
+                       {b.pagamento, pool.front(), pool.back()})) {
         const int cod = l[0].toInt();
         if (dopool.contains(cod))
             parcelas[cod] = {l[1].toString(), l[2].toDouble(), l[3].toDouble(), l[4].toDouble()};
@@ -1006,9 +981,7 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
             if (quitada || vezes)
                 ++r.conferidos;
             if (quitada && vezes != 1)
-                amostra(r, QStringLiteral("installment %1 settled; actions that settled it: %2")
-                               .arg(cod)
-                               .arg(vezes));
+                amostra(r, QStringLiteral("installment %1 settled; actions that settled it: %2").arg(cod).arg(vezes));
             if (!quitada && vezes)
                 amostra(r, QStringLiteral("installment %1 open (PAGO %2), yet %3 action(s) settled it")
                                .arg(cod)
@@ -1036,11 +1009,10 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
             const qint64 banco = parcelas.count(cod) ? dezMil(parcelas[cod].pagoAgora) : -1;
             const qint64 feito = c.pagoPorParcela.value(cod);
             if (std::llabs(banco - feito) > 2)
-                amostra(r,
-                        QStringLiteral("installment %1: %2 in the database, %3 committed by the workstations")
-                            .arg(cod)
-                            .arg(banco / 10000.0, 0, 'f', 4)
-                            .arg(feito / 10000.0, 0, 'f', 4));
+                amostra(r, QStringLiteral("installment %1: %2 in the database, %3 committed by the workstations")
+                               .arg(cod)
+                               .arg(banco / 10000.0, 0, 'f', 4)
+                               .arg(feito / 10000.0, 0, 'f', 4));
         }
         const auto fora = db::executeSql(t,
                                          S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO > ? AND "
@@ -1051,13 +1023,13 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
     }
     {
         Resultado& r = item("every payment has one cash movement of its amount");
-        for (const auto& l : db::selectSql(
-                 t,
-                 S("SELECT PG.CODPARCELAPGTO, PG.VALOR, (SELECT COUNT(*) FROM MOVCAIXA M WHERE "
-                   "M.CODPARCELAPGTO = "
-                   "PG.CODPARCELAPGTO), (SELECT SUM(M.VALOR) FROM MOVCAIXA M WHERE M.CODPARCELAPGTO = "
-                   "PG.CODPARCELAPGTO) FROM PARCELASPGTO PG WHERE PG.CODPARCELAPGTO > ?"),
-                 {b.pagamento})) {
+        for (const auto& l :
+             db::selectSql(t,
+                           S("SELECT PG.CODPARCELAPGTO, PG.VALOR, (SELECT COUNT(*) FROM MOVCAIXA M WHERE "
+                             "M.CODPARCELAPGTO = "
+                             "PG.CODPARCELAPGTO), (SELECT SUM(M.VALOR) FROM MOVCAIXA M WHERE M.CODPARCELAPGTO = "
+                             "PG.CODPARCELAPGTO) FROM PARCELASPGTO PG WHERE PG.CODPARCELAPGTO > ?"),
+                           {b.pagamento})) {
             ++r.conferidos;
             if (l[2].toInt() != 1 || std::llabs(dezMil(l[1].toDouble()) - dezMil(l[3].toDouble())) > 1)
                 amostra(r, QStringLiteral("payment %1 of %2: %3 cash movement(s) adding up to %4")
@@ -1079,9 +1051,7 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
                            .arg(l[0].toInt())
                            .arg(l[1].toString()));
         r.conferidos =
-            db::executeSql(t, S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODMOVCAIXA > ?"), {b.movCaixa})
-                .at(0)
-                .toInt();
+            db::executeSql(t, S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODMOVCAIXA > ?"), {b.movCaixa}).at(0).toInt();
     }
     {
         Resultado& r = item("cash-book rows = those of committed payments");
@@ -1118,11 +1088,11 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
     }
     {
         Resultado& r = item("no cheque linked twice (CHPARCELAS)");
-        for (const auto& l : db::selectSql(
-                 t,
-                 S("SELECT CODCHEQUE, CODPARCELAPGTO, COUNT(*) FROM CHPARCELAS WHERE CODCHPARCELA > ? "
-                   "GROUP BY CODCHEQUE, CODPARCELAPGTO HAVING COUNT(*) > 1"),
-                 {b.vinculo}))
+        for (const auto& l :
+             db::selectSql(t,
+                           S("SELECT CODCHEQUE, CODPARCELAPGTO, COUNT(*) FROM CHPARCELAS WHERE CODCHPARCELA > ? "
+                             "GROUP BY CODCHEQUE, CODPARCELAPGTO HAVING COUNT(*) > 1"),
+                           {b.vinculo}))
             amostra(r, QStringLiteral("cheque %1 linked %2 times to payment %3")
                            .arg(l[0].toInt())
                            .arg(l[2].toInt())
@@ -1139,14 +1109,14 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
                            .arg(l[1].toInt())
                            .arg(l[2].toInt()));
         QSet<QString> vistos;
-        for (const auto& l : db::selectSql(
-                 t,
-                 S("SELECT C.CODCHEQUE, C.CONTA, C.NRCHEQUE, C.VALOR, "
-                   "(SELECT COUNT(*) FROM CHPARCELAS CP WHERE CP.CODCHEQUE = C.CODCHEQUE), "
-                   "(SELECT COUNT(DISTINCT PG.CODPARCELA) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
-                   "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = C.CODCHEQUE) "
-                   "FROM CHEQUES C WHERE C.CODCHEQUE > ?"),
-                 {b.cheque})) {
+        for (const auto& l :
+             db::selectSql(t,
+                           S("SELECT C.CODCHEQUE, C.CONTA, C.NRCHEQUE, C.VALOR, "
+                             "(SELECT COUNT(*) FROM CHPARCELAS CP WHERE CP.CODCHEQUE = C.CODCHEQUE), "
+                             "(SELECT COUNT(DISTINCT PG.CODPARCELA) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
+                             "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = C.CODCHEQUE) "
+                             "FROM CHEQUES C WHERE C.CODCHEQUE > ?"),
+                           {b.cheque})) {
             ++r.conferidos;
             const QString chave = l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString().trimmed();
             vistos.insert(chave);
@@ -1232,18 +1202,16 @@ int coordenar(const QStringList& args) {
     const int nEstacoes = argumento(args, "--estacoes", S("8")).toInt();
     const int meta = argumento(args, "--por-estacao", S("200")).toInt();
     const int semente = argumento(args, "--semente", S("1")).toInt();
-    const QString servidor =
-        argumento(args, "--servidor",
-                  QProcessEnvironment::systemEnvironment().value(S("CP_TEST_SERVER"), S("127.0.0.1")));
+    const QString servidor = argumento(
+        args, "--servidor", QProcessEnvironment::systemEnvironment().value(S("CP_TEST_SERVER"), S("127.0.0.1")));
     QString senha = argumento(args, "--senha");
     if (senha.isEmpty())
         senha = senhaDoServidor();
     QString banco = argumento(args, "--banco");
     const bool manter = args.contains(S("--manter"));
     if (parcelas < 1000 || parcelas % 10 != 0 || nEstacoes < 1 || meta < 1) {
-        std::fprintf(stderr,
-                     "--parcelas must be a multiple of 10 (at least 1000); --estacoes and --por-estacao "
-                     "at least 1\n");
+        std::fprintf(stderr, "--parcelas must be a multiple of 10 (at least 1000); --estacoes and --por-estacao "
+                             "at least 1\n");
         return 2;
     }
     const QStringList credenciais{S("user_name=SYSDBA"), S("password=") + senha};
@@ -1290,12 +1258,11 @@ int coordenar(const QStringList& args) {
                                                 "CODPARCELAPGTO > (SELECT COUNT(*) FROM PARCELASCONTAS)"))
                                .at(0)
                                .toInt();
-        for (const auto& l :
-             db::selectSql(&t,
-                           S("SELECT FIRST %1 CODPARCELA FROM PARCELASCONTAS WHERE PAGO = 'N' "
-                             "AND CODPARCELA > ? ORDER BY CODPARCELA")
-                               .arg(precisa),
-                           {inicio}))
+        for (const auto& l : db::selectSql(&t,
+                                           S("SELECT FIRST %1 CODPARCELA FROM PARCELASCONTAS WHERE PAGO = 'N' "
+                                             "AND CODPARCELA > ? ORDER BY CODPARCELA")
+                                               .arg(precisa),
+                                           {inicio}))
             pool.push_back(l[0].toInt());
         bases = lerBases(&t);
         t.commit();
@@ -1325,30 +1292,26 @@ int coordenar(const QStringList& args) {
     }
     verificador.close();
 
-    std::printf(
-        "\n%d installments to settle per workstation; lists of %d open installments, neighbours sharing "
-        "half (%d workstations over %d installments)\n",
-        meta, largura, nEstacoes, largura + passo * (nEstacoes - 1));
-    std::printf("\n%-24s %4s %8s %8s %7s %7s %7s %6s %6s %6s %7s %8s %8s %7s\n", "run", "ws", "settled",
-                "payments", "actions", "refused", "told", "retry", "moved", "lost", "wall s", "settled/s",
-                "paymts/s", "list ms");
+    std::printf("\n%d installments to settle per workstation; lists of %d open installments, neighbours sharing "
+                "half (%d workstations over %d installments)\n",
+                meta, largura, nEstacoes, largura + passo * (nEstacoes - 1));
+    std::printf("\n%-24s %4s %8s %8s %7s %7s %7s %6s %6s %6s %7s %8s %8s %7s\n", "run", "ws", "settled", "payments",
+                "actions", "refused", "told", "retry", "moved", "lost", "wall s", "settled/s", "paymts/s", "list ms");
     for (const Fase* f : {&sozinha, &juntas})
-        std::printf("%-24s %4d %8d %8d %7d %7d %7d %6d %6d %6d %7.1f %8.1f %8.1f %7.1f\n", f->nome,
-                    f->estacoes, f->quitadas, f->pagamentos, f->operacoes, f->recusadas, f->avisadas,
-                    f->repeticoes, f->trocas, f->perdidas, f->segundos(), f->quitadas / f->segundos(),
-                    f->pagamentos / f->segundos(), f->msLista);
+        std::printf("%-24s %4d %8d %8d %7d %7d %7d %6d %6d %6d %7.1f %8.1f %8.1f %7.1f\n", f->nome, f->estacoes,
+                    f->quitadas, f->pagamentos, f->operacoes, f->recusadas, f->avisadas, f->repeticoes, f->trocas,
+                    f->perdidas, f->segundos(), f->quitadas / f->segundos(), f->pagamentos / f->segundos(), f->msLista);
     const double ganho = (juntas.quitadas / juntas.segundos()) / (sozinha.quitadas / sozinha.segundos());
     std::printf("throughput of %d workstations against one: x%.2f settled/s\n", nEstacoes, ganho);
     if (sozinha.semParcelas + juntas.semParcelas)
         std::printf("workstations whose list ran out before their %d: %d\n", meta,
                     sozinha.semParcelas + juntas.semParcelas);
 
-    std::printf(
-        "settled: installments whose settlement the workstation committed; payments: payment rows committed; "
-        "actions: dialogs closed with their work committed; retry: a refused installment tried again at "
-        "once; "
-        "moved: went on to another after a refusal; lost: paid in part, then settled by another workstation "
-        "before this one came back to it; list ms: mean time to read the workstation's list again\n");
+    std::printf("settled: installments whose settlement the workstation committed; payments: payment rows committed; "
+                "actions: dialogs closed with their work committed; retry: a refused installment tried again at "
+                "once; "
+                "moved: went on to another after a refusal; lost: paid in part, then settled by another workstation "
+                "before this one came back to it; list ms: mean time to read the workstation's list again\n");
     std::printf("\n%-44s %-30s %6s\n", "refused attempts (workstations together)", "told by", "count");
     for (const auto& [chave, n] : juntas.recusas)
         std::printf("%-44s %-30s %6d\n", descricaoDaRecusa(chave.first), descricaoDoAviso(chave.second), n);
@@ -1365,15 +1328,14 @@ int coordenar(const QStringList& args) {
                                  : conf.quemQuitou.value(cod.toInt()).join(S(", ")));
             std::printf("  workstation %d, %s on installment(s) %s: %s\n    told: \"%s\"\n    server: %s\n"
                         "    settled by: %s\n",
-                        r.estacao, r.acao.toUtf8().constData(), qPrintable(r.codigos),
-                        descricaoDaRecusa(r.tipo), r.mensagem.toUtf8().constData(),
-                        r.detalhe.toUtf8().constData(), quem.join(S("; ")).toUtf8().constData());
+                        r.estacao, r.acao.toUtf8().constData(), qPrintable(r.codigos), descricaoDaRecusa(r.tipo),
+                        r.mensagem.toUtf8().constData(), r.detalhe.toUtf8().constData(),
+                        quem.join(S("; ")).toUtf8().constData());
         }
     if (!sozinha.recusas.empty()) {
         std::printf("%-44s\n", "refused attempts (one workstation alone)");
         for (const auto& [chave, n] : sozinha.recusas)
-            std::printf("%-44s %-30s %6d\n", descricaoDaRecusa(chave.first), descricaoDoAviso(chave.second),
-                        n);
+            std::printf("%-44s %-30s %6d\n", descricaoDaRecusa(chave.first), descricaoDoAviso(chave.second), n);
     }
 
     bool falhou = false;

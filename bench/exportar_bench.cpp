@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
         seed.open();
         // Accented names and amounts with four places, as the export has to round them.
-        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10, S(" Madeireira São João Ltda"), S("1.3711")), S("seed"));
+        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10, S(" Madeireira São João Ltda"), S("1.3711")),
+                      S("seed"));
     }
 
     DataModules modulos;
@@ -68,10 +69,12 @@ int main(int argc, char** argv) {
                 mv->QContasPagar->recordCount(), abrir / 1000.0, atualKb() / 1024.0);
 
     const QList<exportacao::Coluna> colunas{
-        {S("CODFORNECEDOR"), S("Cód.")},      {S("FORNECEDOR"), S("Fornecedor")},   {S("CODMOVIMENTO"), S("Cód.Mov")},
-        {S("VENCIMENTO"), S("Vencimento")},   {S("NRPARCELA"), S("Parc.")},         {S("VALORPARCELA"), S("Valor")},
-        {S("DOCUMENTO"), S("Documento")},     {S("TOTALPAGO"), S("Pago")},          {S("RESTANTE"), S("Restante")},
-        {S("PLANODECONTAS"), S("Plano de Contas")}, {S("FILIAL"), S("Filial")}, {S("NRDOCUMENTOMOV"), S("Nr. Doc.")}};
+        {S("CODFORNECEDOR"), S("Cód.")},   {S("FORNECEDOR"), S("Fornecedor")},
+        {S("CODMOVIMENTO"), S("Cód.Mov")}, {S("VENCIMENTO"), S("Vencimento")},
+        {S("NRPARCELA"), S("Parc.")},      {S("VALORPARCELA"), S("Valor")},
+        {S("DOCUMENTO"), S("Documento")},  {S("TOTALPAGO"), S("Pago")},
+        {S("RESTANTE"), S("Restante")},    {S("PLANODECONTAS"), S("Plano de Contas")},
+        {S("FILIAL"), S("Filial")},        {S("NRDOCUMENTOMOV"), S("Nr. Doc.")}};
     std::printf("| format | rows | time (s) | file (MB) | memory added at peak (MB) |\n|---|---|---|---|---|\n");
     for (const char* formato : {"xlsx", "csv"}) {
         const QString arquivo = QDir(dir.path()).filePath(S("abertas.") + QLatin1String(formato));

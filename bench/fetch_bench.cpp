@@ -50,12 +50,23 @@ double bare(db::Database& database) {
                 continue;
             const unsigned char* p = &buf[offsets[i]];
             switch (types[i]) {
-            case SQL_LONG: checksum += *reinterpret_cast<const int*>(p); break;
-            case SQL_DOUBLE: checksum += *reinterpret_cast<const double*>(p); break;
-            case SQL_TYPE_DATE: checksum += *reinterpret_cast<const int*>(p); break;
-            case SQL_VARYING: checksum += *reinterpret_cast<const unsigned short*>(p); break;
-            case SQL_TEXT: checksum += p[0]; break;
-            default: break;
+            case SQL_LONG:
+                checksum += *reinterpret_cast<const int*>(p);
+                break;
+            case SQL_DOUBLE:
+                checksum += *reinterpret_cast<const double*>(p);
+                break;
+            case SQL_TYPE_DATE:
+                checksum += *reinterpret_cast<const int*>(p);
+                break;
+            case SQL_VARYING:
+                checksum += *reinterpret_cast<const unsigned short*>(p);
+                break;
+            case SQL_TEXT:
+                checksum += p[0];
+                break;
+            default:
+                break;
             }
         }
         ++rows;
@@ -97,7 +108,8 @@ int main(int argc, char** argv) {
     database.databaseName = path;
     database.params = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
     database.open();
-    db::runScript(&database, QStringLiteral(R"(
+    db::runScript(&database,
+                  QStringLiteral(R"(
 CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, CODMOV INTEGER, CODFORN INTEGER, DOC VARCHAR(20),
   NOME VARCHAR(60), VENC DATE, EMISSAO DATE, VALOR DOUBLE PRECISION, PAGO CHAR(1), RESTANTE DOUBLE PRECISION,
   OBS VARCHAR(100), SITUACAO CHAR(1));
@@ -113,7 +125,9 @@ BEGIN
   END
 END^
 SET TERM ; ^
-)").arg(rows), QStringLiteral("bench"));
+)")
+                      .arg(rows),
+                  QStringLiteral("bench"));
 
     std::printf("Fetch-all of %d rows x 12 columns (best of 5)\n", rows);
     double bestBare = 1e18, bestLayer = 1e18;

@@ -44,8 +44,8 @@ QString cnpjDoEmitente(int i) {
 
 QByteArray nota(int n) {
     const QString cnpj = cnpjDoEmitente(n % 100);
-    const QString chave =
-        comDigito(S("352611") + cnpj + S("55001") + QString::number(n).rightJustified(9, QLatin1Char('0')) + S("112345678"));
+    const QString chave = comDigito(S("352611") + cnpj + S("55001") +
+                                    QString::number(n).rightJustified(9, QLatin1Char('0')) + S("112345678"));
     const int dups = n % 13;
     const double total = 100.0 * (1 + n % 37);
     QString cobr;
@@ -58,7 +58,8 @@ QByteArray nota(int n) {
                                          'f', 2));
     if (dups)
         cobr = S("<cobr>%1</cobr>").arg(cobr);
-    return S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+    return S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+             "xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
              "<NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"><ide><mod>55</mod><serie>1</serie><nNF>%2</nNF>"
              "<dhEmi>2026-11-05T10:30:00-03:00</dhEmi></ide><emit><CNPJ>%3</CNPJ><xNome>Fornecedor %4 Ltda</xNome>"
              "<enderEmit><xLgr>Rua %4</xLgr><nro>1</nro><xBairro>Centro</xBairro><xMun>Curitiba</xMun><UF>PR</UF>"

@@ -29,7 +29,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-
 // The same rows as the list, straight from the base tables, on the (PAGO, VENCIMENTO) index.
 const char* kManual =
     "SELECT P.CODPARCELA, P.VALORPARCELA, P.VENCIMENTO, P.PAGO, P.NRPARCELA, P.DOCUMENTO, M.CODMOVIMENTO, "
@@ -107,7 +106,8 @@ int main(int argc, char** argv) {
         db::runScript(&seed, sementeListas(), S("seed"));
         // Fresh index statistics, as a live database would have them.
         db::Transaction t(&seed);
-        for (const auto& r : db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
+        for (const auto& r :
+             db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
             db::executeSql(&t, S("SET STATISTICS INDEX %1").arg(r[0].toString()));
         t.commit();
     }
@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
         tabela.push_back(l);
     };
 
-    lista("start-up list (due <= today, by due date) + total", S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"),
-          S("AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO"), {hoje});
+    lista("start-up list (due <= today, by due date) + total", S("AND PC.VENCIMENTO<=:DATA"),
+          S("ORDER BY PC.VENCIMENTO"), S("AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO"), {hoje});
     const double totalInicio = total;
     lista("same list re-sorted by supplier", S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.FORNECEDOR"),
           S("AND P.VENCIMENTO <= ?"), S("ORDER BY F.NOME"), {hoje});
@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
           S("AND P.VENCIMENTO <= ? AND M.CODFILIAL = 1"), S("ORDER BY P.VENCIMENTO"), {hoje});
     lista("whole open list (50,000) by due date", QString(), S("ORDER BY PC.VENCIMENTO"), QString(),
           S("ORDER BY P.VENCIMENTO"), {});
-    lista("whole open list, one branch", S(" AND PC.CODFILIAL=1"), S("ORDER BY PC.VENCIMENTO"), S("AND M.CODFILIAL = 1"),
-          S("ORDER BY P.VENCIMENTO"), {});
+    lista("whole open list, one branch", S(" AND PC.CODFILIAL=1"), S("ORDER BY PC.VENCIMENTO"),
+          S("AND M.CODFILIAL = 1"), S("ORDER BY P.VENCIMENTO"), {});
     lista("chart-of-accounts text", S("AND UPPER(PLANODECONTAS) LIKE UPPER('desp%')"), S("ORDER BY PC.VENCIMENTO"),
           S("AND UPPER(PL.DESCRICAO) LIKE UPPER('desp%')"), S("ORDER BY P.VENCIMENTO"), {});
 
@@ -332,26 +332,32 @@ int main(int argc, char** argv) {
         std::vector<int> pagamentos;
         for (const auto& [cod, restante] : outras) {
             db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"), {cod});
-            db::executeSql(&t, S("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, HORA, CODFILIAL) "
-                                 "VALUES (?, ?, ?, CURRENT_DATE, 'D', CURRENT_TIME, 1)"),
-                           {++pg, cod, restante});
+            db::executeSql(
+                &t,
+                S("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, HORA, CODFILIAL) "
+                  "VALUES (?, ?, ?, CURRENT_DATE, 'D', CURRENT_TIME, 1)"),
+                {++pg, cod, restante});
             db::executeSql(&t, S("EXECUTE PROCEDURE DELETEMOVCAIXAPGTOPARCELA(?)"), {pg});
             db::executeSql(&t, S("EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(?, 'PP')"), {pg});
             pagamentos.push_back(pg);
         }
         for (double valor : {1000.0, 500.0}) {
             const int ch = db::executeSql(&t, S("SELECT GEN_ID(GEN_CHEQUES, 1) FROM RDB$DATABASE")).at(0).toInt();
-            db::executeSql(&t, S("INSERT INTO CHEQUES (CODCHEQUE, VALOR, TIPO, DATAEMISSAO) VALUES (?, ?, 'P', CURRENT_DATE)"),
-                           {ch, valor});
+            db::executeSql(
+                &t, S("INSERT INTO CHEQUES (CODCHEQUE, VALOR, TIPO, DATAEMISSAO) VALUES (?, ?, 'P', CURRENT_DATE)"),
+                {ch, valor});
             for (int p : pagamentos)
-                db::executeSql(&t, S("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) "
-                                     "VALUES (GEN_ID(GEN_CHPARCELAS, 1), ?, ?)"),
+                db::executeSql(&t,
+                               S("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) "
+                                 "VALUES (GEN_ID(GEN_CHPARCELAS, 1), ?, ?)"),
                                {ch, p});
         }
         for (const char* forma : {"DINHEIRO", "CHEQUE"})
-            db::executeSql(&t, S("INSERT INTO CAIXAPARCELAS (CODCXPARCELA, DATA, HORA, VALOR, DESCRICAO, TIPOMOV, FORMAPGTO) "
-                                 "VALUES (GEN_ID(GEN_CAIXAPARCELAS, 1), CURRENT_DATE, CURRENT_TIME, 1, 'X', 'PAGAMENTO', ?)"),
-                           {S(forma)});
+            db::executeSql(
+                &t,
+                S("INSERT INTO CAIXAPARCELAS (CODCXPARCELA, DATA, HORA, VALOR, DESCRICAO, TIPOMOV, FORMAPGTO) "
+                  "VALUES (GEN_ID(GEN_CAIXAPARCELAS, 1), CURRENT_DATE, CURRENT_TIME, 1, 'X', 'PAGAMENTO', ?)"),
+                {S(forma)});
         t.commit();
         db::Transaction leitura(modulos.dm->Database);
         db::Statement st(modulos.dm->Database, &leitura);
@@ -362,12 +368,12 @@ int main(int argc, char** argv) {
     }
     const double porMao = etapa.nsecsElapsed() / 1e6;
 
-    std::printf("\n%-52s %7s %7s %7s %6s %7s | %8s %8s %6s %7s %s\n", "list (best of 3)", "screen", "FB 30",
-                "SQL 30", "x FB", "total", "whole", "SQL all", "ratio", "rows", "same rows");
+    std::printf("\n%-52s %7s %7s %7s %6s %7s | %8s %8s %6s %7s %s\n", "list (best of 3)", "screen", "FB 30", "SQL 30",
+                "x FB", "total", "whole", "SQL all", "ratio", "rows", "same rows");
     for (const Linha& l : tabela)
-        std::printf("%-52s %7.1f %7.1f %7.1f %6.1f %7.1f | %8.1f %8.1f %6.2f %7d %s\n", l.nome, l.tela,
-                    l.telaVisao, l.telaManual, l.tela / l.telaVisao, l.total, l.lista, l.manual, l.lista / l.manual,
-                    l.linhasLista, l.iguais && l.linhasLista == l.linhasManual ? "yes" : "NO");
+        std::printf("%-52s %7.1f %7.1f %7.1f %6.1f %7.1f | %8.1f %8.1f %6.2f %7d %s\n", l.nome, l.tela, l.telaVisao,
+                    l.telaManual, l.tela / l.telaVisao, l.total, l.lista, l.manual, l.lista / l.manual, l.linhasLista,
+                    l.iguais && l.linhasLista == l.linhasManual ? "yes" : "NO");
     std::printf("screen: open + first %d rows painted; FB 30: the list's statement's first %d rows through the bare\n"
                 "Statement; SQL 30: the hand-written SELECT's first %d rows; total: the footer's sum (the server's\n"
                 "aggregate while the list is read in part); whole: open + every row read + paint + sum; SQL all:\n"

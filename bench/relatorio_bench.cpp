@@ -1,5 +1,5 @@
-// The payables report of the shipped template "CONTAS A PAGAR POR FORNECEDOR.rtm" (a group per supplier with totals, page
-// count in the header) rendered straight to PDF. Rows are held in memory, so the figure is the engine's own:
+// The payables report of the shipped template "CONTAS A PAGAR POR FORNECEDOR.rtm" (a group per supplier with totals,
+// page count in the header) rendered straight to PDF. Rows are held in memory, so the figure is the engine's own:
 // layout, text measurement and PDF writing. Peak memory is the process's.
 // Usage: relatorio_bench [rows] [suppliers] [pdf|previa]    (default 10000 rows, 200 suppliers, pdf)
 //   Run it with 2500, 10000 and 40000 rows: the peak should barely move, pages never pile up in memory.
@@ -51,7 +51,8 @@ long rssKb() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int suppliers = argc > 2 ? std::atoi(argv[2]) : 200;
@@ -59,9 +60,10 @@ int main(int argc, char** argv) {
     const QString folder = QStringLiteral(CP_MODELOS_DIR);
 
     report::MemoryPipeline contas(QStringLiteral("CONTAS_PAGAR"),
-                                  {QStringLiteral("FORNECEDOR"), QStringLiteral("VENCIMENTO"), QStringLiteral("DOCUMENTO"),
-                                   QStringLiteral("NRPARCELA"), QStringLiteral("PLANODECONTAS"),
-                                   QStringLiteral("VALORPARCELA"), QStringLiteral("RESTANTE")});
+                                  {QStringLiteral("FORNECEDOR"), QStringLiteral("VENCIMENTO"),
+                                   QStringLiteral("DOCUMENTO"), QStringLiteral("NRPARCELA"),
+                                   QStringLiteral("PLANODECONTAS"), QStringLiteral("VALORPARCELA"),
+                                   QStringLiteral("RESTANTE")});
     for (int i = 0; i < rows; ++i) {
         const int f = i * suppliers / rows; // sorted by supplier, as the list's ORDER BY gives them
         contas.addRow({QStringLiteral("Fornecedor %1 Ltda").arg(f, 4, 10, QLatin1Char('0')),
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
                                    {{QStringLiteral("Madeireira Boa Vista Ltda")}});
     const long before = peakKb();
 
-    const report::Template t = report::Template::load(QDir(folder).filePath(QStringLiteral("CONTAS A PAGAR POR FORNECEDOR.rtm")));
+    const report::Template t =
+        report::Template::load(QDir(folder).filePath(QStringLiteral("CONTAS A PAGAR POR FORNECEDOR.rtm")));
     if (previa) {
         report::Report r;
         r.addPipeline(&contas);

@@ -36,11 +36,11 @@ long peakKb() {
     return u.ru_maxrss;
 }
 
-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     qputenv("CONTASPAGAR_RELATORIOS", QByteArray(CP_MODELOS_DIR));
     QApplication app(argc, argv);
     const int parcelas = argc > 1 ? std::atoi(argv[1]) : 10000;

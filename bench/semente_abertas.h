@@ -45,5 +45,7 @@ BEGIN
   END
 END^
 SET TERM ; ^
-)").arg(movimentos).arg(sufixo, fator);
+)")
+        .arg(movimentos)
+        .arg(sufixo, fator);
 }

@@ -42,17 +42,12 @@
 
 namespace {
 
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 
-db::Dataset* usuarios() {
-    return Dmconf()->QUsuarios;
-}
+db::Dataset* usuarios() { return Dmconf()->QUsuarios; }
 
 // A check box standing for a one-letter column: ticked is the first letter, clear the second.
-void ligarMarca(QCheckBox* caixa, db::Dataset* d, const QString& campo, const QString& sim,
-                const QString& nao) {
+void ligarMarca(QCheckBox* caixa, db::Dataset* d, const QString& campo, const QString& sim, const QString& nao) {
     auto mostrar = [=] {
         QSignalBlocker b(caixa);
         caixa->setChecked(d->active() && !d->isEmpty() && d->field(campo)->asString().trimmed() == sim);
@@ -142,9 +137,8 @@ void TFUsuarios::montarCampos(db::Dataset* u) {
 
     new ui::CampoVinculado(EdCodigo, u, QStringLiteral("CODUSUARIO"), false);
     new ui::CampoVinculado(EdLogin, u, QStringLiteral("LOGIN"), false);
-    funcionario_ =
-        new ui::ComboVinculado(CbFuncionario, u, QStringLiteral("CODFUNCIONARIO"), Dm()->QFuncionarios,
-                               QStringLiteral("CODFUNCIONARIO"), QStringLiteral("NOME"), false);
+    funcionario_ = new ui::ComboVinculado(CbFuncionario, u, QStringLiteral("CODFUNCIONARIO"), Dm()->QFuncionarios,
+                                          QStringLiteral("CODFUNCIONARIO"), QStringLiteral("NOME"), false);
     ligarMarca(CkAtivo, u, QStringLiteral("STATUS"), QStringLiteral("A"), QStringLiteral("I"));
     ligarMarca(CkAdministrador, u, QStringLiteral("ACESSOTOTAL"), QStringLiteral("S"), QStringLiteral("N"));
 }
@@ -237,8 +231,7 @@ void TFUsuarios::montarLayout() {
     esquerda->addWidget(dados);
     esquerda->addLayout(direitos, 1);
     auto* ajuda = new QLabel(
-        s("F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"),
-        Panel1);
+        s("F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"), Panel1);
     ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
     esquerda->addWidget(ajuda);
     auto* painel = new QHBoxLayout(Panel1);
@@ -274,9 +267,7 @@ void TFUsuarios::ligarAcoes(db::Dataset* u) {
     connect(u, &db::Dataset::stateChanged, this, [this] { Habilitar(); });
 }
 
-TFUsuarios::~TFUsuarios() {
-    fecharListas();
-}
+TFUsuarios::~TFUsuarios() { fecharListas(); }
 
 bool TFUsuarios::Teclas(QWidget* foco, QKeyEvent* k) {
     const auto apertar = [](QPushButton* b) {
@@ -341,16 +332,10 @@ bool TFUsuarios::Teclas(QWidget* foco, QKeyEvent* k) {
     }
 }
 
-TFTabelas* TFUsuarios::tabelas() const {
-    return tabelas_;
-}
-TFAcoes* TFUsuarios::acoes() const {
-    return acoes_;
-}
+TFTabelas* TFUsuarios::tabelas() const { return tabelas_; }
+TFAcoes* TFUsuarios::acoes() const { return acoes_; }
 
-bool TFUsuarios::editando() const {
-    return usuarios()->editing();
-}
+bool TFUsuarios::editando() const { return usuarios()->editing(); }
 
 void TFUsuarios::Habilitar() {
     const bool e = editando();

@@ -61,7 +61,8 @@ void oferecerCriacao(const QString& caminho) {
     if (ClassificarCaminho(caminho) != TipoCaminho::Local || QFileInfo::exists(caminho) ||
         !QFileInfo(caminho).absoluteDir().exists())
         return;
-    if (Pergunta(QStringLiteral("O banco de dados \"%1\" não existe.\nDeseja criar um novo banco de dados?").arg(caminho)) !=
+    if (Pergunta(
+            QStringLiteral("O banco de dados \"%1\" não existe.\nDeseja criar um novo banco de dados?").arg(caminho)) !=
         QMessageBox::Yes)
         return;
     schema::createDatabase(caminho, false);
@@ -73,9 +74,8 @@ void aplicar(TDm& dm, const Conexao& c) {
 }
 
 void perguntarConfiguracao(TDm& dm) {
-    if (Pergunta(QStringLiteral(
-            "Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
-            "conexão?")) != QMessageBox::Yes)
+    if (Pergunta(QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de "
+                                "conexão?")) != QMessageBox::Yes)
         return;
     TFRegistra registra;
     registra.PreencherDasConfiguracoes();

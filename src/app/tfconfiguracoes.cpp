@@ -27,12 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
-db::Dataset* conf() {
-    return Dmconf()->QConf;
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
+db::Dataset* conf() { return Dmconf()->QConf; }
 } // namespace
 
 QStringList TFConfiguracoes::TiposProducao() {
@@ -92,8 +88,8 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     new ui::ComboVinculado(CbMoeda, q, QStringLiteral("CODMOEDA"), Dm()->QMoeda, QStringLiteral("CODMOEDA"),
                            QStringLiteral("DESCRICAO"));
     new ui::CampoVinculado(EdCasasCompra, q, QStringLiteral("CASASDECIMAISCOMPRA"));
-    new ui::ComboVinculado(CbFilial, q, QStringLiteral("FILIALPADRAO"), c->QFiliais,
-                           QStringLiteral("CODFILIAL"), QStringLiteral("NOME"));
+    new ui::ComboVinculado(CbFilial, q, QStringLiteral("FILIALPADRAO"), c->QFiliais, QStringLiteral("CODFILIAL"),
+                           QStringLiteral("NOME"));
     new ui::ComboVinculado(CbTipoEmpresa, q, QStringLiteral("TIPOPRODUCAO"), TiposProducao());
     new ui::ComboVinculado(CbContaCompra, q, QStringLiteral("CONTACOMPRA"), DmMovimento()->QPlanosDeContas,
                            QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"));
@@ -105,9 +101,7 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
         ui::protegido([on] {
             if (!conf()->editing())
                 conf()->edit();
-            conf()
-                ->field(QStringLiteral("VALIDARCNPJ"))
-                ->setValue(on ? QStringLiteral("S") : QStringLiteral("N"));
+            conf()->field(QStringLiteral("VALIDARCNPJ"))->setValue(on ? QStringLiteral("S") : QStringLiteral("N"));
         });
     });
 
@@ -121,10 +115,9 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     form->addRow(s("Plano de Contas p/ Despesas"), CbContaDespesa);
     form->addRow(QString(), CkValidarCnpj);
 
-    BtnGravar =
-        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
-                                  QStringLiteral("Esc"), this);
+    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Geral"), this));
     lay->addWidget(PnGeral, 1);
@@ -145,8 +138,7 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
             return false;
         }
     });
-    CkValidarCnpj->setChecked(q->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() ==
-                              QLatin1String("S"));
+    CkValidarCnpj->setChecked(q->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() == QLatin1String("S"));
 }
 
 TFConfiguracoes::~TFConfiguracoes() {
@@ -159,8 +151,7 @@ TFConfiguracoes::~TFConfiguracoes() {
 void TFConfiguracoes::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     QSignalBlocker b(CkValidarCnpj);
-    CkValidarCnpj->setChecked(conf()->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() ==
-                              QLatin1String("S"));
+    CkValidarCnpj->setChecked(conf()->field(QStringLiteral("VALIDARCNPJ"))->asString().trimmed() == QLatin1String("S"));
 }
 
 bool TFConfiguracoes::alterado() const {

@@ -65,19 +65,19 @@ QPointer<TFContasPagar>& principal() {
 
 // Installments grid: every column of the list, in the documented order; widths in characters.
 const QList<ColunaGrade> ColunasParcelas{
-    {QStringLiteral("CODFORNECEDOR"), {}, 6},  {QStringLiteral("FORNECEDOR"), {}, 21},
-    {QStringLiteral("CODMOVIMENTO"), {}, 9},   {QStringLiteral("VENCIMENTO"), {}, 10},
-    {QStringLiteral("NRPARCELA"), {}, 5},      {QStringLiteral("VALORPARCELA"), {}, 10},
+    {QStringLiteral("CODFORNECEDOR"), {}, 6}, {QStringLiteral("FORNECEDOR"), {}, 21},
+    {QStringLiteral("CODMOVIMENTO"), {}, 9},  {QStringLiteral("VENCIMENTO"), {}, 10},
+    {QStringLiteral("NRPARCELA"), {}, 5},     {QStringLiteral("VALORPARCELA"), {}, 10},
     {QStringLiteral("DOCUMENTO"), {}, 9},     {QStringLiteral("TOTALPAGO"), {}, 10},
-    {QStringLiteral("RESTANTE"), {}, 10},      {QStringLiteral("PLANODECONTAS"), {}, 20},
-    {QStringLiteral("FILIAL"), {}, 12},        {QStringLiteral("NRDOCUMENTOMOV"), {}, 10}};
+    {QStringLiteral("RESTANTE"), {}, 10},     {QStringLiteral("PLANODECONTAS"), {}, 20},
+    {QStringLiteral("FILIAL"), {}, 12},       {QStringLiteral("NRDOCUMENTOMOV"), {}, 10}};
 
 const QList<ColunaGrade> ColunasCheques{
-    {QStringLiteral("NRCHEQUE"), {}, 8},       {QStringLiteral("BANCO"), {}, 5},
-    {QStringLiteral("AGENCIA"), {}, 6},        {QStringLiteral("CONTA"), {}, 8},
-    {QStringLiteral("CPFCNPJ"), {}, 15},       {QStringLiteral("VALOR"), {}, 10},
-    {QStringLiteral("VENCIMENTO"), {}, 10},    {QStringLiteral("NOME"), {}, 29},
-    {QStringLiteral("DATAEMISSAO"), {}, 10},   {QStringLiteral("ALINEA"), {}, 5},
+    {QStringLiteral("NRCHEQUE"), {}, 8},        {QStringLiteral("BANCO"), {}, 5},
+    {QStringLiteral("AGENCIA"), {}, 6},         {QStringLiteral("CONTA"), {}, 8},
+    {QStringLiteral("CPFCNPJ"), {}, 15},        {QStringLiteral("VALOR"), {}, 10},
+    {QStringLiteral("VENCIMENTO"), {}, 10},     {QStringLiteral("NOME"), {}, 29},
+    {QStringLiteral("DATAEMISSAO"), {}, 10},    {QStringLiteral("ALINEA"), {}, 5},
     {QStringLiteral("CODIGOCONTABIL"), {}, 10}, {QStringLiteral("PLANODECONTAS"), {}, 18}};
 
 QString dataBr(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -85,7 +85,8 @@ QString dataBr(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy"))
 QString nomeDoFornecedor(db::Dataset* forn) {
     db::Field* nome = forn->findField(QStringLiteral("NOME"));
     const QString codigo = forn->field(QStringLiteral("CODFORNECEDOR"))->asString();
-    return QStringLiteral("Fornecedor: ") + (nome ? nome->asString() + QStringLiteral(" (cód. ") + codigo + QLatin1Char(')') : codigo);
+    return QStringLiteral("Fornecedor: ") +
+           (nome ? nome->asString() + QStringLiteral(" (cód. ") + codigo + QLatin1Char(')') : codigo);
 }
 
 QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
@@ -140,7 +141,8 @@ TFContasPagar::TFContasPagar(bool iniciadoComArgumento, QWidget* parent)
         abrirContasPagar();
         AtualizarTotal();
         if (CbMostraCheque->isChecked()) {
-            filtrarCheques(QStringLiteral("AND SP.VENCIMENTO<=:DATA"), {{QStringLiteral("DATA"), QDate::currentDate()}});
+            filtrarCheques(QStringLiteral("AND SP.VENCIMENTO<=:DATA"),
+                           {{QStringLiteral("DATA"), QDate::currentDate()}});
             AtualizarTotalCheques();
         }
     });
@@ -211,7 +213,8 @@ void TFContasPagar::montarTopo() {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QToolButton::clicked, this, [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
         return b;
     };
     ImFornecedores = figura(PnMenu, "ImFornecedores", QStringLiteral("Fornecedores"), QStyle::SP_DirIcon,
@@ -239,8 +242,8 @@ void TFContasPagar::montarTopo() {
     auto* confLay = new QHBoxLayout(PnConf);
     confLay->setContentsMargins(0, 0, 0, 0);
     confLay->setSpacing(4);
-    ImEmpresa = figura(PnConf, "ImEmpresa", QStringLiteral("Empresa"), QStyle::SP_DirHomeIcon,
-                       &TFContasPagar::MnEmpresaClick);
+    ImEmpresa =
+        figura(PnConf, "ImEmpresa", QStringLiteral("Empresa"), QStyle::SP_DirHomeIcon, &TFContasPagar::MnEmpresaClick);
     ImUsuarios = figura(PnConf, "ImUsuarios", QStringLiteral("Usuários"), QStyle::SP_FileDialogInfoView,
                         &TFContasPagar::MnUsuarioClick);
     ImConfiguracoes = figura(PnConf, "ImConfiguracoes", QStringLiteral("configurações"),
@@ -288,7 +291,8 @@ void TFContasPagar::montarGrades() {
     const int colMov = 2; // CODMOVIMENTO
     auto* reticencias = new BotaoReticencias(Grid, Grid);
     Grid->setItemDelegateForColumn(colMov, reticencias);
-    connect(reticencias, &BotaoReticencias::clicado, this, [this](int) { ui::protegido([this] { MnMostraDadosMovClick(); }); });
+    connect(reticencias, &BotaoReticencias::clicado, this,
+            [this](int) { ui::protegido([this] { MnMostraDadosMovClick(); }); });
 
     montarPainelCheques();
 
@@ -449,21 +453,24 @@ QHBoxLayout* TFContasPagar::montarComandos(QFrame* rodape) {
         b->setFocusPolicy(Qt::NoFocus);
         if (!tecla.isEmpty())
             b->setToolTip(tecla);
-        connect(b, &QPushButton::clicked, this, [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::protegido([this, handler] { (this->*handler)(); }); });
         linha2->addWidget(b);
         return b;
     };
     BtnEmConta = botao("BtnEmConta", QStringLiteral("Em Conta"), {}, &TFContasPagar::BtnEmContaClick);
-    BtnFornecedor = botao("BtnFornecedor", QStringLiteral("Fornecedor"), QStringLiteral("F3"),
-                          &TFContasPagar::BtnFornecedorClick);
+    BtnFornecedor =
+        botao("BtnFornecedor", QStringLiteral("Fornecedor"), QStringLiteral("F3"), &TFContasPagar::BtnFornecedorClick);
     BtnData = botao("BtnData", QStringLiteral("Data"), QStringLiteral("F4"), &TFContasPagar::BtnDataClick);
     BtnTodos = botao("BtnTodos", QStringLiteral("Todos"), QStringLiteral("F5"), &TFContasPagar::BtnTodosClick);
-    BtnPeriodo = botao("BtnPeriodo", QStringLiteral("Por Periodo"), QStringLiteral("F6"), &TFContasPagar::BtnPeriodoClick);
+    BtnPeriodo =
+        botao("BtnPeriodo", QStringLiteral("Por Periodo"), QStringLiteral("F6"), &TFContasPagar::BtnPeriodoClick);
     linha2->addSpacing(10);
     BtnTotal = botao("BtnTotal", QStringLiteral("Total"), QStringLiteral("F7"), &TFContasPagar::BtnTotalClick);
     BtnParcial = botao("BtnParcial", QStringLiteral("Parcial"), QStringLiteral("F8"), &TFContasPagar::BtnParcialClick);
     linha2->addSpacing(10);
-    BtnImprimir = botao("BtnImprimir", QStringLiteral("Imprimir"), QStringLiteral("Ctrl+P"), &TFContasPagar::BtnImprimirClick);
+    BtnImprimir =
+        botao("BtnImprimir", QStringLiteral("Imprimir"), QStringLiteral("Ctrl+P"), &TFContasPagar::BtnImprimirClick);
     BtnSair = new ui::GradButton(QStringLiteral("Sair  Esc"), rodape);
     BtnSair->setObjectName(QStringLiteral("BtnSair"));
     BtnSair->setFocusPolicy(Qt::NoFocus);
@@ -504,12 +511,14 @@ void TFContasPagar::montarMenu() {
     Mnconf = acao(Menu, QStringLiteral("Configurações"), &TFContasPagar::MnconfClick, QKeySequence(Qt::Key_F11));
     MnUsuario = acao(Menu, QStringLiteral("Usuários"), &TFContasPagar::MnUsuarioClick);
     MnEmpresa = acao(Menu, QStringLiteral("Empresa"), &TFContasPagar::MnEmpresaClick, QKeySequence(Qt::Key_F9));
-    MnImprimir = acao(Menu, QStringLiteral("Imprimir"), &TFContasPagar::BtnImprimirClick, QKeySequence(Qt::CTRL | Qt::Key_P));
+    MnImprimir =
+        acao(Menu, QStringLiteral("Imprimir"), &TFContasPagar::BtnImprimirClick, QKeySequence(Qt::CTRL | Qt::Key_P));
     MnMostrarCheques = acao(Menu, QStringLiteral("Mostrar Cheques a Pagar"), &TFContasPagar::MnMostrarChequesClick);
     Menu->addSeparator();
     MnFluxoCaixa = acao(Menu, QStringLiteral("Fluxo de Caixa"), &TFContasPagar::MnFluxoCaixaClick,
                         QKeySequence(Qt::CTRL | Qt::Key_F));
-    MnExportar = exportargrade::Instalar(Grid, [this] { return QStringLiteral("Contas a Pagar — ") + DescricaoFiltro; }, Menu);
+    MnExportar = exportargrade::Instalar(
+        Grid, [this] { return QStringLiteral("Contas a Pagar — ") + DescricaoFiltro; }, Menu);
     MnExportarCheques = exportargrade::Instalar(
         GridChPagar, [this] { return QStringLiteral("Cheques a Pagar — ") + DescricaoCheques; }, Menu,
         QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Exportar Cheques a Pagar"));
@@ -523,12 +532,24 @@ bool TFContasPagar::teclaPrevia(QKeyEvent* k) {
         return false;
     void (TFContasPagar::*handler)() = nullptr;
     switch (k->key()) {
-    case Qt::Key_F3: handler = &TFContasPagar::BtnFornecedorClick; break;
-    case Qt::Key_F4: handler = &TFContasPagar::BtnDataClick; break;
-    case Qt::Key_F5: handler = &TFContasPagar::BtnTodosClick; break;
-    case Qt::Key_F6: handler = &TFContasPagar::BtnPeriodoClick; break;
-    case Qt::Key_F7: handler = &TFContasPagar::BtnTotalClick; break;
-    case Qt::Key_F8: handler = &TFContasPagar::BtnParcialClick; break;
+    case Qt::Key_F3:
+        handler = &TFContasPagar::BtnFornecedorClick;
+        break;
+    case Qt::Key_F4:
+        handler = &TFContasPagar::BtnDataClick;
+        break;
+    case Qt::Key_F5:
+        handler = &TFContasPagar::BtnTodosClick;
+        break;
+    case Qt::Key_F6:
+        handler = &TFContasPagar::BtnPeriodoClick;
+        break;
+    case Qt::Key_F7:
+        handler = &TFContasPagar::BtnTotalClick;
+        break;
+    case Qt::Key_F8:
+        handler = &TFContasPagar::BtnParcialClick;
+        break;
     case Qt::Key_F10:
         PnMenu->setVisible(!PnMenu->isVisible());
         AjustarMenus();
@@ -852,11 +873,11 @@ void TFContasPagar::MnPesquisaAgrupadaClick() {
     for (const auto& [nome, valor] : escolha.valor.parametros())
         f.parametros.insert(nome, valor);
     f.parcelas += escolha.valor.condicao(QStringLiteral("PC.VENCIMENTO"));
-    f.descricao += escolha.valor.porData
-                       ? QStringLiteral(", vencimento em ") + dataBr(f.parametros.value(QStringLiteral("DATA")).toDate())
-                       : QStringLiteral(", vencimento de %1 a %2")
-                             .arg(dataBr(f.parametros.value(QStringLiteral("DATAI")).toDate()),
-                                  dataBr(f.parametros.value(QStringLiteral("DATAF")).toDate()));
+    f.descricao += escolha.valor.porData ? QStringLiteral(", vencimento em ") +
+                                               dataBr(f.parametros.value(QStringLiteral("DATA")).toDate())
+                                         : QStringLiteral(", vencimento de %1 a %2")
+                                               .arg(dataBr(f.parametros.value(QStringLiteral("DATAI")).toDate()),
+                                                    dataBr(f.parametros.value(QStringLiteral("DATAF")).toDate()));
     aplicarFiltro(f);
 }
 
@@ -883,9 +904,8 @@ void TFContasPagar::GridTitleClick(const QString& campo) {
 
 void TFContasPagar::restringirPlanoPagamento() {
     db::Dataset* conf = Dmconf()->QConfPlano;
-    const QString plano = conf->active() && !conf->isEmpty()
-                              ? conf->field(QStringLiteral("PLANOPGTOPARCELA"))->asString()
-                              : QString();
+    const QString plano =
+        conf->active() && !conf->isEmpty() ? conf->field(QStringLiteral("PLANOPGTOPARCELA"))->asString() : QString();
     DmLk()->FiltrarPlanos(TDmLk::FiltroCodigoPlano(plano));
 }
 
@@ -1093,9 +1113,8 @@ void TFContasPagar::AbrirDespesas() { telas::abrir(telas::nomes::TFDespesasRecei
 
 void TFContasPagar::MostrarLembrete() {
     TDmconf* conf = Dmconf();
-    const QString login = conf && conf->temUsuarioLogado()
-                              ? conf->QUsuarioLogado->field(QStringLiteral("LOGIN"))->asString()
-                              : QString();
+    const QString login =
+        conf && conf->temUsuarioLogado() ? conf->QUsuarioLogado->field(QStringLiteral("LOGIN"))->asString() : QString();
     const QDate hoje = QDate::currentDate();
     if (lembrete::OcultoHoje(login, hoje) ||
         !DmAuxiliar()->VerificaAcesso(QStringLiteral("Financeiro"), QStringLiteral("Contas a Pagar"), false))

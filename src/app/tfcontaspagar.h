@@ -21,7 +21,7 @@ class Dataset;
 namespace ui {
 class ReleituraAdiada;
 class ValorEdit;
-}
+} // namespace ui
 
 // The main window: the open installments with their totals, the cheques to pay below them, and the hub from
 // which every other screen is reached.
@@ -185,8 +185,7 @@ private:
     void montarRodape();
     QHBoxLayout* montarComandos(QFrame* rodape);
     void montarMenu();
-    QAction* acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(),
-                  const QKeySequence& tecla = {});
+    QAction* acao(QMenu* menu, const QString& texto, void (TFContasPagar::*handler)(), const QKeySequence& tecla = {});
     bool teclaPrevia(QKeyEvent* k);
 
     void aplicarFiltro(const Filtro& f);
@@ -212,4 +211,3 @@ private:
 
 // The main window while it exists (the payment dialogs write the chosen account through it).
 TFContasPagar* FContasPagar();
-

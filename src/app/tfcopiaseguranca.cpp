@@ -19,9 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 
 // The connection the program works on, for a service attachment of its own.
 copia::Acesso acessoAtual() {
@@ -44,9 +42,7 @@ TFCopiaSeguranca::TFCopiaSeguranca(QWidget* parent) : QDialog(parent) {
     resize(760, 560);
 }
 
-TFCopiaSeguranca::~TFCopiaSeguranca() {
-    cancelar_ = true;
-}
+TFCopiaSeguranca::~TFCopiaSeguranca() { cancelar_ = true; }
 
 void TFCopiaSeguranca::montarPagina() {
     PnGeral = new QWidget(this);
@@ -60,8 +56,8 @@ void TFCopiaSeguranca::montarPagina() {
     EdPasta = new QLineEdit(copia::pastaEfetiva(c, a.banco), PnGeral);
     EdPasta->setObjectName(QStringLiteral("EdPasta"));
     EdPasta->setToolTip(s("No servidor, uma pasta da máquina do servidor, onde o Firebird possa gravar."));
-    CkAutomatica = new QCheckBox(s("Esta estação faz a cópia automática (uma vez por dia, ao abrir o programa)"),
-                                 PnGeral);
+    CkAutomatica =
+        new QCheckBox(s("Esta estação faz a cópia automática (uma vez por dia, ao abrir o programa)"), PnGeral);
     CkAutomatica->setObjectName(QStringLiteral("CkAutomatica"));
     CkAutomatica->setChecked(c.automatica);
     EdManter = new QSpinBox(PnGeral);
@@ -175,9 +171,9 @@ void TFCopiaSeguranca::mostrarUltima() {
 void TFCopiaSeguranca::comecar(const QString& texto) {
     ocupado_ = true;
     cancelar_ = false;
-    for (QWidget* w : {static_cast<QWidget*>(BtnCopiar), static_cast<QWidget*>(BtnRestaurar),
-                       static_cast<QWidget*>(EdPasta), static_cast<QWidget*>(EdArquivo),
-                       static_cast<QWidget*>(EdNovoBanco)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(BtnCopiar), static_cast<QWidget*>(BtnRestaurar), static_cast<QWidget*>(EdPasta),
+          static_cast<QWidget*>(EdArquivo), static_cast<QWidget*>(EdNovoBanco)})
         w->setEnabled(false);
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
@@ -187,9 +183,9 @@ void TFCopiaSeguranca::comecar(const QString& texto) {
 
 void TFCopiaSeguranca::terminar() {
     ocupado_ = false;
-    for (QWidget* w : {static_cast<QWidget*>(BtnCopiar), static_cast<QWidget*>(BtnRestaurar),
-                       static_cast<QWidget*>(EdPasta), static_cast<QWidget*>(EdArquivo),
-                       static_cast<QWidget*>(EdNovoBanco)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(BtnCopiar), static_cast<QWidget*>(BtnRestaurar), static_cast<QWidget*>(EdPasta),
+          static_cast<QWidget*>(EdArquivo), static_cast<QWidget*>(EdNovoBanco)})
         w->setEnabled(true);
     BtnCancelar->setEnabled(false);
 }
@@ -221,7 +217,8 @@ void TFCopiaSeguranca::BtnCopiarClick() {
     QString erro;
     try {
         ui::esperarEmSegundoPlano([&] {
-            c = copia::fazerCopia(a, pasta, [this](const copia::Progresso& p) { return progresso(p.percentual, p.texto); });
+            c = copia::fazerCopia(a, pasta,
+                                  [this](const copia::Progresso& p) { return progresso(p.percentual, p.texto); });
         });
     } catch (const copia::Cancelada& e) {
         erro = QString::fromUtf8(e.what());
@@ -264,8 +261,8 @@ void TFCopiaSeguranca::BtnRestaurarClick() {
     QString erro;
     try {
         ui::esperarEmSegundoPlano([&] {
-            restaurado = copia::restaurar(a, arquivo, novo,
-                                          [this](const copia::Progresso& p) { return progresso(p.percentual, p.texto); });
+            restaurado = copia::restaurar(
+                a, arquivo, novo, [this](const copia::Progresso& p) { return progresso(p.percentual, p.texto); });
             try {
                 atual = copia::resumir(a);
                 temAtual = true;

@@ -73,8 +73,8 @@ TFLembrete::TFLembrete(const lembrete::Resumo& resumo, const QString& login, QWi
     GridParcelas->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     lay->addWidget(GridParcelas, 1);
     lay->addWidget(new QLabel(QStringLiteral("Por filial"), this));
-    GridFiliais = tabela("GridFiliais", {QStringLiteral("Filial"), QStringLiteral("Vencidas"), QStringLiteral("A vencer")},
-                         this);
+    GridFiliais =
+        tabela("GridFiliais", {QStringLiteral("Filial"), QStringLiteral("Vencidas"), QStringLiteral("A vencer")}, this);
     GridFiliais->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     GridFiliais->setMaximumHeight(130);
     lay->addWidget(GridFiliais);
@@ -121,10 +121,13 @@ void TFLembrete::mostrar() {
         for (const lembrete::Parcela& p : g.parcelas) {
             const int r = GridParcelas->rowCount();
             GridParcelas->insertRow(r);
-            const QList<QTableWidgetItem*> itens{celula(situacao),     celula(dataBr(p.vencimento)),
-                                                 celula(p.fornecedor), celula(p.documento),
+            const QList<QTableWidgetItem*> itens{celula(situacao),
+                                                 celula(dataBr(p.vencimento)),
+                                                 celula(p.fornecedor),
+                                                 celula(p.documento),
                                                  celula(QString::number(p.nrParcela), true),
-                                                 celula(valor(p.restante), true), celula(p.filial)};
+                                                 celula(valor(p.restante), true),
+                                                 celula(p.filial)};
             for (int c = 0; c < itens.size(); ++c) {
                 itens[c]->setForeground(cor);
                 GridParcelas->setItem(r, c, itens[c]);

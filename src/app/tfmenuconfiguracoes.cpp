@@ -16,9 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 const QString kColuna = QStringLiteral("#1f4e79");
 
 QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
@@ -53,9 +51,8 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
         col->addWidget(b);
     col->addStretch(1);
     col->addWidget(BtnSair);
-    BtnSair->setStyleSheet(
-        QStringLiteral("QPushButton { background: ") + kColuna +
-        QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
+    BtnSair->setStyleSheet(QStringLiteral("QPushButton { background: ") + kColuna +
+                           QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
     mostrar(nullptr, nullptr);
 
     auto* titulo = new QLabel(s("CONFIGURAÇÕES DO SISTEMA"), this);
@@ -104,29 +101,19 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
 
 TFMenuConfiguracoes::~TFMenuConfiguracoes() = default;
 
-TFConfiguracoes* TFMenuConfiguracoes::configuracoes() const {
-    return configuracoes_;
-}
-TFEmpresa* TFMenuConfiguracoes::empresa() const {
-    return empresa_;
-}
-TFUsuarios* TFMenuConfiguracoes::usuarios() const {
-    return usuarios_;
-}
-TFCopiaSeguranca* TFMenuConfiguracoes::copiaSeguranca() const {
-    return copia_;
-}
+TFConfiguracoes* TFMenuConfiguracoes::configuracoes() const { return configuracoes_; }
+TFEmpresa* TFMenuConfiguracoes::empresa() const { return empresa_; }
+TFUsuarios* TFMenuConfiguracoes::usuarios() const { return usuarios_; }
+TFCopiaSeguranca* TFMenuConfiguracoes::copiaSeguranca() const { return copia_; }
 
 void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
     for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa, BtnCopia}) {
         const bool esta = b == escolhida;
         b->setStyleSheet(
             esta ? QStringLiteral("QPushButton { background: white; color: ") + kColuna +
-                       QStringLiteral(
-                           "; font-weight: bold; text-align: left; padding-left: 18px; border: none; }")
+                       QStringLiteral("; font-weight: bold; text-align: left; padding-left: 18px; border: none; }")
                  : QStringLiteral("QPushButton { background: ") + kColuna +
-                       QStringLiteral(
-                           "; color: white; text-align: left; padding-left: 18px; border: none; }"));
+                       QStringLiteral("; color: white; text-align: left; padding-left: 18px; border: none; }"));
     }
     if (!pagina)
         return;
@@ -140,9 +127,7 @@ void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
     atual_ = pagina;
 }
 
-void TFMenuConfiguracoes::GeralClick() {
-    mostrar(configuracoes_->PnGeral, BtnGeral);
-}
+void TFMenuConfiguracoes::GeralClick() { mostrar(configuracoes_->PnGeral, BtnGeral); }
 
 void TFMenuConfiguracoes::EmpresaClick() {
     // The same right the main screen asks before the company screen.
@@ -167,9 +152,7 @@ void TFMenuConfiguracoes::CopiaClick() {
     mostrar(copia_->PnGeral, BtnCopia);
 }
 
-void TFMenuConfiguracoes::reject() {
-    close();
-}
+void TFMenuConfiguracoes::reject() { close(); }
 
 void TFMenuConfiguracoes::closeEvent(QCloseEvent* e) {
     // A backup or restore runs until it ends or is cancelled.

@@ -131,8 +131,7 @@ TFRegistra::TFRegistra(QWidget* parent)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (ui::within(foco, EdSenha) || ui::within(foco, EdDir) || ui::within(foco, EdBanco) ||
-                ui::within(foco, EdUsuario) ||
-                foco == BtnGravar)
+                ui::within(foco, EdUsuario) || foco == BtnGravar)
                 BtnGravar->click();
             else if (foco == BtnCancelar)
                 BtnCancelar->click();

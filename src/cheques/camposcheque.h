@@ -10,4 +10,3 @@ inline QLineEdit* campoDeCheque(const char* nome, int largura, QWidget* parent) 
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(qMin(largura, 16) + 1, QLatin1Char('0'))) + 14);
     return e;
 }
-

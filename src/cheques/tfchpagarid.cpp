@@ -117,7 +117,8 @@ void TFChPagarID::montarLayout(QLabel* titulo) {
 }
 
 void TFChPagarID::montarTeclas() {
-    QWidget* ordem[] = {EdBanco, EdAgencia, EdConta, EdNrCheque, EdCPFCNPJ, EdValor, EdVenc, EdNome, BtnImprimir, BtnGravar, BtnCancelar};
+    QWidget* ordem[] = {EdBanco, EdAgencia, EdConta,     EdNrCheque, EdCPFCNPJ,  EdValor,
+                        EdVenc,  EdNome,    BtnImprimir, BtnGravar,  BtnCancelar};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
     EdConta->installEventFilter(this);
@@ -200,8 +201,9 @@ void TFChPagarID::EdVencExit() {
     }
     TDmAuxiliar* aux = DmAuxiliar();
     aux->VerificaFeriado(data);
-    LbData->setText(aux->QVerificaFeriado->isEmpty() ? DiaDaSemana(data)
-                                                     : aux->QVerificaFeriado->field(QStringLiteral("DESCRICAO"))->asString());
+    LbData->setText(aux->QVerificaFeriado->isEmpty()
+                        ? DiaDaSemana(data)
+                        : aux->QVerificaFeriado->field(QStringLiteral("DESCRICAO"))->asString());
 }
 
 // The boxes go to the row and the cheque is saved with its payee; false when it was not.
@@ -220,7 +222,8 @@ bool TFChPagarID::gravar() {
             ->setValue(EdValor->text().trimmed().isEmpty() ? QVariant() : QVariant(Arredondar(4, EdValor->value())));
         const QString venc = EdVenc->text();
         q->field(QStringLiteral("VENCIMENTO"))
-            ->setValue(QString(venc).remove(QLatin1Char('/')).trimmed().isEmpty() ? QVariant() : QVariant(ConverterData(venc)));
+            ->setValue(QString(venc).remove(QLatin1Char('/')).trimmed().isEmpty() ? QVariant()
+                                                                                  : QVariant(ConverterData(venc)));
     }
     DmMovimento()->GravarChequeAvulso(EdNome->currentText());
     gravado_ = true;

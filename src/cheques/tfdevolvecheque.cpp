@@ -103,8 +103,9 @@ void TFDevolveCheque::BtnGravarClick() {
         const QString texto = EdData->text();
         try {
             q->field(QStringLiteral("DATA"))
-                ->setValue(QString(texto).remove(QLatin1Char('/')).trimmed().isEmpty() ? QVariant()
-                                                                                          : QVariant(ConverterData(texto)));
+                ->setValue(QString(texto).remove(QLatin1Char('/')).trimmed().isEmpty()
+                               ? QVariant()
+                               : QVariant(ConverterData(texto)));
         } catch (const std::exception& ex) {
             Erro(QString::fromUtf8(ex.what()));
             return;

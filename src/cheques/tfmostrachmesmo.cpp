@@ -22,7 +22,8 @@ TFMostraChMesmo::TFMostraChMesmo(QWidget* parent)
 
 TFMostraChMesmo* TFMostraChMesmo::mostrar(QWidget* parent) {
     auto* w = new TFMostraChMesmo(parent);
-    const QRect tela = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    const QRect tela =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     w->move(tela.left() + 10, tela.top() + 10);
     w->show();
     return w;

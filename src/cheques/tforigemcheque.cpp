@@ -31,17 +31,33 @@ struct Definicao {
 
 const Definicao& definicao(TFOrigemCheque::Tipo t) {
     static const Definicao defs[] = {
-        {"TFOrigemCHParcelaForn", "Cadastrado para Pagamento de Parcela(s)",
-         {{"Data", "DATA"}, {"Tipo", "TIPO"}, {"Valor Total", "TOTALGERAL"}, {"Fornecedor", "FORNECEDOR"}}, true},
-        {"TFOrigemChMovForn", "Para Pgto de Compra ou Despesa",
-         {{"Código", "CODMOVIMENTO"}, {"Data", "DATA"}, {"Tipo", "TIPO"}, {"Parcelas", "PARCELAS"}, {"Cheque", "CHEQUE"},
-          {"Valor Total", "TOTALGERAL"}, {"Fornecedor", "FONECEDOR"}},
+        {"TFOrigemCHParcelaForn",
+         "Cadastrado para Pagamento de Parcela(s)",
+         {{"Data", "DATA"}, {"Tipo", "TIPO"}, {"Valor Total", "TOTALGERAL"}, {"Fornecedor", "FORNECEDOR"}},
+         true},
+        {"TFOrigemChMovForn",
+         "Para Pgto de Compra ou Despesa",
+         {{"Código", "CODMOVIMENTO"},
+          {"Data", "DATA"},
+          {"Tipo", "TIPO"},
+          {"Parcelas", "PARCELAS"},
+          {"Cheque", "CHEQUE"},
+          {"Valor Total", "TOTALGERAL"},
+          {"Fornecedor", "FONECEDOR"}},
          false},
-        {"TFOrigemCHParcelaCli", "Cadastrado para Recebimento de Parcela(s)",
-         {{"Data", "DATA"}, {"Tipo", "TIPO"}, {"Valor Total", "TOTALGERAL"}, {"Cliente", "CLIENTE"}}, true},
-        {"TFOrigemChMovCli", "Para Pgto de Venda ou Receita",
-         {{"Código", "CODMOVIMENTO"}, {"Data", "DATA"}, {"Tipo", "TIPO"}, {"Parcelas", "PARCELAS"}, {"Cheque", "CHEQUE"},
-          {"Valor Total", "TOTALGERAL"}, {"Cliente", "CLIENTE"}},
+        {"TFOrigemCHParcelaCli",
+         "Cadastrado para Recebimento de Parcela(s)",
+         {{"Data", "DATA"}, {"Tipo", "TIPO"}, {"Valor Total", "TOTALGERAL"}, {"Cliente", "CLIENTE"}},
+         true},
+        {"TFOrigemChMovCli",
+         "Para Pgto de Venda ou Receita",
+         {{"Código", "CODMOVIMENTO"},
+          {"Data", "DATA"},
+          {"Tipo", "TIPO"},
+          {"Parcelas", "PARCELAS"},
+          {"Cheque", "CHEQUE"},
+          {"Valor Total", "TOTALGERAL"},
+          {"Cliente", "CLIENTE"}},
          false},
     };
     return defs[int(t)];
@@ -90,7 +106,8 @@ TFOrigemCheque::TFOrigemCheque(Tipo tipo, db::Dataset* origem, QWidget* parent)
     dados->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     ui::ligar(dados, &QAction::triggered, this, &TFOrigemCheque::MostrarDadosMov);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) { menu->popup(mapToGlobal(p)); });
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(mapToGlobal(p)); });
     ui::ligar(origem, &db::Dataset::rowsReset, this, &TFOrigemCheque::atualizar);
     ui::ligar(origem, &db::Dataset::currentChanged, this, &TFOrigemCheque::atualizar);
     atualizar();
@@ -137,8 +154,8 @@ void TFOrigemCheque::closeEvent(QCloseEvent* e) {
 }
 
 void registrarJanelasOrigem() {
-    for (auto tipo : {TFOrigemCheque::Tipo::ParcelaForn, TFOrigemCheque::Tipo::MovForn, TFOrigemCheque::Tipo::ParcelaCli,
-                      TFOrigemCheque::Tipo::MovCli}) {
+    for (auto tipo : {TFOrigemCheque::Tipo::ParcelaForn, TFOrigemCheque::Tipo::MovForn,
+                      TFOrigemCheque::Tipo::ParcelaCli, TFOrigemCheque::Tipo::MovCli}) {
         telas::registrar(L(definicao(tipo).nome), [tipo](QWidget* p, QObject* contexto) {
             auto* origem = qobject_cast<db::Dataset*>(contexto);
             if (!origem)
@@ -155,8 +172,8 @@ void registrarJanelasOrigem() {
 }
 
 void fecharJanelasOrigem() {
-    for (auto tipo : {TFOrigemCheque::Tipo::ParcelaForn, TFOrigemCheque::Tipo::MovForn, TFOrigemCheque::Tipo::ParcelaCli,
-                      TFOrigemCheque::Tipo::MovCli})
+    for (auto tipo : {TFOrigemCheque::Tipo::ParcelaForn, TFOrigemCheque::Tipo::MovForn,
+                      TFOrigemCheque::Tipo::ParcelaCli, TFOrigemCheque::Tipo::MovCli})
         if (QPointer<TFOrigemCheque>& j = aberta(tipo))
             j->close();
 }

@@ -36,11 +36,11 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 db::Dataset* lista() { return DmMovimento()->QPesquisaChPagar; }
 
-const QList<ColunaGrade> Colunas{
-    {QStringLiteral("NRCHEQUE"), {}, 9},     {QStringLiteral("BANCO"), {}, 5},       {QStringLiteral("AGENCIA"), {}, 7},
-    {QStringLiteral("CONTA"), {}, 9},        {QStringLiteral("CPFCNPJ"), {}, 15},    {QStringLiteral("VALOR"), {}, 11},
-    {QStringLiteral("VENCIMENTO"), {}, 10},  {QStringLiteral("NOME"), {}, 30},       {QStringLiteral("DATAEMISSAO"), {}, 10},
-    {QStringLiteral("ALINEA"), {}, 5}};
+const QList<ColunaGrade> Colunas{{QStringLiteral("NRCHEQUE"), {}, 9},     {QStringLiteral("BANCO"), {}, 5},
+                                 {QStringLiteral("AGENCIA"), {}, 7},      {QStringLiteral("CONTA"), {}, 9},
+                                 {QStringLiteral("CPFCNPJ"), {}, 15},     {QStringLiteral("VALOR"), {}, 11},
+                                 {QStringLiteral("VENCIMENTO"), {}, 10},  {QStringLiteral("NOME"), {}, 30},
+                                 {QStringLiteral("DATAEMISSAO"), {}, 10}, {QStringLiteral("ALINEA"), {}, 5}};
 
 // A number typed where the list compares numbers: digits only.
 bool numero(const QString& t) { return QRegularExpression(QStringLiteral("^\\d{1,18}$")).match(t).hasMatch(); }
@@ -153,7 +153,9 @@ void TFPesqChPagar::montarMenu() {
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Popup->popup(Grid->viewport()->mapToGlobal(p)); });
-    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); }, Popup);
+    exportargrade::Instalar(
+        Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); },
+        Popup);
 }
 
 void TFPesqChPagar::montarLayout() {
@@ -198,13 +200,27 @@ void TFPesqChPagar::montarTeclas() {
                 filtrar(QString());
             });
             return true;
-        case Qt::Key_F3: acao = &TFPesqChPagar::PesquisarNome; break;
-        case Qt::Key_F4: acao = &TFPesqChPagar::PesquisarDataVenc; break;
-        case Qt::Key_F5: acao = &TFPesqChPagar::PesquisarTodos; break;
-        case Qt::Key_F6: acao = &TFPesqChPagar::PesquisarPeriodoVenc; break;
-        case Qt::Key_F7: acao = &TFPesqChPagar::ConfDevolucaoClick; break;
-        case Qt::Key_F8: acao = &TFPesqChPagar::ConfDepositoClick; break;
-        case Qt::Key_F9: acao = &TFPesqChPagar::PesquisarDataEmiss; break;
+        case Qt::Key_F3:
+            acao = &TFPesqChPagar::PesquisarNome;
+            break;
+        case Qt::Key_F4:
+            acao = &TFPesqChPagar::PesquisarDataVenc;
+            break;
+        case Qt::Key_F5:
+            acao = &TFPesqChPagar::PesquisarTodos;
+            break;
+        case Qt::Key_F6:
+            acao = &TFPesqChPagar::PesquisarPeriodoVenc;
+            break;
+        case Qt::Key_F7:
+            acao = &TFPesqChPagar::ConfDevolucaoClick;
+            break;
+        case Qt::Key_F8:
+            acao = &TFPesqChPagar::ConfDepositoClick;
+            break;
+        case Qt::Key_F9:
+            acao = &TFPesqChPagar::PesquisarDataEmiss;
+            break;
         case Qt::Key_F12:
             calculadora::Abrir(this);
             return true;

@@ -52,16 +52,13 @@ Leitura bancario(const QString& barras, const QDate& hoje) {
 }
 
 Leitura daLinhaBancaria(const QString& linha, const QDate& hoje) {
-    const struct {
-        int inicio, tamanho;
-    } campos[] = {{0, 9}, {10, 10}, {21, 10}};
+    const struct { int inicio, tamanho; } campos[] = {{0, 9}, {10, 10}, {21, 10}};
     for (int c = 0; c < 3; ++c) {
         const QString dados = linha.mid(campos[c].inicio, campos[c].tamanho);
         if (digito(linha[campos[c].inicio + campos[c].tamanho]) != modulo10(dados))
             return recusa(QStringLiteral("O dígito do campo %1 da linha digitável não confere.").arg(c + 1));
     }
-    const QString barras =
-        linha.left(4) + linha.mid(32, 15) + linha.mid(4, 5) + linha.mid(10, 10) + linha.mid(21, 10);
+    const QString barras = linha.left(4) + linha.mid(32, 15) + linha.mid(4, 5) + linha.mid(10, 10) + linha.mid(21, 10);
     Leitura l = bancario(barras, hoje);
     if (l.valido)
         l.linha = linha;
@@ -75,8 +72,9 @@ Leitura arrecadacao(const QString& barras) {
     l.codigoBarras = barras;
     const QChar id = barras[2];
     if (id < QLatin1Char('6') || id > QLatin1Char('9'))
-        return recusa(QStringLiteral("O terceiro dígito (%1) não identifica o valor de uma conta de consumo ou tributo.")
-                          .arg(id));
+        return recusa(
+            QStringLiteral("O terceiro dígito (%1) não identifica o valor de uma conta de consumo ou tributo.")
+                .arg(id));
     const bool mod10 = id == QLatin1Char('6') || id == QLatin1Char('7');
     const auto dv = [mod10](const QString& d) { return mod10 ? modulo10(d) : modulo11(d); };
     for (int b = 0; b < 4; ++b) {
@@ -175,8 +173,8 @@ QString formatarLinha(const QString& d) {
                  d.mid(33, 14));
     if (d.size() == 48)
         return QStringLiteral("%1-%2 %3-%4 %5-%6 %7-%8")
-            .arg(d.mid(0, 11), d.mid(11, 1), d.mid(12, 11), d.mid(23, 1), d.mid(24, 11), d.mid(35, 1),
-                 d.mid(36, 11), d.mid(47, 1));
+            .arg(d.mid(0, 11), d.mid(11, 1), d.mid(12, 11), d.mid(23, 1), d.mid(24, 11), d.mid(35, 1), d.mid(36, 11),
+                 d.mid(47, 1));
     return d;
 }
 
@@ -184,26 +182,46 @@ QString nomeDoBanco(const QString& codigo) {
     static const QHash<QString, QString> bancos = [] {
         QHash<QString, QString> h;
         const char* const tabela[][2] = {
-            {"001", "Banco do Brasil"},        {"003", "Banco da Amazônia"},
-            {"004", "Banco do Nordeste"},       {"021", "Banestes"},
-            {"033", "Santander"},               {"037", "Banpará"},
-            {"041", "Banrisul"},                {"047", "Banese"},
-            {"070", "BRB"},                     {"077", "Banco Inter"},
-            {"085", "Ailos"},                   {"097", "Credisis"},
-            {"104", "Caixa Econômica Federal"}, {"133", "Cresol"},
-            {"136", "Unicred"},                 {"197", "Stone"},
-            {"208", "BTG Pactual"},             {"212", "Banco Original"},
-            {"237", "Bradesco"},                {"246", "Banco ABC Brasil"},
-            {"260", "Nu Pagamentos"},           {"290", "PagSeguro"},
-            {"318", "Banco BMG"},               {"323", "Mercado Pago"},
-            {"336", "Banco C6"},                {"341", "Itaú Unibanco"},
-            {"380", "PicPay"},                  {"389", "Banco Mercantil do Brasil"},
-            {"399", "HSBC"},                    {"403", "Cora"},
-            {"422", "Banco Safra"},             {"623", "Banco Pan"},
-            {"633", "Banco Rendimento"},        {"637", "Banco Sofisa"},
-            {"655", "Banco Votorantim"},        {"707", "Banco Daycoval"},
-            {"741", "Banco Ribeirão Preto"},    {"745", "Citibank"},
-            {"748", "Sicredi"},                 {"756", "Sicoob"},
+            {"001", "Banco do Brasil"},
+            {"003", "Banco da Amazônia"},
+            {"004", "Banco do Nordeste"},
+            {"021", "Banestes"},
+            {"033", "Santander"},
+            {"037", "Banpará"},
+            {"041", "Banrisul"},
+            {"047", "Banese"},
+            {"070", "BRB"},
+            {"077", "Banco Inter"},
+            {"085", "Ailos"},
+            {"097", "Credisis"},
+            {"104", "Caixa Econômica Federal"},
+            {"133", "Cresol"},
+            {"136", "Unicred"},
+            {"197", "Stone"},
+            {"208", "BTG Pactual"},
+            {"212", "Banco Original"},
+            {"237", "Bradesco"},
+            {"246", "Banco ABC Brasil"},
+            {"260", "Nu Pagamentos"},
+            {"290", "PagSeguro"},
+            {"318", "Banco BMG"},
+            {"323", "Mercado Pago"},
+            {"336", "Banco C6"},
+            {"341", "Itaú Unibanco"},
+            {"380", "PicPay"},
+            {"389", "Banco Mercantil do Brasil"},
+            {"399", "HSBC"},
+            {"403", "Cora"},
+            {"422", "Banco Safra"},
+            {"623", "Banco Pan"},
+            {"633", "Banco Rendimento"},
+            {"637", "Banco Sofisa"},
+            {"655", "Banco Votorantim"},
+            {"707", "Banco Daycoval"},
+            {"741", "Banco Ribeirão Preto"},
+            {"745", "Citibank"},
+            {"748", "Sicredi"},
+            {"756", "Sicoob"},
         };
         for (const auto& b : tabela)
             h.insert(QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));

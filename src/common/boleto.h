@@ -11,14 +11,14 @@ enum class Tipo { Bancario, Arrecadacao };
 
 struct Leitura {
     bool valido = false;
-    QString erro;        // why it was refused, naming the block
+    QString erro; // why it was refused, naming the block
     Tipo tipo = Tipo::Bancario;
-    QString linha;       // the typed line, digits only (47 or 48), also when a barcode was read
+    QString linha;        // the typed line, digits only (47 or 48), also when a barcode was read
     QString codigoBarras; // the 44 digits
-    QString banco;       // bank code (bank boletos)
-    QString nomeBanco;   // from the table shipped with the program; empty when unknown
-    double valor = 0;    // 0: the payer fills it in
-    QDate vencimento;    // null: the payer fills it in (or the bill does not carry it)
+    QString banco;        // bank code (bank boletos)
+    QString nomeBanco;    // from the table shipped with the program; empty when unknown
+    double valor = 0;     // 0: the payer fills it in
+    QDate vencimento;     // null: the payer fills it in (or the bill does not carry it)
 };
 
 // Reads the text (digits with or without the printed dots and spaces). `hoje` picks the due-date cycle.

@@ -43,8 +43,7 @@ Conexao MontarConexao(const DadosConexao& dados, const QString& database, const 
 
 Conexao MontarConexao(const DadosConexao& dados, const QString& caminhoAnterior,
                       const std::function<void(const QString&)>& mostrar) {
-    return MontarConexao(dados, LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")), caminhoAnterior,
-                         mostrar);
+    return MontarConexao(dados, LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")), caminhoAnterior, mostrar);
 }
 
 TipoCaminho ClassificarCaminho(const QString& caminho) {

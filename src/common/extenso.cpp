@@ -11,11 +11,11 @@ const QString ExtensoForaDoIntervalo =
 namespace {
 
 const char* const kUnidades[] = {"", "Um", "Dois", "Tres", "Quatro", "Cinco", "Seis", "Sete", "Oito", "Nove"};
-const char* const kDezenas11[] = {"",         "Onze",      "Doze",      "Treze",   "Quatorze",
-                                  "Quinze",   "Dezesseis", "Dezessete", "Dezoito", "Dezenove"};
-const char* const kDezenas[] = {"",         "Dez",      "Vinte",   "Trinta",  "Quarenta",
+const char* const kDezenas11[] = {"",       "Onze",      "Doze",      "Treze",   "Quatorze",
+                                  "Quinze", "Dezesseis", "Dezessete", "Dezoito", "Dezenove"};
+const char* const kDezenas[] = {"",          "Dez",      "Vinte",   "Trinta",  "Quarenta",
                                 "Cinquenta", "Sessenta", "Setenta", "Oitenta", "Noventa"};
-const char* const kCentenas[] = {"",           "Cento",      "Duzentos",  "Trezentos", "Quatrocentos",
+const char* const kCentenas[] = {"",           "Cento",      "Duzentos",   "Trezentos",  "Quatrocentos",
                                  "Quinhentos", "Seiscentos", "Setecentos", "Oitocentos", "Novecentos"};
 
 QString grupo(int h, int t, int u) {

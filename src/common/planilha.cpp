@@ -30,7 +30,9 @@ public:
             falhar(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, saida_.errorString()));
         escrever(QByteArrayLiteral("\xEF\xBB\xBF"));
     }
-    void texto(const QStringList& campos) { escrever((campos.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8()); }
+    void texto(const QStringList& campos) {
+        escrever((campos.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8());
+    }
     void linha(const std::vector<QVariant>& valores) override {
         QStringList campos;
         for (int i = 0; i < colunas_.size(); ++i)
@@ -156,7 +158,7 @@ double centavos(double valor) { return std::round(std::round(valor * 10000.0) / 
 
 Formato formatoDoArquivo(const QString& arquivo) {
     return QFileInfo(arquivo).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0 ? Formato::Csv
-                                                                                              : Formato::Xlsx;
+                                                                                                : Formato::Xlsx;
 }
 
 QString campoCsv(const QVariant& valor, Tipo tipo) {

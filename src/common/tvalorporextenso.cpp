@@ -8,11 +8,11 @@
 
 namespace {
 
-const char* const kUm[] = {"",        "UM",        "DOIS",      "TRÊS",    "QUATRO", "CINCO",  "SEIS",
-                           "SETE",    "OITO",      "NOVE",      "DEZ",     "ONZE",   "DOZE",   "TREZE",
-                           "CATORZE", "QUINZE",    "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
-const char* const kDez[] = {"", "", "VINTE", "TRINTA", "QUARENTA", "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA",
-                            "NOVENTA"};
+const char* const kUm[] = {"",        "UM",     "DOIS",      "TRÊS",      "QUATRO",  "CINCO",   "SEIS",
+                           "SETE",    "OITO",   "NOVE",      "DEZ",       "ONZE",    "DOZE",    "TREZE",
+                           "CATORZE", "QUINZE", "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
+const char* const kDez[] = {"",          "",         "VINTE",   "TRINTA",  "QUARENTA",
+                            "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA", "NOVENTA"};
 const char* const kCem[] = {"",           "CENTO",      "DUZENTOS",   "TREZENTOS",  "QUATROCENTOS",
                             "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
 

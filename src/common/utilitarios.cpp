@@ -47,8 +47,7 @@ double Arredondar(int casas, double valor) {
         if (rest[0] > '5')
             up = true;
         else if (rest[0] == '5')
-            up = rest.find_first_not_of('0', 1) != std::string::npos ||
-                 (!kept.empty() && (kept.back() - '0') % 2 == 1);
+            up = rest.find_first_not_of('0', 1) != std::string::npos || (!kept.empty() && (kept.back() - '0') % 2 == 1);
     }
     if (up) {
         int i = int(kept.size()) - 1;
@@ -79,7 +78,10 @@ QString DataPorExtenso() { return DataPorExtenso(QDate::currentDate()); }
 QString DataPorExtenso(const QDate& data) {
     if (!data.isValid())
         return {};
-    return QStringLiteral("%1 de %2 de %3").arg(data.day()).arg(NomeDoMes(data)).arg(data.year(), 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 de %2 de %3")
+        .arg(data.day())
+        .arg(NomeDoMes(data))
+        .arg(data.year(), 4, 10, QLatin1Char('0'));
 }
 
 QString DiaDaSemana(const QDate& data) {

@@ -1,5 +1,3 @@
 #include "common/versao.h"
 
-QString VersaoPrograma() {
-    return QStringLiteral(CP_VERSAO);
-}
+QString VersaoPrograma() { return QStringLiteral(CP_VERSAO); }

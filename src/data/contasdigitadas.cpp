@@ -108,7 +108,8 @@ QString NomeDoFornecedor(db::Transaction* tr, int codFornecedor) {
 }
 
 int CadastrarFornecedor(db::Transaction* tr, const nfe::Emitente& e) {
-    const int cod = db::executeSql(tr, QStringLiteral("SELECT GEN_ID(GEN_FORNECEDORES, 1) FROM RDB$DATABASE"))[0].toInt();
+    const int cod =
+        db::executeSql(tr, QStringLiteral("SELECT GEN_ID(GEN_FORNECEDORES, 1) FROM RDB$DATABASE"))[0].toInt();
     const QString nome = (e.fantasia.isEmpty() ? e.nome : e.fantasia).left(70);
     db::executeSql(tr,
                    QStringLiteral("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, RAZAOSOCIAL, CGCCPF, RGIE, STATUS, "
@@ -116,8 +117,8 @@ int CadastrarFornecedor(db::Transaction* tr, const nfe::Emitente& e) {
                    {cod, nome, e.nome.left(70), DocumentoFormatado(e.documento), nulo(e.inscricaoEstadual.left(20))});
     if (!e.logradouro.isEmpty()) {
         QVariant cidade;
-        const auto uf = db::executeSql(tr, QStringLiteral("SELECT FIRST 1 CODUF FROM UF WHERE UPPER(SIGLA) = UPPER(?)"),
-                                       {e.uf});
+        const auto uf =
+            db::executeSql(tr, QStringLiteral("SELECT FIRST 1 CODUF FROM UF WHERE UPPER(SIGLA) = UPPER(?)"), {e.uf});
         if (!e.cidade.isEmpty()) {
             const auto c = db::executeSql(
                 tr,
@@ -135,11 +136,12 @@ int CadastrarFornecedor(db::Transaction* tr, const nfe::Emitente& e) {
                                {cidade, uf[0], e.cidade.left(30)});
             }
         }
-        db::executeSql(tr,
-                       QStringLiteral("INSERT INTO ENDERECOSFORN (CODENDFORN, CODCIDADE, CODFORNECEDOR, LOGRADOURO, NR, "
-                                      "BAIRRO, COMPLEMENTO, CEP) VALUES (GEN_ID(GEN_ENDERECOSFORN, 1), ?, ?, ?, ?, ?, ?, ?)"),
-                       {cidade, cod, e.logradouro.left(30), nulo(e.numero.left(5)), nulo(e.bairro.left(30)),
-                        nulo(e.complemento.left(30)), nulo(digitos(e.cep).left(8))});
+        db::executeSql(
+            tr,
+            QStringLiteral("INSERT INTO ENDERECOSFORN (CODENDFORN, CODCIDADE, CODFORNECEDOR, LOGRADOURO, NR, "
+                           "BAIRRO, COMPLEMENTO, CEP) VALUES (GEN_ID(GEN_ENDERECOSFORN, 1), ?, ?, ?, ?, ?, ?, ?)"),
+            {cidade, cod, e.logradouro.left(30), nulo(e.numero.left(5)), nulo(e.bairro.left(30)),
+             nulo(e.complemento.left(30)), nulo(digitos(e.cep).left(8))});
     }
     // The register keeps a landline's four and four digits only.
     const QString fone = digitos(e.fone);
@@ -166,8 +168,8 @@ bool DestinadaAEmpresa(db::Transaction* tr, const QString& destinatario) {
 }
 
 QString ChavePixDoFornecedor(db::Transaction* tr, int codFornecedor) {
-    const auto r =
-        db::executeSql(tr, QStringLiteral("SELECT CHAVE FROM FORNECEDORESPIX WHERE CODFORNECEDOR = ?"), {codFornecedor});
+    const auto r = db::executeSql(tr, QStringLiteral("SELECT CHAVE FROM FORNECEDORESPIX WHERE CODFORNECEDOR = ?"),
+                                  {codFornecedor});
     return r.empty() ? QString() : r[0].toString();
 }
 
@@ -185,14 +187,14 @@ void GuardarChavePix(db::Transaction* tr, int codFornecedor, const QString& chav
 QString ContaRepetida(db::Transaction* tr, int codFornecedor, const QString& nrDocumento,
                       const QList<Parcela>& parcelas, int codMovimento) {
     if (!nrDocumento.trimmed().isEmpty()) {
-        const auto r = db::executeSql(
-            tr,
-            QStringLiteral("SELECT FIRST 1 M.CODMOVIMENTO, M.DATA, M.VALORTOTAL FROM FORNMOVIMENTO F "
-                           "JOIN DOCUMENTOMOV D ON D.CODMOVIMENTO = F.CODMOVIMENTO "
-                           "JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = F.CODMOVIMENTO "
-                           "WHERE F.CODFORNECEDOR = ? AND UPPER(TRIM(D.NRDOCUMENTO)) = UPPER(TRIM(?)) "
-                           "AND F.CODMOVIMENTO <> ? ORDER BY M.DATA DESC"),
-            {codFornecedor, nrDocumento, codMovimento});
+        const auto r =
+            db::executeSql(tr,
+                           QStringLiteral("SELECT FIRST 1 M.CODMOVIMENTO, M.DATA, M.VALORTOTAL FROM FORNMOVIMENTO F "
+                                          "JOIN DOCUMENTOMOV D ON D.CODMOVIMENTO = F.CODMOVIMENTO "
+                                          "JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = F.CODMOVIMENTO "
+                                          "WHERE F.CODFORNECEDOR = ? AND UPPER(TRIM(D.NRDOCUMENTO)) = UPPER(TRIM(?)) "
+                                          "AND F.CODMOVIMENTO <> ? ORDER BY M.DATA DESC"),
+                           {codFornecedor, nrDocumento, codMovimento});
         if (!r.empty())
             return QStringLiteral("O fornecedor já tem o documento %1 lançado: movimento %2 de %3, %4.")
                 .arg(nrDocumento.trimmed(), r[0].toString(), data(r[1]), valor(r[2].toDouble()));

@@ -24,9 +24,7 @@ namespace {
 const QString kSecao = QStringLiteral("COPIASEGURANCA");
 const QString kPastaDoServidor = QStringLiteral("/var/lib/firebird/3.0/backup");
 
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 
 std::unique_ptr<db::Database> conectar(const Acesso& a, const QString& banco) {
     auto d = std::make_unique<db::Database>();
@@ -46,7 +44,7 @@ QPair<QString, QString> pastaENome(const QString& caminho) {
 
 QChar separador(const QString& caminho) {
     return caminho.contains(QLatin1Char('\\')) && !caminho.contains(QLatin1Char('/')) ? QLatin1Char('\\')
-                                                                                        : QLatin1Char('/');
+                                                                                      : QLatin1Char('/');
 }
 
 QString juntar(const QString& pasta, const QString& nome) {
@@ -63,9 +61,7 @@ QString baseDoBanco(const QString& banco) {
     return nome.isEmpty() ? QStringLiteral("banco") : nome;
 }
 
-bool noServidor(const QString& banco) {
-    return !db::separarServidor(banco).host.isEmpty();
-}
+bool noServidor(const QString& banco) { return !db::separarServidor(banco).host.isEmpty(); }
 
 // Rows of every table, to weigh the engine's "N records written" into a percentage.
 QHash<QString, qint64> contagens(const Acesso& a) {
@@ -301,12 +297,12 @@ Resumo resumir(const Acesso& a) {
                        {QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
     QMap<QString, QStringList> dinheiro;
     for (const auto& r : db::selectSql(
-             &tr, QStringLiteral(
-                      "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
-                      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                      "WHERE F.RDB$COMPUTED_BLR IS NULL AND (F.RDB$FIELD_TYPE = 27 OR "
-                      "(F.RDB$FIELD_TYPE IN (7, 8, 16) AND F.RDB$FIELD_SCALE < 0)) "
-                      "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION")))
+             &tr,
+             QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                            "WHERE F.RDB$COMPUTED_BLR IS NULL AND (F.RDB$FIELD_TYPE = 27 OR "
+                            "(F.RDB$FIELD_TYPE IN (7, 8, 16) AND F.RDB$FIELD_SCALE < 0)) "
+                            "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION")))
         dinheiro[r.at(0).toString()] << r.at(1).toString();
     Resumo resumo;
     const auto tabelas = db::selectSql(
@@ -387,9 +383,9 @@ QString textoDoResumo(const Resumo& r) {
         vazias += t.linhas == 0;
     l << s("%1 tabelas, %2 delas vazias.").arg(r.tabelas.size()).arg(vazias);
     if (r.validado)
-        l << (r.errosValidacao.isEmpty() ? s("Validação do Firebird: nenhum erro.")
-                                         : s("Validação do Firebird encontrou erros:\n") +
-                                               r.errosValidacao.join(QLatin1Char('\n')));
+        l << (r.errosValidacao.isEmpty()
+                  ? s("Validação do Firebird: nenhum erro.")
+                  : s("Validação do Firebird encontrou erros:\n") + r.errosValidacao.join(QLatin1Char('\n')));
     return l.join(QLatin1Char('\n'));
 }
 
@@ -441,8 +437,7 @@ Resumo restaurar(const Acesso& a, const QString& arquivo, const QString& novoBan
         db::Servico(a.banco, a.usuario, a.senha).restore(arquivo, destino, seguir(progresso, medidor, nullptr));
     } catch (const std::exception& e) {
         descartarBanco(novo, destino);
-        throw Falha(s("A restauração falhou; o banco em uso não foi alterado.\n") +
-                    explicarFalha(textoDe(e), arquivo));
+        throw Falha(s("A restauração falhou; o banco em uso não foi alterado.\n") + explicarFalha(textoDe(e), arquivo));
     }
     if (progresso)
         progresso(Progresso{99, s("Conferindo o banco restaurado...")});
@@ -470,7 +465,9 @@ bool automaticaDevida(const Configuracao& c, const QDateTime& agora) {
 
 QStringList apagarAntigas(const QString& pasta, const QString& banco, int manter) {
     QDir dir(pasta);
-    const QString padrao = baseDoBanco(banco) + QStringLiteral("_[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9]h[0-9][0-9]m[0-9][0-9]s.fbk");
+    const QString padrao =
+        baseDoBanco(banco) +
+        QStringLiteral("_[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9]h[0-9][0-9]m[0-9][0-9]s.fbk");
     QStringList nomes = dir.entryList({padrao}, QDir::Files, QDir::Name);
     QStringList apagadas;
     while (nomes.size() > std::max(1, manter)) {

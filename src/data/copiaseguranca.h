@@ -86,8 +86,7 @@ QString textoDoResumo(const Resumo& r);
 
 // Restores arquivo into the new database novoBanco ("host:path" on a server) and verifies it: row counts,
 // money sums and validation. Refuses a name that exists or the live database. The live database is untouched.
-Resumo restaurar(const Acesso& a, const QString& arquivo, const QString& novoBanco,
-                 const AoProgresso& progresso = {});
+Resumo restaurar(const Acesso& a, const QString& arquivo, const QString& novoBanco, const AoProgresso& progresso = {});
 // A name for the restored database beside the live one, that does not exist yet (when it can be seen).
 QString nomeDoRestaurado(const QString& banco, const QDateTime& quando = QDateTime::currentDateTime());
 // From the next start on, the program opens the restored database.

@@ -47,7 +47,8 @@ qint64 Exportar(db::Dataset* lista, const QList<Coluna>& colunas, const QString&
     qint64 feitas = 0;
     db::lerResultado(lista, [&](const std::vector<QVariant>& valores) {
         for (size_t i = 0; i < indices.size(); ++i)
-            linha[i] = indices[i] >= 0 && size_t(indices[i]) < valores.size() ? valores[size_t(indices[i])] : QVariant();
+            linha[i] =
+                indices[i] >= 0 && size_t(indices[i]) < valores.size() ? valores[size_t(indices[i])] : QVariant();
         escritor->linha(linha);
         if (++feitas % 500 == 0 && progresso)
             progresso(feitas, std::max(total, feitas));

@@ -69,7 +69,8 @@ std::vector<Faixa> Faixas(const QDate& hoje, Escala escala) {
     return f;
 }
 
-Projecao Projetar(const QDate& hoje, Escala escala, const std::vector<Soma>& parcelas, const std::vector<Soma>& cheques) {
+Projecao Projetar(const QDate& hoje, Escala escala, const std::vector<Soma>& parcelas,
+                  const std::vector<Soma>& cheques) {
     Projecao p;
     p.hoje = hoje;
     p.escala = escala;
@@ -183,8 +184,7 @@ void Listas::Abrir(const Faixa& faixa, const QDate& hoje, const Filtro& filtro) 
     };
     QParcelasFaixa->close();
     QParcelasFaixa->setSql({QStringLiteral("SELECT * FROM SPCONTASPAGAR PC WHERE PC.PAGO='N'"),
-                            desde("PC") + QStringLiteral(" AND PC.VENCIMENTO<=:DATAF") +
-                                PecaParcelas(filtro),
+                            desde("PC") + QStringLiteral(" AND PC.VENCIMENTO<=:DATAF") + PecaParcelas(filtro),
                             QStringLiteral("ORDER BY PC.VENCIMENTO, PC.FORNECEDOR")});
     QChequesFaixa->close();
     QChequesFaixa->setSql(

@@ -56,7 +56,8 @@ struct Projecao {
 // months (the first from today to the month's end).
 std::vector<Faixa> Faixas(const QDate& hoje, Escala escala);
 // Puts each amount in its period by the day it really falls due, rounds to cents and adds up the running total.
-Projecao Projetar(const QDate& hoje, Escala escala, const std::vector<Soma>& parcelas, const std::vector<Soma>& cheques);
+Projecao Projetar(const QDate& hoje, Escala escala, const std::vector<Soma>& parcelas,
+                  const std::vector<Soma>& cheques);
 
 // Due dates whose amounts land in the period: from (invalid for the overdue period: from the beginning) and to.
 std::pair<QDate, QDate> Vencimentos(const Faixa& faixa, const QDate& hoje);

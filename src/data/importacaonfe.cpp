@@ -72,20 +72,19 @@ Saida linhaDeComando(const QStringList& argumentos) {
     Saida saida;
     QTextStream out(&saida.texto);
     int importadas = 0, antes = 0, recusadas = 0;
-    importarPasta(modulos.dmMovimento, pasta, valorDe(argumentos, QStringLiteral("--plano")),
-                  [&](const Resultado& r) {
-                      const QString nome = QDir(pasta).relativeFilePath(r.arquivo);
-                      if (r.codMovimento > 0) {
-                          ++importadas;
-                          out << nome << QStringLiteral(": movimento ") << r.codMovimento << '\n';
-                      } else if (r.jaImportada) {
-                          ++antes;
-                          out << nome << QStringLiteral(": já importada: ") << r.motivo << '\n';
-                      } else {
-                          ++recusadas;
-                          out << nome << QStringLiteral(": não importada: ") << r.motivo << '\n';
-                      }
-                  });
+    importarPasta(modulos.dmMovimento, pasta, valorDe(argumentos, QStringLiteral("--plano")), [&](const Resultado& r) {
+        const QString nome = QDir(pasta).relativeFilePath(r.arquivo);
+        if (r.codMovimento > 0) {
+            ++importadas;
+            out << nome << QStringLiteral(": movimento ") << r.codMovimento << '\n';
+        } else if (r.jaImportada) {
+            ++antes;
+            out << nome << QStringLiteral(": já importada: ") << r.motivo << '\n';
+        } else {
+            ++recusadas;
+            out << nome << QStringLiteral(": não importada: ") << r.motivo << '\n';
+        }
+    });
     out << QStringLiteral("%1 NF-e importada(s), %2 já importada(s) antes, %3 não importada(s).")
                .arg(importadas)
                .arg(antes)

@@ -14,7 +14,7 @@ namespace importacaonfe {
 
 struct Resultado {
     QString arquivo;
-    int codMovimento = 0; // 0: not imported, `motivo` says why
+    int codMovimento = 0;     // 0: not imported, `motivo` says why
     bool jaImportada = false; // entered before: nothing to do, not a failure
     QString motivo;
 };

@@ -9,10 +9,10 @@ class QObject;
 // How headless code talks to the person at the screen. The widget layer installs the real windows at start-up;
 // tests install answers. Without an installation messages go nowhere and questions answer "no".
 struct Interacao {
-    std::function<void(const QString&)> mensagem;            // timed information window
-    std::function<bool(const QString&)> mensagemSimNao;      // Yes/No question
-    std::function<void(const QString&)> caixaInformacao;     // standard box, caption "Atenção", information icon
-    std::function<void(const QString&)> caixaErro;           // standard error box
+    std::function<void(const QString&)> mensagem;        // timed information window
+    std::function<bool(const QString&)> mensagemSimNao;  // Yes/No question
+    std::function<void(const QString&)> caixaInformacao; // standard box, caption "Atenção", information icon
+    std::function<void(const QString&)> caixaErro;       // standard error box
     // Opens a named dialog of a later screen (for operations that ask something through a window);
     // returns the dialog's result.
     std::function<int(const QString& nome, QObject* contexto)> abrirDialogo;

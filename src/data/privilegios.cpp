@@ -25,9 +25,9 @@ bool nomeValido(const QString& usuario) {
 
 void criarUsuario(db::Database* database, const QString& usuario, const QString& senha) {
     if (!nomeValido(usuario))
-        db::DbError::raise(db::ErrorKind::Generic,
-                           QStringLiteral("Nome de usuário inválido: \"%1\" (letras, números e _, sem ser SYSDBA).")
-                               .arg(usuario));
+        db::DbError::raise(
+            db::ErrorKind::Generic,
+            QStringLiteral("Nome de usuário inválido: \"%1\" (letras, números e _, sem ser SYSDBA).").arg(usuario));
     db::Transaction tr(database, QStringLiteral("usuario"));
     db::executeSql(&tr, QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'")
                             .arg(usuario.toUpper(), QString(senha).replace(QLatin1Char('\''), QStringLiteral("''"))));
@@ -40,24 +40,26 @@ void conceder(db::Database* database, const QString& usuario) {
     const QString u = usuario.toUpper();
     db::Transaction tr(database, QStringLiteral("privilegios"));
     QStringList grants;
-    for (const auto& r : db::selectSql(
-             &tr, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$VIEW_BLR IS NULL FROM RDB$RELATIONS "
-                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")))
+    for (const auto& r :
+         db::selectSql(&tr, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$VIEW_BLR IS NULL FROM RDB$RELATIONS "
+                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")))
         grants << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2")
                       .arg(citado(r.at(0).toString()), u);
-    for (const auto& r : db::selectSql(
-             &tr, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
-                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
+    for (const auto& r :
+         db::selectSql(&tr, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
         grants << QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO USER %2").arg(citado(r.at(0).toString()), u);
     for (const auto& r : db::selectSql(
-             &tr, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+             &tr, QStringLiteral(
+                      "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
         grants << QStringLiteral("GRANT USAGE ON GENERATOR %1 TO USER %2").arg(citado(r.at(0).toString()), u);
     for (const auto& r : db::selectSql(
-             &tr, QStringLiteral("SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+             &tr, QStringLiteral(
+                      "SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
         grants << QStringLiteral("GRANT USAGE ON EXCEPTION %1 TO USER %2").arg(citado(r.at(0).toString()), u);
-    for (const auto& r : db::selectSql(
-             &tr, QStringLiteral("SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS "
-                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
+    for (const auto& r :
+         db::selectSql(&tr, QStringLiteral("SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS "
+                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
         grants << QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO USER %2").arg(citado(r.at(0).toString()), u);
     tr.commit();
     for (const QString& g : grants) {

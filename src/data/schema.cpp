@@ -62,8 +62,7 @@ void descartar(const QString& path, const QString& user, const QString& password
 
 bool temTabelaDeVersao(db::Database* database) {
     db::Transaction tr(database, QStringLiteral("versao"));
-    return !db::executeSql(
-                &tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAOESQUEMA'"))
+    return !db::executeSql(&tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAOESQUEMA'"))
                 .empty();
 }
 
@@ -163,19 +162,17 @@ QString textoDoErro(const std::exception& e) {
     if (!servidor.isEmpty() && !texto.contains(servidor))
         texto += QLatin1Char('\n') + servidor;
     if (db::DbError::classify(erro->codes()) == db::ErrorKind::LoginFailed)
-        texto += QStringLiteral(
-            "\nConfira o usuário e a senha do servidor: as variáveis ISC_USER e ISC_PASSWORD ou "
-            "a senha gravada no TALIMAR.Ini.");
+        texto += QStringLiteral("\nConfira o usuário e a senha do servidor: as variáveis ISC_USER e ISC_PASSWORD ou "
+                                "a senha gravada no TALIMAR.Ini.");
     return texto;
 }
 
 ResultadoCriacao criarPelaLinhaDeComando(const QStringList& argumentos) {
     const int at = int(argumentos.indexOf(QStringLiteral("--criar-banco")));
     if (at < 0 || at + 1 >= argumentos.size() || argumentos[at + 1].startsWith(QLatin1String("--")))
-        return {
-            2, QStringLiteral("Uso: contas-pagar --criar-banco <arquivo ou servidor:caminho> [--exemplo]\n"
-                              "No servidor a senha vem de ISC_PASSWORD (e o usuário de ISC_USER) ou da senha "
-                              "gravada no TALIMAR.Ini.")};
+        return {2, QStringLiteral("Uso: contas-pagar --criar-banco <arquivo ou servidor:caminho> [--exemplo]\n"
+                                  "No servidor a senha vem de ISC_PASSWORD (e o usuário de ISC_USER) ou da senha "
+                                  "gravada no TALIMAR.Ini.")};
     const QString caminho = argumentos[at + 1];
     const Credenciais c = credenciaisCriacao();
     try {

@@ -25,8 +25,9 @@ TDm::TDm(DataModules* modules) : QObject(modules), modules_(modules) {
     setObjectName(QStringLiteral("Dm"));
     Database = new db::Database(this);
     Database->databaseName = caminhoPadrao();
-    Transaction = new db::Transaction(Database, QStringLiteral("Transaction"), {QStringLiteral("read_committed"),
-                                      QStringLiteral("rec_version"), QStringLiteral("nowait")}, this);
+    Transaction = new db::Transaction(
+        Database, QStringLiteral("Transaction"),
+        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")}, this);
     Database->defaultTransaction = Transaction;
     TsCadSimples = new db::Transaction(Database, QStringLiteral("TsCadSimples"), Transaction->params(), this);
     criarCadastros();
@@ -60,13 +61,14 @@ void TDm::criarCadastros() {
                        {"LIXEIRA", Fix, 1}});
     QCidades->afterInsert = ativoForaDaLixeira;
     // The states list of the look-up module is not there yet; the register's own list gives the same initials.
-    QCidades->addLookupField(QStringLiteral("LKUF"), FieldType::String, QStringLiteral("CODUF"), QUf,
-                             QStringLiteral("CODUF"), QStringLiteral("SIGLA"))
+    QCidades
+        ->addLookupField(QStringLiteral("LKUF"), FieldType::String, QStringLiteral("CODUF"), QUf,
+                         QStringLiteral("CODUF"), QStringLiteral("SIGLA"))
         ->displayLabel = QStringLiteral("U.F.");
     QCidades->beforeOpen = [this](Dataset&) { QUf->open(); };
 
-    QMoeda = cadastro("QMoeda", "select * from MOEDAS ORDER BY DESCRICAO", TsCadSimples, "MOEDAS", "CODMOEDA",
-                      "GEN_MOEDAS");
+    QMoeda =
+        cadastro("QMoeda", "select * from MOEDAS ORDER BY DESCRICAO", TsCadSimples, "MOEDAS", "CODMOEDA", "GEN_MOEDAS");
     definir(QMoeda, {{"CODMOEDA", Int, 0, "Código", true},
                      {"DESCRICAO", Txt, 20, "Descrição", true},
                      {"EQUIVALENCIA", Flt, 0, "Valor", true, "###,##0.000"},
@@ -129,8 +131,8 @@ void TDm::criarCadastros() {
                        {"COMPLEMENTO", Txt, 30, "Complemento"},
                        {"CEP", Fix, 8}});
 
-    QTipoDespesas = cadastro("QTipoDespesas", "select * from TIPODESPESA ORDER BY DESCRICAO", Transaction, "TIPODESPESA",
-                             "CODTIPODESPESA", "GEN_TIPODESPESA");
+    QTipoDespesas = cadastro("QTipoDespesas", "select * from TIPODESPESA ORDER BY DESCRICAO", Transaction,
+                             "TIPODESPESA", "CODTIPODESPESA", "GEN_TIPODESPESA");
     definir(QTipoDespesas, {{"CODTIPODESPESA", Int, 0, "Código", true}, {"DESCRICAO", Txt, 40, "Descrição", true}});
 
     QPlanosPgto = cadastro("QPlanosPgto", "select * from PLANOSPAGAMENTO ORDER BY DESCRICAO", TsCadSimples,
@@ -156,25 +158,29 @@ void TDm::criarCadastros() {
     QDias = cadastro("QDias", "select * from DIAS WHERE CODPLANOPGTO=:CODPLANOPGTO", TsCadSimples, "DIAS", "CODDIA",
                      "GEN_DIAS");
     QDias->setMaster(QPlanosPgto, {QStringLiteral("CODPLANOPGTO")});
-    definir(QDias, {{"CODDIA", Int, 0, nullptr, true}, {"CODPLANOPGTO", Int, 0, nullptr, true}, {"DIAS", Int, 0, "Dias", true}});
+    definir(
+        QDias,
+        {{"CODDIA", Int, 0, nullptr, true}, {"CODPLANOPGTO", Int, 0, nullptr, true}, {"DIAS", Int, 0, "Dias", true}});
     // Days after the movement: ten years at most, so that digits run together ("306090") are caught.
     QDias->field(QStringLiteral("DIAS"))->minValue = 0;
     QDias->field(QStringLiteral("DIAS"))->maxValue = 3650;
 
-    QEndForn->addLookupField(QStringLiteral("LKCIDADE"), FieldType::String, QStringLiteral("CODCIDADE"), QCidades,
-                             QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"))
+    QEndForn
+        ->addLookupField(QStringLiteral("LKCIDADE"), FieldType::String, QStringLiteral("CODCIDADE"), QCidades,
+                         QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Cidade");
-    QEndForn->addLookupField(QStringLiteral("LKTIPO"), FieldType::String, QStringLiteral("CODTIPOENDERECO"), QTipoEnd,
-                             QStringLiteral("CODTIPOENDERECO"), QStringLiteral("DESCRICAO"))
+    QEndForn
+        ->addLookupField(QStringLiteral("LKTIPO"), FieldType::String, QStringLiteral("CODTIPOENDERECO"), QTipoEnd,
+                         QStringLiteral("CODTIPOENDERECO"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Tipo");
     QEndForn->beforeOpen = [this](Dataset&) {
         QCidades->open();
         QTipoEnd->open();
     };
 
-    QFuncionarios = cadastro("QFuncionarios",
-                             "select * from FUNCIONARIOS WHERE (TIPO='FU' OR TIPO IS NULL) ORDER BY NOME", Transaction,
-                             "FUNCIONARIOS", "CODFUNCIONARIO", "GEN_FUNCIONARIOS");
+    QFuncionarios =
+        cadastro("QFuncionarios", "select * from FUNCIONARIOS WHERE (TIPO='FU' OR TIPO IS NULL) ORDER BY NOME",
+                 Transaction, "FUNCIONARIOS", "CODFUNCIONARIO", "GEN_FUNCIONARIOS");
     definir(QFuncionarios, {{"CODFUNCIONARIO", Int, 0, "Código", true},
                             {"CODFILIAL", Int},
                             {"CODCIDADE", Int},
@@ -256,9 +262,8 @@ void TDm::escutarOutrasEstacoes() {
     try {
         {
             db::Transaction tr(Database, QStringLiteral("conexao"));
-            conexao_ = db::executeSql(&tr, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
-                           .at(0)
-                           .toString();
+            conexao_ =
+                db::executeSql(&tr, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).at(0).toString();
             tr.commit();
         }
         QStringList nomes;

@@ -64,9 +64,8 @@ void TDmAuxiliar::criarRelatorios() {
     obrigatorio(QRelatorios, {"CODRELATORIO"});
     rotulo(QRelatorios, "NOME", QStringLiteral("Nome"));
 
-    QSqlRelatorios =
-        novo("QSqlRelatorios", QStringLiteral("select * from SQLRELATORIOS WHERE CODRELATORIO=:CODRELATORIO"),
-             registros);
+    QSqlRelatorios = novo("QSqlRelatorios",
+                          QStringLiteral("select * from SQLRELATORIOS WHERE CODRELATORIO=:CODRELATORIO"), registros);
     QSqlRelatorios->setUpdateTable(QStringLiteral("SQLRELATORIOS"), QStringLiteral("CODSQLRELATORIO"),
                                    colunas({"CODSQLRELATORIO", "CODRELATORIO", "SQL", "NOMEQUERY", "ORDEM",
                                             "USERNAMEQUERY", "AGRUPAR", "DATASOURCE"}));
@@ -84,8 +83,8 @@ void TDmAuxiliar::criarRelatorios() {
 void TDmAuxiliar::criarRecibos() {
     QRecibo = novo("QRecibo", QStringLiteral("select * from RECIBO WHERE CODRECIBO IS NULL"));
     QRecibo->setUpdateTable(QStringLiteral("RECIBO"), QStringLiteral("CODRECIBO"),
-                            colunas({"CODRECIBO", "NR", "BENEFICIADO", "ENDERECO", "ESTENSO", "REFERENTE",
-                                     "EMITENTE", "ENDEMITENTE", "DATA", "DOCEMITENTE", "VALOR"}));
+                            colunas({"CODRECIBO", "NR", "BENEFICIADO", "ENDERECO", "ESTENSO", "REFERENTE", "EMITENTE",
+                                     "ENDEMITENTE", "DATA", "DOCEMITENTE", "VALOR"}));
     QRecibo->setGenerator(QStringLiteral("CODRECIBO"), QStringLiteral("GEN_RECIBO"));
     obrigatorio(QRecibo, {"CODRECIBO"});
     rotulo(QRecibo, "BENEFICIADO", QStringLiteral("Recebi(emos) de"));
@@ -99,11 +98,10 @@ void TDmAuxiliar::criarRecibos() {
     rotulo(QRecibo, "VALOR", QStringLiteral("Valor"), kDinheiro);
     QRecibo->afterInsert = [this](Dataset& d) { preencherRecibo(d); };
 
-    QBusCaRecibo = novo("QBusCaRecibo",
-                        QStringLiteral("SELECT DISTINCT(R.BENEFICIADO) FROM RECIBO R ORDER BY BENEFICIADO"));
+    QBusCaRecibo =
+        novo("QBusCaRecibo", QStringLiteral("SELECT DISTINCT(R.BENEFICIADO) FROM RECIBO R ORDER BY BENEFICIADO"));
 
-    QBuscaEndRecibo =
-        novo("QBuscaEndRecibo", QStringLiteral("select * from RECIBO WHERE BENEFICIADO=:BENEFICIADO"));
+    QBuscaEndRecibo = novo("QBuscaEndRecibo", QStringLiteral("select * from RECIBO WHERE BENEFICIADO=:BENEFICIADO"));
     QBuscaEndRecibo->setMaster(QBusCaRecibo, {QStringLiteral("BENEFICIADO")});
     rotulo(QBuscaEndRecibo, "BENEFICIADO", QStringLiteral("Recebi(emos) de"));
     rotulo(QBuscaEndRecibo, "ENDERECO", QStringLiteral("Endereço"));
@@ -131,13 +129,11 @@ void TDmAuxiliar::criarContasPagas() {
     rotulo(QContasPagas, "TOTALPAGO", QStringLiteral("Valor Pago"), kDinheiro);
     rotulo(QContasPagas, "CODPARCELA", QStringLiteral("Cód.Parcela"));
 
-    QAlterarPagamentoParcela =
-        novo("QAlterarPagamentoParcela",
-             QStringLiteral("select * from PARCELASPGTO where CODPARCELAPGTO=:CODPARCELAPGTO"));
+    QAlterarPagamentoParcela = novo("QAlterarPagamentoParcela",
+                                    QStringLiteral("select * from PARCELASPGTO where CODPARCELAPGTO=:CODPARCELAPGTO"));
     // Only these five columns are written: the rest of the payment row stays as the payment screens left it.
-    QAlterarPagamentoParcela->setUpdateTable(
-        QStringLiteral("PARCELASPGTO"), QStringLiteral("CODPARCELAPGTO"),
-        colunas({"CODPARCELAPGTO", "CODPARCELA", "VALOR", "DATA", "TIPO"}));
+    QAlterarPagamentoParcela->setUpdateTable(QStringLiteral("PARCELASPGTO"), QStringLiteral("CODPARCELAPGTO"),
+                                             colunas({"CODPARCELAPGTO", "CODPARCELA", "VALOR", "DATA", "TIPO"}));
     obrigatorio(QAlterarPagamentoParcela, {"CODPARCELAPGTO"});
     QAlterarPagamentoParcela->field(QStringLiteral("DATA"))->editMask = kMascaraData;
 
@@ -150,10 +146,8 @@ void TDmAuxiliar::criarContasPagas() {
     obrigatorio(QAlteraParcela, {"CODPARCELA"});
 
     QLinkParcela =
-        novo("QLinkParcela",
-             QStringLiteral("select * from LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO=:CODPARCELAPGTO"));
-    QLinkParcela->setUpdateTable(QStringLiteral("LINKDESCONTOPARCELEA"),
-                                 QStringLiteral("CODLINKDESCONTOPARCELA"),
+        novo("QLinkParcela", QStringLiteral("select * from LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO=:CODPARCELAPGTO"));
+    QLinkParcela->setUpdateTable(QStringLiteral("LINKDESCONTOPARCELEA"), QStringLiteral("CODLINKDESCONTOPARCELA"),
                                  colunas({"CODLINKDESCONTOPARCELA", "CODPARCELAPGTO", "CODDESCONTOPARCELA"}));
     QLinkParcela->setMaster(QAlterarPagamentoParcela, {QStringLiteral("CODPARCELAPGTO")});
     obrigatorio(QLinkParcela, {"CODLINKDESCONTOPARCELA", "CODPARCELAPGTO", "CODDESCONTOPARCELA"});
@@ -161,16 +155,15 @@ void TDmAuxiliar::criarContasPagas() {
     QDescontoParcela =
         novo("QDescontoParcela",
              QStringLiteral("select * from DESCONTOPARCELA WHERE CODDESCONTOPARCELA=:CODDESCONTOPARCELA"));
-    QDescontoParcela->setUpdateTable(
-        QStringLiteral("DESCONTOPARCELA"), QStringLiteral("CODDESCONTOPARCELA"),
-        colunas({"CODDESCONTOPARCELA", "CODFILIAL", "CODFUNCIONARIO", "DATA", "VALOR"}));
+    QDescontoParcela->setUpdateTable(QStringLiteral("DESCONTOPARCELA"), QStringLiteral("CODDESCONTOPARCELA"),
+                                     colunas({"CODDESCONTOPARCELA", "CODFILIAL", "CODFUNCIONARIO", "DATA", "VALOR"}));
     QDescontoParcela->setMaster(QLinkParcela, {QStringLiteral("CODDESCONTOPARCELA")});
     obrigatorio(QDescontoParcela, {"CODDESCONTOPARCELA"});
 }
 
 void TDmAuxiliar::criarDescontos() {
-    QSalvaDesconto = novo("QSalvaDesconto",
-                          QStringLiteral("select * from DESCONTOPARCELA where CODDESCONTOPARCELA IS NULL"));
+    QSalvaDesconto =
+        novo("QSalvaDesconto", QStringLiteral("select * from DESCONTOPARCELA where CODDESCONTOPARCELA IS NULL"));
     QSalvaDesconto->setUpdateTable(
         QStringLiteral("DESCONTOPARCELA"), QStringLiteral("CODDESCONTOPARCELA"),
         colunas({"CODDESCONTOPARCELA", "CODFILIAL", "CODFUNCIONARIO", "DATA", "VALOR", "TIPO"}));
@@ -190,9 +183,8 @@ void TDmAuxiliar::criar() {}
 void TDmAuxiliar::preencherRecibo(Dataset& d) {
     Dataset* empresa = modules_->dmconf->QEmpresa;
     const auto daEmpresa = [empresa](const char* coluna) {
-        return empresa->active() && !empresa->isEmpty()
-                   ? empresa->field(QString::fromLatin1(coluna))->asString()
-                   : QString();
+        return empresa->active() && !empresa->isEmpty() ? empresa->field(QString::fromLatin1(coluna))->asString()
+                                                        : QString();
     };
     d.field(QStringLiteral("DATA"))->setValue(QDate::currentDate());
     d.field(QStringLiteral("EMITENTE"))->setValue(daEmpresa("RAZAOSOCIAL"));
@@ -209,15 +201,13 @@ void TDmAuxiliar::preencherDesconto(Dataset& d) {
         d.field(QStringLiteral("CODFUNCIONARIO"))
             ->setValue(conf->QUsuarioLogado->field(QStringLiteral("CODFUNCIONARIO"))->value());
     if (conf->QConf->active() && !conf->QConf->isEmpty())
-        d.field(QStringLiteral("CODFILIAL"))
-            ->setValue(conf->QConf->field(QStringLiteral("FILIALPADRAO"))->value());
+        d.field(QStringLiteral("CODFILIAL"))->setValue(conf->QConf->field(QStringLiteral("FILIALPADRAO"))->value());
 }
 
 void TDmAuxiliar::AbrirRelatorios(const QString& tipo) {
     QRelatorios->close();
-    QRelatorios->setSql(
-        QStringList{QStringLiteral("SELECT * FROM RELATORIOS"),
-                    QStringLiteral("WHERE TIPO = '") + sqltexto::Escapar(tipo) + QLatin1Char('\'')});
+    QRelatorios->setSql(QStringList{QStringLiteral("SELECT * FROM RELATORIOS"),
+                                    QStringLiteral("WHERE TIPO = '") + sqltexto::Escapar(tipo) + QLatin1Char('\'')});
     db::AbrirQuery(QRelatorios, true);
     db::AbrirQuery(QSqlRelatorios, true);
 }

@@ -29,8 +29,8 @@ QString TDmAuxiliar::ChequeAPagarDoPagamento() {
     db::Dataset* pg = QAlterarPagamentoParcela;
     if (!pg->active() || pg->isEmpty())
         return {};
-    return modules_->dmMovimento->ChequeAPagarDoPagamento(
-        pg->transaction(), pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
+    return modules_->dmMovimento->ChequeAPagarDoPagamento(pg->transaction(),
+                                                          pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
 }
 
 QString TDmAuxiliar::PagamentosJuntosDoPagamento() {
@@ -55,17 +55,15 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar, bool excluirChequePro
         QString parcela;
         double valor;
     };
-    QList<Estornado> estornados{{cod, pg->field(QStringLiteral("CODPARCELA"))->asString(),
-                                 pg->field(QStringLiteral("VALOR"))->asFloat()}};
+    QList<Estornado> estornados{
+        {cod, pg->field(QStringLiteral("CODPARCELA"))->asString(), pg->field(QStringLiteral("VALOR"))->asFloat()}};
     try {
         db::TransactionGuard trabalho(tr);
         {
             TDmMovimento* mov = modules_->dmMovimento;
             for (int p : mov->PagamentosJuntos(tr, cod)) {
                 const auto r = db::executeSql(
-                    tr,
-                    QStringLiteral("SELECT CODPARCELA, VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"),
-                    {p});
+                    tr, QStringLiteral("SELECT CODPARCELA, VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = :P"), {p});
                 if (!r.empty())
                     estornados.append({p, r[0].toString(), r[1].toDouble()});
             }
@@ -89,18 +87,16 @@ void TDmAuxiliar::EstornarPagamento(bool voltarParaAPagar, bool excluirChequePro
                     if (voltarParaAPagar)
                         db::executeSql(
                             tr,
-                            QStringLiteral(
-                                "UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA = :P AND PAGO = 'S'"),
+                            QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA = :P AND PAGO = 'S'"),
                             {e.parcela});
                 }
                 // Back on the open list the installment is no longer settled: its settlement's discount goes.
                 if (voltarParaAPagar)
                     db::executeSql(
                         tr,
-                        QStringLiteral(
-                            "DELETE FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA IN (SELECT "
-                            "L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO "
-                            "PG ON (PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = :P)"),
+                        QStringLiteral("DELETE FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA IN (SELECT "
+                                       "L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO "
+                                       "PG ON (PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = :P)"),
                         {e.parcela});
             }
             trabalho.commit();
@@ -146,14 +142,12 @@ bool TDmAuxiliar::CorrigirPagamento() {
         pg->post();
         escrito = true;
         {
-            db::executeSql(
-                tr, QStringLiteral("UPDATE MOVCAIXA SET VALOR = :V, DATA = :D WHERE CODPARCELAPGTO = :C"),
-                {Arredondar(4, valor), data, cod});
+            db::executeSql(tr, QStringLiteral("UPDATE MOVCAIXA SET VALOR = :V, DATA = :D WHERE CODPARCELAPGTO = :C"),
+                           {Arredondar(4, valor), data, cod});
             if (!livro.isNull())
-                db::executeSql(
-                    tr,
-                    QStringLiteral("UPDATE CAIXAPARCELAS SET VALOR = :V, DATA = :D WHERE CODCXPARCELA = :L"),
-                    {Arredondar(4, valor), data, livro});
+                db::executeSql(tr,
+                               QStringLiteral("UPDATE CAIXAPARCELAS SET VALOR = :V, DATA = :D WHERE CODCXPARCELA = :L"),
+                               {Arredondar(4, valor), data, livro});
             trabalho.commit();
         }
     } catch (...) {

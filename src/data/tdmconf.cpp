@@ -98,13 +98,15 @@ void TDmconf::criarUsuarios() {
     QAcoes->setGenerator(QStringLiteral("CODTIPOACAO"), QStringLiteral("GEN_TIPOACAO"));
     QAcoes->field(QStringLiteral("CODTIPOACAO"))->required = true;
 
-    QTabelasFunc = novo("QTabelasFunc", QStringLiteral("select * from TABELASFUNCIONARIOS WHERE CODUSUARIO=:CODUSUARIO"));
+    QTabelasFunc =
+        novo("QTabelasFunc", QStringLiteral("select * from TABELASFUNCIONARIOS WHERE CODUSUARIO=:CODUSUARIO"));
     QTabelasFunc->setUpdateTable(QStringLiteral("TABELASFUNCIONARIOS"), QStringLiteral("CODTABELAFUNC"));
     QTabelasFunc->setGenerator(QStringLiteral("CODTABELAFUNC"), QStringLiteral("GEN_TABELASFUNCIONARIOS"));
     QTabelasFunc->setMaster(QUsuarios, {QStringLiteral("CODUSUARIO")});
     QTabelasFunc->field(QStringLiteral("CODTABELAFUNC"))->required = true;
-    QTabelasFunc->addLookupField(QStringLiteral("LKTABELA"), FieldType::String, QStringLiteral("CODTABELA"), QTabelas,
-                                 QStringLiteral("CODTABELA"), QStringLiteral("DESCRICAO"))
+    QTabelasFunc
+        ->addLookupField(QStringLiteral("LKTABELA"), FieldType::String, QStringLiteral("CODTABELA"), QTabelas,
+                         QStringLiteral("CODTABELA"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Tabela");
     QTabelasFunc->afterInsert = [](Dataset& d) { d.field(QStringLiteral("PERMITIDO"))->setValue(QStringLiteral("S")); };
     QTabelasFunc->addCalculatedField(QStringLiteral("MARCA"), FieldType::String, 2);
@@ -116,8 +118,9 @@ void TDmconf::criarUsuarios() {
     QAcaoTabela->setMaster(QTabelasFunc, {QStringLiteral("CODTABELAFUNC")});
     QAcaoTabela->field(QStringLiteral("CODACAOTABELA"))->required = true;
     QAcaoTabela->field(QStringLiteral("PERMITIDO"))->displayLabel = QStringLiteral("Permitido");
-    QAcaoTabela->addLookupField(QStringLiteral("LKACAO"), FieldType::String, QStringLiteral("CODTIPOACAO"), QAcoes,
-                                QStringLiteral("CODTIPOACAO"), QStringLiteral("DESCRICAO"))
+    QAcaoTabela
+        ->addLookupField(QStringLiteral("LKACAO"), FieldType::String, QStringLiteral("CODTIPOACAO"), QAcoes,
+                         QStringLiteral("CODTIPOACAO"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Ação");
     QAcaoTabela->afterInsert = [](Dataset& d) { d.field(QStringLiteral("PERMITIDO"))->setValue(QStringLiteral("S")); };
     QAcaoTabela->addCalculatedField(QStringLiteral("MARCA"), FieldType::String, 2);
@@ -134,8 +137,8 @@ void TDmconf::criarConfiguracoes() {
 
     QConfPlano = novo("QConfPlano", QStringLiteral("select * from CONFPLANOSDECONTAS"));
 
-    QMensagemsRecados =
-        novo("QMensagemsRecados", QStringLiteral("select * from MENSAGENSRECADOS WHERE CODCONFIGURACOES=:CODCONFIGURACOES"));
+    QMensagemsRecados = novo("QMensagemsRecados",
+                             QStringLiteral("select * from MENSAGENSRECADOS WHERE CODCONFIGURACOES=:CODCONFIGURACOES"));
     QMensagemsRecados->setUpdateTable(QStringLiteral("MENSAGENSRECADOS"), QStringLiteral("CODCONFIGURACOES"));
     QMensagemsRecados->setMaster(QConf, {QStringLiteral("CODCONFIGURACOES")});
     QMensagemsRecados->field(QStringLiteral("CODCONFIGURACOES"))->required = true;
@@ -143,10 +146,11 @@ void TDmconf::criarConfiguracoes() {
 }
 
 void TDmconf::criarLog() {
-    QUsuarioLogado = novo("QUsuarioLogado",
-                          QStringLiteral("SELECT U.CODFUNCIONARIO, U.CODUSUARIO, U.LOGIN, U.SENHA FROM USUARIOS U LEFT JOIN "
-                                         "FUNCIONARIOS F ON (U.CODFUNCIONARIO = F.CODFUNCIONARIO AND F.STATUS='A') WHERE "
-                                         "(U.LIXEIRA='N' OR U.LIXEIRA IS NULL) AND U.STATUS ='A' ORDER BY U.LOGIN"));
+    QUsuarioLogado =
+        novo("QUsuarioLogado",
+             QStringLiteral("SELECT U.CODFUNCIONARIO, U.CODUSUARIO, U.LOGIN, U.SENHA FROM USUARIOS U LEFT JOIN "
+                            "FUNCIONARIOS F ON (U.CODFUNCIONARIO = F.CODFUNCIONARIO AND F.STATUS='A') WHERE "
+                            "(U.LIXEIRA='N' OR U.LIXEIRA IS NULL) AND U.STATUS ='A' ORDER BY U.LOGIN"));
 
     // Only ever appended to: selecting no row keeps a log entry from reading the whole, ever-growing table.
     QLog = novo("QLog", QStringLiteral("select * from LOG WHERE CODLOG IS NULL"), TsLog);
@@ -276,7 +280,8 @@ void TDmconf::AcessoGeral(const std::function<void(const PassoAcesso&)>& aCada) 
         tf->deleteRecord();
     }
     db::Transaction* tr = modules_->dm->Transaction;
-    const auto tabelas = db::selectSql(tr, QStringLiteral("select CODTABELA, DESCRICAO from TABELAS order by descricao"));
+    const auto tabelas =
+        db::selectSql(tr, QStringLiteral("select CODTABELA, DESCRICAO from TABELAS order by descricao"));
     PassoAcesso passo;
     passo.tabelas = int(tabelas.size());
     for (const auto& tabela : tabelas) {

@@ -14,9 +14,8 @@ TDmLk::TDmLk(DataModules* modules) : QObject(modules), modules_(modules) {
     };
     QLKUf = novo("QLKUf", QStringLiteral("select * from UF WHERE STATUS='A' ORDER BY DESCRICAO"));
     QLkCidade =
-        novo("QLkCidade",
-             QStringLiteral("SELECT C.CODCIDADE, C.DESCRICAO, U.CODUF, U.SIGLA AS UF FROM CIDADES C "
-                            "JOIN UF U ON (U.CODUF = C.CODUF) WHERE C.STATUS ='A' ORDER BY C.DESCRICAO"));
+        novo("QLkCidade", QStringLiteral("SELECT C.CODCIDADE, C.DESCRICAO, U.CODUF, U.SIGLA AS UF FROM CIDADES C "
+                                         "JOIN UF U ON (U.CODUF = C.CODUF) WHERE C.STATUS ='A' ORDER BY C.DESCRICAO"));
     QLkUsuarios = novo("QLkUsuarios", QStringLiteral("select * from USUARIOS"));
     QLkComissionados =
         novo("QLkComissionados", QStringLiteral("select * from FUNCIONARIOS WHERE TIPO='CO' ORDER BY NOME"));
@@ -40,9 +39,8 @@ void TDmLk::criar() {
 
 void TDmLk::FiltrarPlanos(const QString& filtro) {
     QLocPlano->close();
-    QLocPlano->setSql(QStringList{QStringLiteral("select * from PLANOSDECONTAS"),
-                                  QStringLiteral("WHERE TIPO='P'"), filtro,
-                                  QStringLiteral("ORDER BY DESCRICAO")});
+    QLocPlano->setSql(QStringList{QStringLiteral("select * from PLANOSDECONTAS"), QStringLiteral("WHERE TIPO='P'"),
+                                  filtro, QStringLiteral("ORDER BY DESCRICAO")});
     QLocPlano->open();
 }
 
@@ -50,15 +48,13 @@ void TDmLk::FiltrarFornecedores(const QString& filtro) {
     QLocFornecedores->close();
     QLocFornecedores->unprepare();
     QLocFornecedores->setSql(QStringList{QStringLiteral("Select * from FORNECEDORES"),
-                                         QStringLiteral("WHERE STATUS= 'A'"), filtro,
-                                         QStringLiteral("ORDER BY NOME")});
+                                         QStringLiteral("WHERE STATUS= 'A'"), filtro, QStringLiteral("ORDER BY NOME")});
     QLocFornecedores->prepare();
     QLocFornecedores->open();
 }
 
 QString TDmLk::FiltroNomeFornecedor(const QString& digitado) {
-    return QStringLiteral("AND UPPER(NOME) LIKE UPPER('") + sqltexto::Escapar(digitado) +
-           QStringLiteral("%')");
+    return QStringLiteral("AND UPPER(NOME) LIKE UPPER('") + sqltexto::Escapar(digitado) + QStringLiteral("%')");
 }
 
 QString TDmLk::FiltroCodigoFornecedor(const QString& digitado) {
@@ -67,8 +63,7 @@ QString TDmLk::FiltroCodigoFornecedor(const QString& digitado) {
 }
 
 QString TDmLk::FiltroDescricaoPlano(const QString& digitado) {
-    return QStringLiteral("AND UPPER(DESCRICAO) LIKE UPPER('") + sqltexto::Escapar(digitado) +
-           QStringLiteral("%')");
+    return QStringLiteral("AND UPPER(DESCRICAO) LIKE UPPER('") + sqltexto::Escapar(digitado) + QStringLiteral("%')");
 }
 
 QString TDmLk::FiltroCodigoPlano(const QString& codigo) {

@@ -164,13 +164,15 @@ void TDmMovimento::criarMovimento() {
             d.field(QStringLiteral("CODCFOP"))->setValue(valorConf(modules_->dmconf, "CFOPVENDA"));
     };
 
-    QContasPagarReceber = novo("QContasPagarReceber", L("select * from CONTASPAGARRECEBER WHERE CODMOVIMENTO=:CODMOVIMENTO"));
+    QContasPagarReceber =
+        novo("QContasPagarReceber", L("select * from CONTASPAGARRECEBER WHERE CODMOVIMENTO=:CODMOVIMENTO"));
     QContasPagarReceber->setUpdateTable(QStringLiteral("CONTASPAGARRECEBER"), QStringLiteral("CODCONTA"));
     QContasPagarReceber->setGenerator(QStringLiteral("CODCONTA"), QStringLiteral("GEN_CONTASPAGARRECEBER"));
     QContasPagarReceber->setMaster(QMovimentos, {QStringLiteral("CODMOVIMENTO")});
     definir(QContasPagarReceber, {{"CODCONTA", Int}, {"CODMOVIMENTO", Int}, {"CODPLANOPGTO", Int}});
-    QContasPagarReceber->addLookupField(QStringLiteral("LKPLANOPGTO"), FieldType::String, QStringLiteral("CODPLANOPGTO"),
-                                        dm->QPlanosPgto, QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"))
+    QContasPagarReceber
+        ->addLookupField(QStringLiteral("LKPLANOPGTO"), FieldType::String, QStringLiteral("CODPLANOPGTO"),
+                         dm->QPlanosPgto, QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"))
         ->displayLabel = QStringLiteral("Forma de Pgto");
     QContasPagarReceber->beforeOpen = [this](Dataset&) { modules_->dm->QPlanosPgto->open(); };
     falhaAoGravar(QContasPagarReceber, "Nao foi possível gravar Contas a Pagar e Receber", true);
@@ -205,7 +207,8 @@ void TDmMovimento::criarMovimento() {
     QDinheiro->setUpdateTable(QStringLiteral("DINHEIRO"), QStringLiteral("CODDINHEIRO"));
     QDinheiro->setGenerator(QStringLiteral("CODDINHEIRO"), QStringLiteral("GEN_DINHEIRO"));
     QDinheiro->setMaster(QContasPagarReceber, {QStringLiteral("CODCONTA")});
-    definir(QDinheiro, {{"CODDINHEIRO", Int}, {"CODCONTA", Int}, {"VALOR", Flt}, {"DATA", Dat}, {"PGCOMISSAO", Txt, 1}});
+    definir(QDinheiro,
+            {{"CODDINHEIRO", Int}, {"CODCONTA", Int}, {"VALOR", Flt}, {"DATA", Dat}, {"PGCOMISSAO", Txt, 1}});
     QDinheiro->beforeInsert = [this](Dataset&) {
         if (!QContasPagarReceber->active() || QContasPagarReceber->isEmpty()) {
             aviso::CaixaInformacao(
@@ -214,9 +217,11 @@ void TDmMovimento::criarMovimento() {
         }
         const QString tipo = QMovimentos->field(QStringLiteral("TIPO"))->asString();
         TDmAuxiliar* aux = modules_->dmAuxiliar;
-        if (tipo == QLatin1String("CO") && !aux->VerificaAcesso(QStringLiteral("Compra"), QStringLiteral("Dinheiro"), true))
+        if (tipo == QLatin1String("CO") &&
+            !aux->VerificaAcesso(QStringLiteral("Compra"), QStringLiteral("Dinheiro"), true))
             pararEmSilencio();
-        if (tipo == QLatin1String("VE") && !aux->VerificaAcesso(QStringLiteral("Venda"), QStringLiteral("Dinheiro"), true))
+        if (tipo == QLatin1String("VE") &&
+            !aux->VerificaAcesso(QStringLiteral("Venda"), QStringLiteral("Dinheiro"), true))
             pararEmSilencio();
     };
     QDinheiro->afterInsert = [](Dataset& d) {
@@ -236,11 +241,12 @@ void TDmMovimento::criarMovimento() {
     definir(QChContas, {{"CODCHCONTA", Int}, {"CODCONTA", Int}, {"CODCHEQUE", Int}});
     falhaAoGravar(QChContas, "Nao foi possível gravar Cheque Contas", false);
 
-    QViewCheques = novo("QViewCheques",
-                        L("SELECT CC.CODCHCONTA, C.CODCHEQUE, C.AGENCIA, C.BANCO, C.CONTA, C.CPFCNPJ, C.NRCHEQUE, C.VALOR, "
-                          "C.VENCIMENTO, CD.ALINEA, CP.DATADEPOSITO FROM CHCONTAS CC JOIN CHEQUES              C   ON "
-                          "(C.CODCHEQUE  = CC.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS   CD  ON (C.CODCHEQUE  = CD.CODCHEQUE) "
-                          "LEFT JOIN  CHDEPOSITADOS  CP  ON (C.CODCHEQUE  = CP.CODCHEQUE) WHERE CC.CODCONTA=:CODCONTA"));
+    QViewCheques =
+        novo("QViewCheques",
+             L("SELECT CC.CODCHCONTA, C.CODCHEQUE, C.AGENCIA, C.BANCO, C.CONTA, C.CPFCNPJ, C.NRCHEQUE, C.VALOR, "
+               "C.VENCIMENTO, CD.ALINEA, CP.DATADEPOSITO FROM CHCONTAS CC JOIN CHEQUES              C   ON "
+               "(C.CODCHEQUE  = CC.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS   CD  ON (C.CODCHEQUE  = CD.CODCHEQUE) "
+               "LEFT JOIN  CHDEPOSITADOS  CP  ON (C.CODCHEQUE  = CP.CODCHEQUE) WHERE CC.CODCONTA=:CODCONTA"));
     QViewCheques->setMaster(QContasPagarReceber, {QStringLiteral("CODCONTA")});
     definir(QViewCheques, {{"CODCHCONTA", Int, 0, "Código"},
                            {"CODCHEQUE", Int, 0, "Cód. Cheque"},
@@ -258,8 +264,8 @@ void TDmMovimento::criarMovimento() {
     QTotalMov->setMaster(QMovimentos, {QStringLiteral("CODMOVIMENTO")});
     QTotalMov->beforeOpen = [this](Dataset& d) {
         const QString formato = modules_->dmconf->FormatoPrecoVenda();
-        for (const char* c : {"TOTALPRODUTOS", "TOTALDESPESAS", "TOTALGERAL", "TOTALIPI", "PARCELAS", "CHEQUE",
-                              "SOMAPAGAMENTOS"})
+        for (const char* c :
+             {"TOTALPRODUTOS", "TOTALDESPESAS", "TOTALGERAL", "TOTALIPI", "PARCELAS", "CHEQUE", "SOMAPAGAMENTOS"})
             d.field(L(c))->displayFormat = formato;
     };
 
@@ -281,7 +287,8 @@ void TDmMovimento::criarMovimento() {
     observarDadosMov();
 
     QObsMov = detalheMov("QObsMov", "OBSMOVIMENTO", "Nao foi possível gravar Observação");
-    definir(QObsMov, {{"CODMOVIMENTO", Int}, {"DESCRICAO", Memo}, {"INFOCOMPLEMENTARES", Memo}, {"UNIAODEPRODUTOS", Memo}});
+    definir(QObsMov,
+            {{"CODMOVIMENTO", Int}, {"DESCRICAO", Memo}, {"INFOCOMPLEMENTARES", Memo}, {"UNIAODEPRODUTOS", Memo}});
 }
 
 // Discount and surcharge follow the movement's totals; a change of either kind or amount recomputes the final
@@ -384,13 +391,14 @@ void TDmMovimento::CalcularAcrescimo() {
 // --- look-up lists and searches --------------------------------------------------------------------------------
 
 void TDmMovimento::criarListas() {
-    QPlanosDeContas = novo("QPlanosDeContas", L("select * from PLANOSDECONTAS ORDER BY CODIGOCONTABIL"),
-                           modules_->dm->Transaction);
+    QPlanosDeContas =
+        novo("QPlanosDeContas", L("select * from PLANOSDECONTAS ORDER BY CODIGOCONTABIL"), modules_->dm->Transaction);
     // Written by its code; the generator only numbers CHAVE.
     QPlanosDeContas->setUpdateTable(QStringLiteral("PLANOSDECONTAS"), QStringLiteral("CODIGOCONTABIL"),
-                                    {QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"), QStringLiteral("PAI"),
-                                     QStringLiteral("ESTOQUE"), QStringLiteral("TIPO"), QStringLiteral("FINANCEIRO"),
-                                     QStringLiteral("CHAVE"), QStringLiteral("CODEMPRESA")});
+                                    {QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"),
+                                     QStringLiteral("PAI"), QStringLiteral("ESTOQUE"), QStringLiteral("TIPO"),
+                                     QStringLiteral("FINANCEIRO"), QStringLiteral("CHAVE"),
+                                     QStringLiteral("CODEMPRESA")});
     QPlanosDeContas->setGenerator(QStringLiteral("CHAVE"), QStringLiteral("GEN_PLANOSDECONTAS"));
     definir(QPlanosDeContas, {{"CODIGOCONTABIL", Txt, 20, nullptr, true},
                               {"DESCRICAO", Txt, 40},
@@ -410,7 +418,8 @@ void TDmMovimento::criarListas() {
                     {"TIPO", Txt, 1, "Tipo"}});
     falhaAoGravar(QCFOP, "Nao foi possível gravar C.F.O.P.", true);
 
-    QContas = novo("QContas", L("select C.*, B.DESCRICAO AS BANCO from CONTAS C JOIN BANCOS B ON (B.CODBANCO=C.CODBANCO)"));
+    QContas =
+        novo("QContas", L("select C.*, B.DESCRICAO AS BANCO from CONTAS C JOIN BANCOS B ON (B.CODBANCO=C.CODBANCO)"));
     definir(QContas, {{"CODCONTA", Int},
                       {"CODEMPRESA", Int},
                       {"CODBANCO", Int},
@@ -503,12 +512,15 @@ void TDmMovimento::criarPagamentos() {
     QPagamento->afterInsert = [this](Dataset& d) {
         TDmconf* conf = modules_->dmconf;
         const bool temParcela = QContasPagar->active() && !QContasPagar->isEmpty();
-        d.field(QStringLiteral("CODPARCELA"))->setValue(temParcela ? QContasPagar->value(QStringLiteral("CODPARCELA")) : QVariant());
-        d.field(QStringLiteral("CODFILIAL"))->setValue(temParcela ? QContasPagar->value(QStringLiteral("CODFILIAL")) : QVariant());
+        d.field(QStringLiteral("CODPARCELA"))
+            ->setValue(temParcela ? QContasPagar->value(QStringLiteral("CODPARCELA")) : QVariant());
+        d.field(QStringLiteral("CODFILIAL"))
+            ->setValue(temParcela ? QContasPagar->value(QStringLiteral("CODFILIAL")) : QVariant());
         d.field(QStringLiteral("HORA"))->setValue(QTime::currentTime());
         d.field(QStringLiteral("CODFUNCIONARIO"))->setValue(funcionarioLogado(conf));
         d.field(QStringLiteral("DATA"))->setValue(QDate::currentDate());
-        d.field(QStringLiteral("VALOR"))->setValue(temParcela ? QContasPagar->value(QStringLiteral("VALORPARCELA")) : QVariant());
+        d.field(QStringLiteral("VALOR"))
+            ->setValue(temParcela ? QContasPagar->value(QStringLiteral("VALORPARCELA")) : QVariant());
         d.field(QStringLiteral("TIPO"))->setValue(QStringLiteral("D"));
         const bool temPlano = conf && conf->QConfPlano->active() && !conf->QConfPlano->isEmpty();
         d.field(QStringLiteral("CODIGOCONTABIL"))
@@ -533,9 +545,10 @@ void TDmMovimento::criarPagamentos() {
                           {"CODCHEQUE", Int, 0, nullptr, true},
                           {"CODPARCELAPGTO", Int, 0, nullptr, true}});
 
-    QViewChParcelas = novo("QViewChParcelas",
-                           L("SELECT  C.* FROM CHPARCELAS CP JOIN CHEQUES  C ON (C.CODCHEQUE = CP.CODCHEQUE) JOIN "
-                             "PARCELASPGTO  PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA=:CODPARCELA"));
+    QViewChParcelas =
+        novo("QViewChParcelas",
+             L("SELECT  C.* FROM CHPARCELAS CP JOIN CHEQUES  C ON (C.CODCHEQUE = CP.CODCHEQUE) JOIN "
+               "PARCELASPGTO  PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA=:CODPARCELA"));
     definir(QViewChParcelas, {{"CODCHEQUE", Int},
                               {"NRCHEQUE", Txt, 10, "Nr Cheque"},
                               {"AGENCIA", Txt, 10, "Agência"},
@@ -627,17 +640,19 @@ void TDmMovimento::criarCheques() {
 
     QQuitaCheque = novo("QQuitaCheque", L("select * from CHDEPOSITADOS"));
     QQuitaCheque->setUpdateTable(QStringLiteral("CHDEPOSITADOS"), QStringLiteral("CODCHEQUE"));
-    definir(QQuitaCheque,
-            {{"CODCHEQUE", Int, 0, nullptr, true}, {"DATADEPOSITO", Dat}, {"OBS", Txt, 70}, {"CODIGOCONTABIL", Txt, 20}});
+    definir(
+        QQuitaCheque,
+        {{"CODCHEQUE", Int, 0, nullptr, true}, {"DATADEPOSITO", Dat}, {"OBS", Txt, 70}, {"CODIGOCONTABIL", Txt, 20}});
 
     QDevolveCheque = novo("QDevolveCheque", L("select * from CHDEVOLVIDOS"));
     QDevolveCheque->setUpdateTable(QStringLiteral("CHDEVOLVIDOS"), QStringLiteral("CODCHEQUE"));
     definir(QDevolveCheque, {{"CODCHEQUE", Int, 0, nullptr, true}, {"DATA", Dat}, {"ALINEA", Txt, 5}});
     QDevolveCheque->afterInsert = [](Dataset& d) { d.field(QStringLiteral("DATA"))->setValue(QDate::currentDate()); };
 
-    QMostraDevolvidos = novo("QMostraDevolvidos", L("SELECT C.AGENCIA, C.BANCO, C.CODCHEQUE, C.CONTA, C.CPFCNPJ, "
-                                                    "C.DATAEMISSAO, C.NRCHEQUE, C.TIPO, C.VALOR, C.VENCIMENTO, D.ALINEA "
-                                                    "FROM CHEQUES C JOIN CHDEVOLVIDOS D ON (D.CODCHEQUE = C.CODCHEQUE)"));
+    QMostraDevolvidos =
+        novo("QMostraDevolvidos", L("SELECT C.AGENCIA, C.BANCO, C.CODCHEQUE, C.CONTA, C.CPFCNPJ, "
+                                    "C.DATAEMISSAO, C.NRCHEQUE, C.TIPO, C.VALOR, C.VENCIMENTO, D.ALINEA "
+                                    "FROM CHEQUES C JOIN CHDEVOLVIDOS D ON (D.CODCHEQUE = C.CODCHEQUE)"));
     QMostraDevolvidos->onPostError = nullptr;
     definir(QMostraDevolvidos, {{"AGENCIA", Txt, 10, "Agência"},
                                 {"BANCO", Txt, 5, "Banco"},
@@ -664,7 +679,8 @@ void TDmMovimento::executar(Dataset* procedimento, const QVariantList& valores) 
 }
 
 bool TDmMovimento::parcelaComPagamento(const QString& texto) {
-    const QVariant conta = QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODCONTA"));
+    const QVariant conta =
+        QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODCONTA"));
     if (conta.isNull())
         return false;
     const auto r = db::executeSql(TsMovimento,
@@ -687,8 +703,8 @@ void TDmMovimento::apagarParcelas() {
 
 void TDmMovimento::FiltrarMovimentos(const QString& filtro) {
     QMovimentos->close();
-    QMovimentos->setSql({QStringLiteral("select * from MOVIMENTOSPRODUTOS"), QStringLiteral("WHERE TIPO IN ('DP', 'RE', 'DF')"),
-                         filtro});
+    QMovimentos->setSql({QStringLiteral("select * from MOVIMENTOSPRODUTOS"),
+                         QStringLiteral("WHERE TIPO IN ('DP', 'RE', 'DF')"), filtro});
 }
 
 void TDmMovimento::FiltrarDespRec(const QString& filtro, const QString& ordem) {
@@ -698,7 +714,8 @@ void TDmMovimento::FiltrarDespRec(const QString& filtro, const QString& ordem) {
 
 void TDmMovimento::FiltrarContasPagar(const QString& filtro, const QString& ordem) {
     QContasPagar->close();
-    QContasPagar->setSql({QStringLiteral("SELECT * FROM SPCONTASPAGAR PC"), QStringLiteral("WHERE PC.PAGO ='N'"), filtro, ordem});
+    QContasPagar->setSql(
+        {QStringLiteral("SELECT * FROM SPCONTASPAGAR PC"), QStringLiteral("WHERE PC.PAGO ='N'"), filtro, ordem});
 }
 
 void TDmMovimento::FiltrarChequesPagar(const QString& filtro) {
@@ -706,14 +723,16 @@ void TDmMovimento::FiltrarChequesPagar(const QString& filtro) {
     QPesquisaChPagar->setSql(
         {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR SP"), QStringLiteral("   WHERE (NOT SP.TIPO IS NULL)"), filtro,
          QStringLiteral("GROUP BY CODFORNECEDOR, NOME, AGENCIA, BANCO, CODCHEQUE,"),
-         QStringLiteral("CONTA, CPFCNPJ, DATAEMISSAO, NRCHEQUE, TIPO, VALOR, VENCIMENTO ,ALINEA, CODIGOCONTABIL, PLANODECONTAS"),
+         QStringLiteral(
+             "CONTA, CPFCNPJ, DATAEMISSAO, NRCHEQUE, TIPO, VALOR, VENCIMENTO ,ALINEA, CODIGOCONTABIL, PLANODECONTAS"),
          QStringLiteral("ORDER BY SP.VENCIMENTO")});
 }
 
 void TDmMovimento::FiltrarChequesReceber(const QString& filtro) {
     QPesquisaCheques->close();
-    QPesquisaCheques->setSql({QStringLiteral("SELECT * FROM SPCHEQUESRECEBER SP"), QStringLiteral("WHERE (NOT SP.TIPO IS NULL)"),
-                              filtro, QStringLiteral("GROUP BY CODCLIENTE, NOME, AGENCIA, BANCO, CODCHEQUE,"),
+    QPesquisaCheques->setSql({QStringLiteral("SELECT * FROM SPCHEQUESRECEBER SP"),
+                              QStringLiteral("WHERE (NOT SP.TIPO IS NULL)"), filtro,
+                              QStringLiteral("GROUP BY CODCLIENTE, NOME, AGENCIA, BANCO, CODCHEQUE,"),
                               QStringLiteral("CONTA, CPFCNPJ, DATAEMISSAO, NRCHEQUE, TIPO, VALOR, VENCIMENTO ,ALINEA"),
                               QStringLiteral("ORDER BY SP.VENCIMENTO")});
 }
@@ -778,11 +797,11 @@ void TDmMovimento::lerDiasDoPlano(const QVariant& plano, double& acrescimo, std:
             dias.push_back(dm->QDias->field(QStringLiteral("DIAS"))->asInteger());
     } else {
         // The screen filtered the plan away (an inactive plan): read it as it is.
-        const auto p = db::executeSql(dm->TsCadSimples,
-                                      QStringLiteral("SELECT ACRESCIMO FROM PLANOSPAGAMENTO WHERE CODPLANOPGTO = :P"), {plano});
+        const auto p = db::executeSql(
+            dm->TsCadSimples, QStringLiteral("SELECT ACRESCIMO FROM PLANOSPAGAMENTO WHERE CODPLANOPGTO = :P"), {plano});
         acrescimo = p.empty() ? 0.0 : p[0].toDouble();
-        for (const auto& r : db::selectSql(dm->TsCadSimples,
-                                           QStringLiteral("SELECT DIAS FROM DIAS WHERE CODPLANOPGTO = :P"), {plano}))
+        for (const auto& r :
+             db::selectSql(dm->TsCadSimples, QStringLiteral("SELECT DIAS FROM DIAS WHERE CODPLANOPGTO = :P"), {plano}))
             dias.push_back(r[0].toInt());
     }
 }
@@ -795,8 +814,9 @@ bool TDmMovimento::parcelasSemPagamento() {
             return false;
         }
     }
-    return !parcelaComPagamento(QStringLiteral("Já tem Parcela com pagamento lançado, não pode ser gerado outras parcelas! "
-                                               "Estorne os pagamentos antes."));
+    return !parcelaComPagamento(
+        QStringLiteral("Já tem Parcela com pagamento lançado, não pode ser gerado outras parcelas! "
+                       "Estorne os pagamentos antes."));
 }
 
 void TDmMovimento::novaParcela(int nr, double valor, const QDate& vencimento) {
@@ -820,7 +840,8 @@ void TDmMovimento::GerarParcelas() {
         QContasPagarReceber->editOrAppend();
     }
     const double valorTotal = mov->field(QStringLiteral("VALORTOTAL"))->asFloat();
-    const QVariant plano = QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
+    const QVariant plano =
+        QContasPagarReceber->isEmpty() ? QVariant() : QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
     if (valorTotal < 0.01 || plano.isNull())
         return;
 
@@ -869,9 +890,8 @@ QString TDmMovimento::DivergenciaDosPagamentos(double valorTotal) {
     if (QContasPagarReceber->active() && !QContasPagarReceber->isEmpty()) {
         const QVariant plano = QContasPagarReceber->value(QStringLiteral("CODPLANOPGTO"));
         if (!plano.isNull()) {
-            const auto r = db::executeSql(TsMovimento,
-                                          QStringLiteral("SELECT ACRESCIMO FROM PLANOSPAGAMENTO WHERE CODPLANOPGTO = ?"),
-                                          {plano});
+            const auto r = db::executeSql(
+                TsMovimento, QStringLiteral("SELECT ACRESCIMO FROM PLANOSPAGAMENTO WHERE CODPLANOPGTO = ?"), {plano});
             acrescimo = r.empty() ? 0.0 : r[0].toDouble();
         }
     }
@@ -885,8 +905,9 @@ QString TDmMovimento::DivergenciaDosPagamentos(double valorTotal) {
     return QStringLiteral("As parcelas somam %1, mas deveriam somar %2 (valor %3, menos dinheiro %4 e cheques %5%6). "
                           "Diferença: %7.")
         .arg(v(parcelas), v(esperado), v(valorTotal), v(dinheiro), v(cheques),
-             acrescimo > 0 ? QStringLiteral(", com acréscimo de %1%").arg(db::formatFloat(QStringLiteral("0.##"), acrescimo))
-                           : QString(),
+             acrescimo > 0
+                 ? QStringLiteral(", com acréscimo de %1%").arg(db::formatFloat(QStringLiteral("0.##"), acrescimo))
+                 : QString(),
              v(diferenca));
 }
 
@@ -898,8 +919,9 @@ void TDmMovimento::LimparParcelas() {
             return;
         }
     }
-    if (parcelaComPagamento(QStringLiteral("Já tem Parcela com pagamento lançado, não pode ser excluido nenhuma parcela! "
-                                           "Estorne os pagamentos antes.")))
+    if (parcelaComPagamento(
+            QStringLiteral("Já tem Parcela com pagamento lançado, não pode ser excluido nenhuma parcela! "
+                           "Estorne os pagamentos antes.")))
         return;
     if (!aviso::MensagemSimNao(QStringLiteral("Limpar Parcelas?")))
         return;
@@ -920,7 +942,8 @@ bool TDmMovimento::travarParcela(const QString& codParcela) {
     // The row is locked as it is read: another workstation settling or paying it now fails at once, and one
     // that settled it already shows here as settled.
     QQuitaParcela->setSql({QStringLiteral("select * from PARCELASCONTAS"),
-                           QStringLiteral("WHERE CODPARCELA =") + sqltexto::Aspas(codParcela), QStringLiteral("WITH LOCK")});
+                           QStringLiteral("WHERE CODPARCELA =") + sqltexto::Aspas(codParcela),
+                           QStringLiteral("WITH LOCK")});
     QQuitaParcela->open();
     if (QQuitaParcela->isEmpty()) {
         aviso::Mensagem(QStringLiteral("Parcela não encontrada!"));
@@ -929,14 +952,13 @@ bool TDmMovimento::travarParcela(const QString& codParcela) {
     const QString pago = QQuitaParcela->field(QStringLiteral("PAGO"))->asString();
     if (pago != QLatin1String("N")) {
         const QDate venc = QQuitaParcela->field(QStringLiteral("VENCIMENTO"))->asDate();
-        aviso::CaixaErro(
-            QStringLiteral("A parcela %1 (código %2, vencimento %3) %4. "
-                           "Nada foi gravado para ela; a lista será atualizada.")
-                .arg(QQuitaParcela->field(QStringLiteral("NRPARCELA"))->asString(), codParcela,
-                     venc.toString(QStringLiteral("dd/MM/yyyy")),
-                     pago == QLatin1String("S")
-                         ? QStringLiteral("já foi quitada em outra estação")
-                         : QStringLiteral("não está mais em aberto: foi alterada em outra estação")));
+        aviso::CaixaErro(QStringLiteral("A parcela %1 (código %2, vencimento %3) %4. "
+                                        "Nada foi gravado para ela; a lista será atualizada.")
+                             .arg(QQuitaParcela->field(QStringLiteral("NRPARCELA"))->asString(), codParcela,
+                                  venc.toString(QStringLiteral("dd/MM/yyyy")),
+                                  pago == QLatin1String("S")
+                                      ? QStringLiteral("já foi quitada em outra estação")
+                                      : QStringLiteral("não está mais em aberto: foi alterada em outra estação")));
         return false;
     }
     return true;
@@ -979,7 +1001,8 @@ void TDmMovimento::ConfirmarDeposito(int codCheque, const QString& obs, const QD
     // A cheque that came back is presented again: its deposit and return become an earlier presentation
     // (CHAPRESENTACOES) and the new deposit takes their place, so it shows as deposited and no longer returned.
     const auto devolucao = db::selectSql(
-        TsMovimento, QStringLiteral("SELECT DATA, ALINEA FROM CHDEVOLVIDOS WHERE CODCHEQUE = :C WITH LOCK"), {codCheque});
+        TsMovimento, QStringLiteral("SELECT DATA, ALINEA FROM CHDEVOLVIDOS WHERE CODCHEQUE = :C WITH LOCK"),
+        {codCheque});
     if (!devolucao.empty()) {
         const auto deposito = db::selectSql(
             TsMovimento,
@@ -993,9 +1016,10 @@ void TDmMovimento::ConfirmarDeposito(int codCheque, const QString& obs, const QD
                        {codCheque, anterior(0), anterior(1), anterior(2), devolucao[0].at(0), devolucao[0].at(1)});
         db::executeSql(TsMovimento, QStringLiteral("DELETE FROM CHDEVOLVIDOS WHERE CODCHEQUE = :C"), {codCheque});
         if (deposito.empty())
-            db::executeSql(TsMovimento,
-                           QStringLiteral("INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO, OBS) VALUES (:C, :D, :O)"),
-                           {codCheque, dataDeposito, obs});
+            db::executeSql(
+                TsMovimento,
+                QStringLiteral("INSERT INTO CHDEPOSITADOS (CODCHEQUE, DATADEPOSITO, OBS) VALUES (:C, :D, :O)"),
+                {codCheque, dataDeposito, obs});
         else
             db::executeSql(TsMovimento,
                            QStringLiteral("UPDATE CHDEPOSITADOS SET DATADEPOSITO = :D, OBS = :O, CODIGOCONTABIL = NULL "
@@ -1016,8 +1040,8 @@ void TDmMovimento::ConfirmarDeposito(int codCheque, const QString& obs, const QD
 
 bool TDmMovimento::DevolverCheque(int codCheque) {
     QDevolveCheque->close();
-    QDevolveCheque->setSql({QStringLiteral("select * from CHDEVOLVIDOS"),
-                            QStringLiteral("WHERE CODCHEQUE='%1'").arg(codCheque)});
+    QDevolveCheque->setSql(
+        {QStringLiteral("select * from CHDEVOLVIDOS"), QStringLiteral("WHERE CODCHEQUE='%1'").arg(codCheque)});
     QDevolveCheque->open();
     if (QDevolveCheque->isEmpty()) {
         QDevolveCheque->append();

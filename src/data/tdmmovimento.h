@@ -141,8 +141,8 @@ public:
     // Deletes the current payment form of the movement being entered; refused with a message (false) when one
     // of its installments has payments.
     bool ExcluirFaturamento();
-    double TotalPagoParcela() const;   // two places
-    double ValorDevidoParcela() const; // two places
+    double TotalPagoParcela() const;    // two places
+    double ValorDevidoParcela() const;  // two places
     double TotalChequesParcela() const; // the cheques that paid it, two places
     // Commits the payments of the installment, settling it first when asked. The installment is read again
     // under its lock first: refused (false, the user told which and why) when it was settled elsewhere, is

@@ -10,9 +10,9 @@ namespace {
 // A plan without surcharge whose number of installments is the note's, so that the entry shows a plan
 // that says what the installments are; any plan without surcharge otherwise.
 QVariant planoPara(db::Transaction* tr, int parcelas) {
-    const QString sql = QStringLiteral(
-        "SELECT FIRST 1 P.CODPLANOPGTO FROM PLANOSPAGAMENTO P WHERE COALESCE(P.STATUS, 'A') = 'A' "
-        "AND COALESCE(P.ACRESCIMO, 0) = 0 %1 ORDER BY P.CODPLANOPGTO");
+    const QString sql =
+        QStringLiteral("SELECT FIRST 1 P.CODPLANOPGTO FROM PLANOSPAGAMENTO P WHERE COALESCE(P.STATUS, 'A') = 'A' "
+                       "AND COALESCE(P.ACRESCIMO, 0) = 0 %1 ORDER BY P.CODPLANOPGTO");
     auto r = db::executeSql(
         tr, sql.arg(QStringLiteral("AND (SELECT COUNT(*) FROM DIAS D WHERE D.CODPLANOPGTO = P.CODPLANOPGTO) = ?")),
         {parcelas});
@@ -56,9 +56,11 @@ void TDmMovimento::PreencherComNota(const nfe::Nota& nota, int codFornecedor) {
 
     QList<nfe::Duplicata> duplicatas = nota.duplicatas;
     if (duplicatas.isEmpty())
-        duplicatas.append({nota.numero, nota.emissao.isValid() ? nota.emissao : QDate::currentDate(), nota.valorAPagar});
+        duplicatas.append(
+            {nota.numero, nota.emissao.isValid() ? nota.emissao : QDate::currentDate(), nota.valorAPagar});
     editar(QContasPagarReceber);
-    QContasPagarReceber->field(QStringLiteral("CODPLANOPGTO"))->setValue(planoPara(TsMovimento, int(duplicatas.size())));
+    QContasPagarReceber->field(QStringLiteral("CODPLANOPGTO"))
+        ->setValue(planoPara(TsMovimento, int(duplicatas.size())));
     Gravar(QContasPagarReceber);
     QContasPagarReceber->editOrAppend();
     QParcelasContas->open();
@@ -70,7 +72,8 @@ void TDmMovimento::PreencherComNota(const nfe::Nota& nota, int codFornecedor) {
         QParcelasContas->field(QStringLiteral("VALORPARCELA"))->setValue(d.valor);
         QParcelasContas->field(QStringLiteral("VENCIMENTO"))->setValue(d.vencimento);
         QParcelasContas->field(QStringLiteral("DOCUMENTO"))
-            ->setValue(QStringLiteral("%1/%2").arg(nota.numero, d.numero.isEmpty() ? QString::number(nr) : d.numero).left(20));
+            ->setValue(
+                QStringLiteral("%1/%2").arg(nota.numero, d.numero.isEmpty() ? QString::number(nr) : d.numero).left(20));
         Gravar(QParcelasContas);
     }
     contasdigitadas::GuardarChaveNFe(TsMovimento, codMovimento, nota.chave);
@@ -167,7 +170,7 @@ int TDmMovimento::ImportarNota(const nfe::Nota& nota, const QString& planoDeCont
         QMovimentos->append();
         QMovimentos->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("DP"));
         db::Dataset* conf = modules_->dmconf->QConf;
-        const QVariant conta = !planoDeContas.isEmpty()                ? QVariant(planoDeContas)
+        const QVariant conta = !planoDeContas.isEmpty()             ? QVariant(planoDeContas)
                                : conf->active() && !conf->isEmpty() ? conf->value(QStringLiteral("CONTADESPESA"))
                                                                     : QVariant();
         QMovimentos->field(QStringLiteral("CODIGOCONTABIL"))->setValue(conta);
@@ -181,11 +184,13 @@ int TDmMovimento::ImportarNota(const nfe::Nota& nota, const QString& planoDeCont
         tr->commitRetaining();
         return codMovimento;
     } catch (const std::exception& e) {
-        for (db::Dataset* d : {QParcelasContas, QContasPagarReceber, QDespesasReceitas, QDocumentoMov, QFornMov, QMovimentos})
+        for (db::Dataset* d :
+             {QParcelasContas, QContasPagarReceber, QDespesasReceitas, QDocumentoMov, QFornMov, QMovimentos})
             if (d->editing())
                 d->cancel();
         tr->rollbackRetaining();
-        for (db::Dataset* d : {QMovimentos, QDespesasReceitas, QFornMov, QDocumentoMov, QContasPagarReceber, QParcelasContas, QTotalMov})
+        for (db::Dataset* d :
+             {QMovimentos, QDespesasReceitas, QFornMov, QDocumentoMov, QContasPagarReceber, QParcelasContas, QTotalMov})
             if (d->active())
                 d->reopen();
         return recusar(QString::fromUtf8(e.what()));

@@ -20,9 +20,7 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Amounts compared as the payment screens compare them: two places, halves to even.
-qint64 centavos(double v) {
-    return qRound64(Arredondar(2, v) * 100);
-}
+qint64 centavos(double v) { return qRound64(Arredondar(2, v) * 100); }
 
 QString valorTexto(double v) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Arredondar(2, v), 'f', 2);
@@ -104,7 +102,8 @@ void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
     // Another workstation may be passing the same cheque on: its row is locked first, then the cheque must
     // still be in the portfolio as committed now.
     try {
-        db::selectSql(TsMovimento, QStringLiteral("SELECT CODCHEQUE FROM CHEQUES WHERE CODCHEQUE = :C WITH LOCK"), {cod});
+        db::selectSql(TsMovimento, QStringLiteral("SELECT CODCHEQUE FROM CHEQUES WHERE CODCHEQUE = :C WITH LOCK"),
+                      {cod});
     } catch (const db::LockConflictError&) {
         aviso::CaixaErro(S("O cheque nº %1 está sendo usado em outra estação neste momento. Nada foi gravado com "
                            "ele; escolha outro cheque.")
@@ -119,8 +118,8 @@ void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
                              .arg(numero));
         throw db::AbortError();
     }
-    const auto antes = db::executeSql(TsMovimento, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"),
-                                      {cod});
+    const auto antes =
+        db::executeSql(TsMovimento, QStringLiteral("SELECT DEPOSITADO FROM CHEQUES WHERE CODCHEQUE = :C"), {cod});
     const QVariant depositadoAntes = antes.empty() ? QVariant() : antes[0];
     QString deposito = QStringLiteral("N");
     QVariant dataAnterior;
@@ -151,7 +150,8 @@ void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
 
 void TDmMovimento::devolverACarteira(db::Transaction* tr, int codCheque) {
     const auto rp = db::executeSql(
-        tr, QStringLiteral("SELECT DEPOSITONOVO, DATAANTERIOR, DEPOSITADOANTERIOR FROM CHREPASSES WHERE CODCHEQUE = :C"),
+        tr,
+        QStringLiteral("SELECT DEPOSITONOVO, DATAANTERIOR, DEPOSITADOANTERIOR FROM CHREPASSES WHERE CODCHEQUE = :C"),
         {codCheque});
     if (!rp.empty()) {
         const QString deposito = rp[0].toString();
@@ -205,7 +205,8 @@ void TDmMovimento::ExcluirChequeDoPagamento(int codCheque) {
     if (usos.empty()) {
         QCheques->open();
         if (QCheques->locate(QStringLiteral("CODCHEQUE"), codCheque) &&
-            QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R") && !chequeEmUso(TsMovimento, codCheque))
+            QCheques->field(QStringLiteral("TIPO"))->asString() != QLatin1String("R") &&
+            !chequeEmUso(TsMovimento, codCheque))
             QCheques->deleteRecord();
     }
     QViewChParcelas->reopen();
@@ -241,15 +242,14 @@ void TDmMovimento::liberarCheque(db::Transaction* tr, int codCheque, bool exclui
     if (excluirChequeProprio)
         db::executeSql(tr, QStringLiteral("DELETE FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
     else if (chequeAPagar(tr, codCheque))
-        db::executeSql(tr,
-                       QStringLiteral("INSERT INTO CHCANCELADOS (CODCHEQUE, DATA, MOTIVO) VALUES (:C, :D, :M)"),
-                       {codCheque, QDate::currentDate(),
-                        S("Sem pagamento: o pagamento feito com ele foi excluído ou estornado")});
+        db::executeSql(
+            tr, QStringLiteral("INSERT INTO CHCANCELADOS (CODCHEQUE, DATA, MOTIVO) VALUES (:C, :D, :M)"),
+            {codCheque, QDate::currentDate(), S("Sem pagamento: o pagamento feito com ele foi excluído ou estornado")});
 }
 
 bool TDmMovimento::chequeAPagar(db::Transaction* tr, int codCheque) {
-    const auto r = db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = :C"),
-                                  {codCheque});
+    const auto r =
+        db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = :C"), {codCheque});
     return !r.empty() && r[0].toInt() > 0;
 }
 
@@ -313,9 +313,8 @@ void TDmMovimento::DesfazerEfeitosDoPagamento(db::Transaction* tr, int codParcel
                                       "(SELECT 1 FROM LINKDESCONTOPARCELEA L WHERE L.CODDESCONTOPARCELA = "
                                       "D.CODDESCONTOPARCELA)"),
                        {d.at(0)});
-    const auto cheques =
-        db::selectSql(tr, QStringLiteral("SELECT DISTINCT CODCHEQUE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"),
-                      {codParcelaPgto});
+    const auto cheques = db::selectSql(
+        tr, QStringLiteral("SELECT DISTINCT CODCHEQUE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
     db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO = :P"), {codParcelaPgto});
     for (const auto& c : cheques)
         liberarCheque(tr, c.at(0).toInt(), excluirChequeProprio);
@@ -327,16 +326,15 @@ namespace {
 // The cash-book row that LancarCaixaParcela wrote for a payment recorded on an earlier occasion (the book keeps
 // no reference to the payment): same supplier, amount, form and day, the nearest in time. A portfolio cheque
 // passed on wrote none.
-QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString& fornecedor,
-                         const QString& tipo, const QVariant& data, double valor, const QTime& hora) {
+QVariant procurarNoLivro(db::Transaction* tr, int codParcelaPgto, const QString& fornecedor, const QString& tipo,
+                         const QVariant& data, double valor, const QTime& hora) {
     QString forma = QStringLiteral("DINHEIRO");
     if (tipo == QLatin1String("C")) {
-        const auto recebido =
-            db::executeSql(tr,
-                           QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON "
-                                          "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P "
-                                          "AND C.TIPO = 'R'"),
-                           {codParcelaPgto});
+        const auto recebido = db::executeSql(tr,
+                                             QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON "
+                                                            "(C.CODCHEQUE = CP.CODCHEQUE) WHERE CP.CODPARCELAPGTO = :P "
+                                                            "AND C.TIPO = 'R'"),
+                                             {codParcelaPgto});
         if (!recebido.empty() && recebido[0].toInt() > 0)
             return {};
         forma = QStringLiteral("CHEQUE");
@@ -372,14 +370,13 @@ QVariant TDmMovimento::LinhaDoLivroDoPagamento(db::Transaction* tr, int codParce
         {codParcelaPgto});
     if (!ligadas.empty())
         return ligadas.size() == 1 && ligadas[0].at(1).toInt() == 1 ? ligadas[0].at(0) : QVariant();
-    const auto pg = db::selectSql(
-        tr, QStringLiteral("SELECT TIPO, DATA, VALOR, HORA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :C"),
-        {codParcelaPgto});
+    const auto pg =
+        db::selectSql(tr, QStringLiteral("SELECT TIPO, DATA, VALOR, HORA FROM PARCELASPGTO WHERE CODPARCELAPGTO = :C"),
+                      {codParcelaPgto});
     if (pg.empty())
         return {};
-    const auto forn =
-        db::selectSql(tr, QStringLiteral("SELECT FORNECEDOR FROM VWCONTASPAGAS WHERE CODPARCELAPGTO = :C"),
-                      {codParcelaPgto});
+    const auto forn = db::selectSql(
+        tr, QStringLiteral("SELECT FORNECEDOR FROM VWCONTASPAGAS WHERE CODPARCELAPGTO = :C"), {codParcelaPgto});
     // LancarCaixaParcela writes the supplier's name as the main list shows it; none is an empty text.
     QString fornecedor = forn.empty() ? QString() : forn[0][0].toString();
     if (fornecedor.isNull())
@@ -468,9 +465,8 @@ bool TDmMovimento::ExcluirFaturamento() {
     if (!QContasPagarReceber->active() || QContasPagarReceber->isEmpty())
         return false;
     // The server would refuse it (the installments' payments hold them); say why before trying.
-    if (parcelaComPagamento(
-            QStringLiteral("Este faturamento tem parcela com pagamento lançado e não pode ser "
-                           "excluído! Estorne os pagamentos antes.")))
+    if (parcelaComPagamento(QStringLiteral("Este faturamento tem parcela com pagamento lançado e não pode ser "
+                                           "excluído! Estorne os pagamentos antes.")))
         return false;
     QContasPagarReceber->deleteRecord();
     return true;
@@ -489,19 +485,13 @@ QString TDmMovimento::parcelaDaLista() const {
     return S("A parcela %1 (código %2, vencimento %3)%4")
         .arg(QContasPagar->field(QStringLiteral("NRPARCELA"))->asString(),
              QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(),
-             QContasPagar->field(QStringLiteral("VENCIMENTO"))
-                 ->asDate()
-                 .toString(QStringLiteral("dd/MM/yyyy")),
+             QContasPagar->field(QStringLiteral("VENCIMENTO"))->asDate().toString(QStringLiteral("dd/MM/yyyy")),
              fornecedor.isEmpty() ? QString() : S(" do fornecedor ") + fornecedor);
 }
 
-bool TDmMovimento::ConfirmarPagamento(bool quitar) {
-    return fecharPagamento(quitar, false);
-}
+bool TDmMovimento::ConfirmarPagamento(bool quitar) { return fecharPagamento(quitar, false); }
 
-bool TDmMovimento::QuitarComDesconto() {
-    return fecharPagamento(true, true);
-}
+bool TDmMovimento::QuitarComDesconto() { return fecharPagamento(true, true); }
 
 bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
     const QString codigo = QContasPagar->field(QStringLiteral("CODPARCELA"))->asString();
@@ -515,19 +505,16 @@ bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
                 desfazerPagamento();
                 return false;
             }
-            const double devido =
-                Arredondar(2, QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat());
+            const double devido = Arredondar(2, QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat());
             const double pago = Arredondar(2, pagoTravada());
-            const bool alterada =
-                centavos(devido) != centavos(devidoVisto) || centavos(pago) != centavos(pagoVisto);
+            const bool alterada = centavos(devido) != centavos(devidoVisto) || centavos(pago) != centavos(pagoVisto);
             // Paid or changed elsewhere since the dialog read it: a settlement decided on other amounts, or
             // these payments beyond what it owes now, would pay it twice.
             if (alterada && (quitar || centavos(pago) > centavos(devido))) {
                 desfazerPagamento();
-                aviso::CaixaErro(parcelaDaLista() +
-                                 S(" foi alterada em outra estação: restam agora %1. Nada deste "
-                                   "pagamento foi gravado; a lista será lida de novo.")
-                                     .arg(valorTexto(std::max(devido - TotalPagoParcela(), 0.0))));
+                aviso::CaixaErro(parcelaDaLista() + S(" foi alterada em outra estação: restam agora %1. Nada deste "
+                                                      "pagamento foi gravado; a lista será lida de novo.")
+                                                        .arg(valorTexto(std::max(devido - TotalPagoParcela(), 0.0))));
                 return false;
             }
             if (quitar) {
@@ -544,9 +531,8 @@ bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
         TsMovimento->commitRetaining();
     } catch (const db::LockConflictError&) {
         desfazerPagamento();
-        aviso::CaixaErro(parcelaDaLista() +
-                         S(" está sendo paga em outra estação neste momento. Nada deste pagamento "
-                           "foi gravado; a lista será lida de novo."));
+        aviso::CaixaErro(parcelaDaLista() + S(" está sendo paga em outra estação neste momento. Nada deste pagamento "
+                                              "foi gravado; a lista será lida de novo."));
         return false;
     } catch (...) {
         desfazerPagamento();
@@ -602,11 +588,10 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
         const double agora =
             std::max(QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat() - pagoTravada(), 0.0);
         if (centavos(agora) != centavos(restante)) {
-            aviso::CaixaErro(
-                parcelaDaLista() +
-                S(" foi alterada em outra estação: restam agora %1. Nada foi gravado; a lista será "
-                  "lida de novo.")
-                    .arg(valorTexto(agora)));
+            aviso::CaixaErro(parcelaDaLista() +
+                             S(" foi alterada em outra estação: restam agora %1. Nada foi gravado; a lista será "
+                               "lida de novo.")
+                                 .arg(valorTexto(agora)));
             throw db::AbortError();
         }
         quitarTravada();
@@ -657,22 +642,21 @@ void TDmMovimento::RetirarChequeDoTotal(int codCheque) {
 void TDmMovimento::ChequeAlteradoNoTotal(int codCheque) {
     if (!chequesDoTotal_.contains(codCheque))
         return;
-    const auto v = db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"),
-                                  {codCheque});
+    const auto v =
+        db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
     if (!v.empty())
         chequesDoTotal_[codCheque] = v[0].toDouble();
 }
 
 void TDmMovimento::ChequeAlteradoNoPagamento(int codCheque) {
-    const auto v = db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"),
-                                  {codCheque});
+    const auto v =
+        db::executeSql(TsMovimento, QStringLiteral("SELECT VALOR FROM CHEQUES WHERE CODCHEQUE = :C"), {codCheque});
     if (v.empty())
         return;
     const double valor = Arredondar(4, v[0].toDouble());
     // Only a payment that is the cheque alone: one cheque for several payments keeps their amounts.
-    const auto usos = db::selectSql(TsMovimento,
-                                    QStringLiteral("SELECT CODPARCELAPGTO FROM CHPARCELAS WHERE CODCHEQUE = :C"),
-                                    {codCheque});
+    const auto usos = db::selectSql(
+        TsMovimento, QStringLiteral("SELECT CODPARCELAPGTO FROM CHPARCELAS WHERE CODCHEQUE = :C"), {codCheque});
     if (usos.size() != 1)
         return;
     const int pgto = usos[0].at(0).toInt();
@@ -711,22 +695,23 @@ void TDmMovimento::descontoDaParcela(double desconto, const QList<int>& pagament
     d->post();
     const QVariant cod = d->value(QStringLiteral("CODDESCONTOPARCELA"));
     for (int pgto : pagamentos)
-        db::executeSql(
-            TsMovimento,
-            QStringLiteral("INSERT INTO LINKDESCONTOPARCELEA (CODLINKDESCONTOPARCELA, CODPARCELAPGTO, "
-                           "CODDESCONTOPARCELA) VALUES (GEN_ID(GEN_LINKDESCONTOPARCELEA, 1), :P, :D)"),
-            {pgto, cod});
+        db::executeSql(TsMovimento,
+                       QStringLiteral("INSERT INTO LINKDESCONTOPARCELEA (CODLINKDESCONTOPARCELA, CODPARCELAPGTO, "
+                                      "CODDESCONTOPARCELA) VALUES (GEN_ID(GEN_LINKDESCONTOPARCELEA, 1), :P, :D)"),
+                       {pgto, cod});
 }
 
 void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool online, double desconto) {
     Dataset* descontos = modules_->dmAuxiliar->QSalvaDesconto;
     // The discount goes in TsMovimento too: one commit for the settlement, its cash rows and its discount.
     db::TransactionGuard trabalho(TsMovimento);
-    const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
+    const QString fornecedor =
+        fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
     // Written once, now that the settlement is decided.
     // Each row pays all the installments settled together.
     if (online) {
-        LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("ON LINE"));
+        LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar),
+                           QStringLiteral("ON LINE"));
         ligarLivro(pagamentosDoTotal_);
     } else {
         if (dinheiro > 0) {
@@ -751,9 +736,11 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
 void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta, const QVariant& codTipoMovBanco,
                                     const QString& historico, const QString& nrDocumento) {
     db::TransactionGuard trabalho(TsMovimento);
-    const QString fornecedor = fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
+    const QString fornecedor =
+        fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
     if (totalPagar > 0) {
-        LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar), QStringLiteral("DINHEIRO"));
+        LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar),
+                           QStringLiteral("DINHEIRO"));
         ligarLivro(pagamentosDoTotal_);
     }
     QMovConta->open();
@@ -772,7 +759,8 @@ void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta,
 
 void TDmMovimento::GravarPlanoNoTotal(const QVariant& codigoContabil) {
     for (int pgto : pagamentosDoTotal_)
-        db::executeSql(TsMovimento, QStringLiteral("UPDATE PARCELASPGTO SET CODIGOCONTABIL = :C WHERE CODPARCELAPGTO = :P"),
+        db::executeSql(TsMovimento,
+                       QStringLiteral("UPDATE PARCELASPGTO SET CODIGOCONTABIL = :C WHERE CODPARCELAPGTO = :P"),
                        {codigoContabil, pgto});
     QPagamento->close();
 }
@@ -819,16 +807,18 @@ bool TDmMovimento::ConfirmarDevolucao(int codCheque) {
 }
 
 QString TDmMovimento::SugerirNrCheque(const QString& banco, const QString& conta) {
-    const auto r = db::executeSql(TsMovimento, QStringLiteral("SELECT MAX(NRCHEQUE) AS NRCHEQUE FROM SPNRCHEQUE (:BANCO, :CONTA )"),
+    const auto r = db::executeSql(TsMovimento,
+                                  QStringLiteral("SELECT MAX(NRCHEQUE) AS NRCHEQUE FROM SPNRCHEQUE (:BANCO, :CONTA )"),
                                   {banco, conta});
     return QString::number(r.empty() || r[0].isNull() ? 1 : r[0].toLongLong() + 1);
 }
 
 QStringList TDmMovimento::Favorecidos() {
     QStringList nomes;
-    for (const auto& r : db::selectSql(TsMovimento, QStringLiteral("SELECT DISTINCT(N.CLIENTEFORNECEDOR) AS CLIENTEFORNECEDOR "
-                                                                   "FROM CHINDEPENDENTES N WHERE NOT N.CLIENTEFORNECEDOR IS NULL "
-                                                                   "ORDER BY N.CLIENTEFORNECEDOR")))
+    for (const auto& r :
+         db::selectSql(TsMovimento, QStringLiteral("SELECT DISTINCT(N.CLIENTEFORNECEDOR) AS CLIENTEFORNECEDOR "
+                                                   "FROM CHINDEPENDENTES N WHERE NOT N.CLIENTEFORNECEDOR IS NULL "
+                                                   "ORDER BY N.CLIENTEFORNECEDOR")))
         nomes << r.at(0).toString();
     return nomes;
 }

@@ -1,5 +1,7 @@
 #include "data/tdmutils.h"
 
-TDmUtils::TDmUtils(DataModules* modules) : QObject(modules), modules_(modules) { setObjectName(QStringLiteral("DmUtils")); }
+TDmUtils::TDmUtils(DataModules* modules) : QObject(modules), modules_(modules) {
+    setObjectName(QStringLiteral("DmUtils"));
+}
 
 void TDmUtils::criar() {}

@@ -72,11 +72,8 @@ TFCalculadora::TFCalculadora(QWidget* parent) : QDialog(parent) {
 
     auto* grade = new QGridLayout;
     grade->setSpacing(4);
-    const char* teclas[5][4] = {{"C", "<", "%", "/"},
-                                {"7", "8", "9", "*"},
-                                {"4", "5", "6", "-"},
-                                {"1", "2", "3", "+"},
-                                {"0", ",", "=", ""}};
+    const char* teclas[5][4] = {
+        {"C", "<", "%", "/"}, {"7", "8", "9", "*"}, {"4", "5", "6", "-"}, {"1", "2", "3", "+"}, {"0", ",", "=", ""}};
     for (int l = 0; l < 5; ++l)
         for (int c = 0; c < 4; ++c) {
             const QString t = QString::fromLatin1(teclas[l][c]);
@@ -118,11 +115,20 @@ void TFCalculadora::operar(QChar op) {
     double r = atual;
     if (!pendente_.isNull() && !novoNumero_) {
         switch (pendente_.toLatin1()) {
-        case '+': r = acumulado_ + atual; break;
-        case '-': r = acumulado_ - atual; break;
-        case '*': r = acumulado_ * atual; break;
-        case '/': r = atual == 0 ? NAN : acumulado_ / atual; break;
-        default: break;
+        case '+':
+            r = acumulado_ + atual;
+            break;
+        case '-':
+            r = acumulado_ - atual;
+            break;
+        case '*':
+            r = acumulado_ * atual;
+            break;
+        case '/':
+            r = atual == 0 ? NAN : acumulado_ / atual;
+            break;
+        default:
+            break;
         }
     } else if (!pendente_.isNull() && novoNumero_) {
         r = acumulado_; // operator changed before a new number: keep the running value

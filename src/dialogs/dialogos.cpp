@@ -57,7 +57,6 @@ void gravarSemFalhar(const QString& secao, const QString& chave, const QString& 
     }
 }
 
-
 QLabel* figura(QWidget* parent) {
     auto* l = new QLabel(QStringLiteral("Contas a Pagar\nAguarde..."), parent);
     l->setObjectName(QStringLiteral("Image1"));
@@ -86,7 +85,6 @@ QLabel* legenda(const QString& nome, QWidget* parent) {
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
-
 
 void avancar(QProgressBar* gauge) {
     gauge->setValue(std::min(gauge->value() + 1, gauge->maximum()));

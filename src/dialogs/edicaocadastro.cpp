@@ -13,15 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-EdicaoCadastro::EdicaoCadastro(db::Dataset* dataset, const QString& objeto, const QString& titulo,
-                               QWidget* parent)
+EdicaoCadastro::EdicaoCadastro(db::Dataset* dataset, const QString& objeto, const QString& titulo, QWidget* parent)
     : QDialog(parent), dataset_(dataset) {
     setObjectName(objeto);
     setWindowTitle(titulo);
-    BtnGravar =
-        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
-                                  QStringLiteral("F7"), this);
+    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), this);
     Corpo = new QVBoxLayout(this);
     Campos = new QFormLayout;
     Corpo->addLayout(Campos);

@@ -17,8 +17,7 @@ class Dataset;
 // Entrega and passes it as the context; the opened screen finds it with entregas::de<T>(contexto).
 namespace entregas {
 
-template <class T>
-class Entrega : public QObject {
+template <class T> class Entrega : public QObject {
 public:
     Entrega() = default;
     explicit Entrega(T v) : valor(std::move(v)) {}
@@ -26,8 +25,7 @@ public:
 };
 
 // The value the context carries, or nullptr when it carries none of this type.
-template <class T>
-T* de(QObject* contexto) {
+template <class T> T* de(QObject* contexto) {
     auto* e = dynamic_cast<Entrega<T>*>(contexto);
     return e ? &e->valor : nullptr;
 }

@@ -53,8 +53,8 @@ private:
 };
 
 QString nomeSugerido(const QWidget* pai) {
-    QString nome = pai && !pai->window()->windowTitle().isEmpty() ? pai->window()->windowTitle()
-                                                                    : QStringLiteral("Lista");
+    QString nome =
+        pai && !pai->window()->windowTitle().isEmpty() ? pai->window()->windowTitle() : QStringLiteral("Lista");
     for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
         nome.remove(c);
     return nome.trimmed() + QLatin1Char(' ') + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")) +
@@ -148,8 +148,9 @@ bool Exportar(DbGrid* grade, const QString& filtro, QWidget* pai, const QString&
         }
     });
     progresso.reset();
-    Mensagem(QStringLiteral("%1 linha(s) exportada(s) para %2")
-                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas), QDir::toNativeSeparators(arquivo)));
+    Mensagem(
+        QStringLiteral("%1 linha(s) exportada(s) para %2")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas), QDir::toNativeSeparators(arquivo)));
     return true;
 }
 

@@ -96,7 +96,7 @@ bool Salvar(const DbGrid* grade, const QString& arquivo) {
         const bool oculta = h->isSectionHidden(i);
         const int largura = oculta ? h->defaultSectionSize() : h->sectionSize(i);
         out << limpo(m->campoDaColuna(i).isEmpty() && i < m->colunas().size() ? m->colunas()[i].campo
-                                                                             : m->campoDaColuna(i))
+                                                                              : m->campoDaColuna(i))
             << '\t' << limpo(m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) << '\t' << largura << '\t'
             << (oculta ? "N" : "S") << '\n';
     }

@@ -43,12 +43,40 @@ inline const QString TFRelRecibo = QStringLiteral("TFRelRecibo");
 inline const QString TFUsuarios = QStringLiteral("TFUsuarios");
 
 // Every name above: each must be registered by some subsystem.
-inline const QStringList todas{
-    TFCalculadora, TFChPagarID, TFCheque, TFChequeMov, TFConfigGrids, TFContasPagas, TFDespesasReceitas, TFEmpresa,
-    TFEscolhaPlano, TFFluxoCaixa, TFImprimeCheque, TFImprimeReciboPagamento, TFLocCPR, TFLocDespRec, TFLocForn,
-    TFMenuConfiguracoes, TFMostraDadosMov, TFPagamento, TFPagamentoEmConta, TFPagamentoVarias, TFPesqCFOP,
-    TFPesqCHCarteiraPPgto, TFPesqChPagar, TFPesqCidades, TFPesqContasPagarAgrupada, TFPesqForncedor,
-    TFPesqFuncionario, TFPesqPgto, TFRecibo, TFRelChPagar, TFRelCompra, TFRelContasPagar, TFRelPesquisa,
-    TFRelRecibo, TFUsuarios};
+inline const QStringList todas{TFCalculadora,
+                               TFChPagarID,
+                               TFCheque,
+                               TFChequeMov,
+                               TFConfigGrids,
+                               TFContasPagas,
+                               TFDespesasReceitas,
+                               TFEmpresa,
+                               TFEscolhaPlano,
+                               TFFluxoCaixa,
+                               TFImprimeCheque,
+                               TFImprimeReciboPagamento,
+                               TFLocCPR,
+                               TFLocDespRec,
+                               TFLocForn,
+                               TFMenuConfiguracoes,
+                               TFMostraDadosMov,
+                               TFPagamento,
+                               TFPagamentoEmConta,
+                               TFPagamentoVarias,
+                               TFPesqCFOP,
+                               TFPesqCHCarteiraPPgto,
+                               TFPesqChPagar,
+                               TFPesqCidades,
+                               TFPesqContasPagarAgrupada,
+                               TFPesqForncedor,
+                               TFPesqFuncionario,
+                               TFPesqPgto,
+                               TFRecibo,
+                               TFRelChPagar,
+                               TFRelCompra,
+                               TFRelContasPagar,
+                               TFRelPesquisa,
+                               TFRelRecibo,
+                               TFUsuarios};
 
 } // namespace telas::nomes

@@ -22,8 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PesquisaCadastro::PesquisaCadastro(const Declaracao& d, QWidget* parent)
-    : QDialog(parent), d_(d), dataset_(d.dataset) {
+PesquisaCadastro::PesquisaCadastro(const Declaracao& d, QWidget* parent) : QDialog(parent), d_(d), dataset_(d.dataset) {
     setObjectName(d_.objeto);
     setWindowTitle(d_.titulo);
     if (!dataset_->active())
@@ -32,13 +31,12 @@ PesquisaCadastro::PesquisaCadastro(const Declaracao& d, QWidget* parent)
     EdPesquisa = new QLineEdit(this);
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     EdPesquisa->setPlaceholderText(QStringLiteral("Digite a Pesquisa"));
-    BtnPesquisar = dialogos::botao(QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"),
-                                   QStringLiteral("F3"), this);
+    BtnPesquisar =
+        dialogos::botao(QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("F3"), this);
     BtnNovo = dialogos::botao(QStringLiteral("BtnNovo"), QStringLiteral("Novo"), QStringLiteral("F2"), this);
-    BtnAlterar =
-        dialogos::botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), QStringLiteral("F4"), this);
-    BtnAtivar = dialogos::botao(QStringLiteral("BtnAtivar"), QStringLiteral("Ativar\\Inativar"),
-                                QStringLiteral("F5"), this);
+    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), QStringLiteral("F4"), this);
+    BtnAtivar =
+        dialogos::botao(QStringLiteral("BtnAtivar"), QStringLiteral("Ativar\\Inativar"), QStringLiteral("F5"), this);
     BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
     BtnAtivar->setEnabled(d_.ativar);
 
@@ -50,8 +48,7 @@ PesquisaCadastro::PesquisaCadastro(const Declaracao& d, QWidget* parent)
     if (d_.inativosEmVermelho)
         Grid->modelo()->corTexto = [this](int row) {
             db::Field* s = dataset_->findField(QStringLiteral("STATUS"));
-            if (s && s->index() >= 0 &&
-                dataset_->rowValue(row, s->index()).toString().trimmed() == QLatin1String("I"))
+            if (s && s->index() >= 0 && dataset_->rowValue(row, s->index()).toString().trimmed() == QLatin1String("I"))
                 return cores::inativo();
             return QColor(Qt::black);
         };
@@ -178,9 +175,7 @@ void PesquisaCadastro::showEvent(QShowEvent* e) {
     }
 }
 
-QString PesquisaCadastro::sqlInteiro() const {
-    return QStringLiteral("SELECT * FROM ") + d_.tabela;
-}
+QString PesquisaCadastro::sqlInteiro() const { return QStringLiteral("SELECT * FROM ") + d_.tabela; }
 
 void PesquisaCadastro::pesquisarCom(const QString& condicao) {
     dataset_->close();
@@ -194,16 +189,14 @@ void PesquisaCadastro::pesquisarCom(const QString& condicao) {
 
 void PesquisaCadastro::Pesquisar() {
     // The typed text is data: a quote in it is doubled, never closes the literal.
-    pesquisarCom((d_.filtroFixo.isEmpty() ? QStringLiteral("WHERE UPPER(") : QStringLiteral("AND UPPER(")) +
-                 d_.campo + QStringLiteral(") LIKE UPPER(") + QLatin1Char('\'') +
-                 sqltexto::Escapar(EdPesquisa->text()) + QLatin1Char('%') + QLatin1Char('\'') +
-                 QLatin1Char(')'));
+    pesquisarCom((d_.filtroFixo.isEmpty() ? QStringLiteral("WHERE UPPER(") : QStringLiteral("AND UPPER(")) + d_.campo +
+                 QStringLiteral(") LIKE UPPER(") + QLatin1Char('\'') + sqltexto::Escapar(EdPesquisa->text()) +
+                 QLatin1Char('%') + QLatin1Char('\'') + QLatin1Char(')'));
     EdPesquisa->setFocus();
 }
 
 void PesquisaCadastro::BtnNovoClick() {
-    if (!d_.tabelaAcesso.isEmpty() &&
-        !DmAuxiliar()->VerificaAcesso(d_.tabelaAcesso, QStringLiteral("Cadastrar"), true))
+    if (!d_.tabelaAcesso.isEmpty() && !DmAuxiliar()->VerificaAcesso(d_.tabelaAcesso, QStringLiteral("Cadastrar"), true))
         return;
     dataset_->append();
     novoRegistro();
@@ -214,16 +207,13 @@ void PesquisaCadastro::BtnNovoClick() {
 void PesquisaCadastro::BtnAlterarClick() {
     if (dataset_->isEmpty())
         return;
-    if (!d_.tabelaAcesso.isEmpty() &&
-        !DmAuxiliar()->VerificaAcesso(d_.tabelaAcesso, QStringLiteral("Alterar"), true))
+    if (!d_.tabelaAcesso.isEmpty() && !DmAuxiliar()->VerificaAcesso(d_.tabelaAcesso, QStringLiteral("Alterar"), true))
         return;
     dataset_->edit();
     abrirEdicao();
 }
 
-void PesquisaCadastro::duploClique() {
-    BtnAlterarClick();
-}
+void PesquisaCadastro::duploClique() { BtnAlterarClick(); }
 
 void PesquisaCadastro::BtnAtivarClick() {
     if (!d_.ativar || dataset_->isEmpty())
@@ -231,8 +221,8 @@ void PesquisaCadastro::BtnAtivarClick() {
     db::Field* status = dataset_->field(QStringLiteral("STATUS"));
     const bool ativo = status->asString().trimmed() == QLatin1String("A");
     if (!d_.tabelaAcesso.isEmpty() &&
-        !DmAuxiliar()->VerificaAcesso(d_.tabelaAcesso,
-                                      ativo ? QStringLiteral("Inativar") : QStringLiteral("Ativar"), true))
+        !DmAuxiliar()->VerificaAcesso(d_.tabelaAcesso, ativo ? QStringLiteral("Inativar") : QStringLiteral("Ativar"),
+                                      true))
         return;
     dataset_->edit();
     status->setValue(ativo ? QStringLiteral("I") : QStringLiteral("A"));

@@ -27,10 +27,10 @@ TFConfigGrids::TFConfigGrids(DbGrid* grade, QWidget* parent) : QDialog(parent), 
     setWindowFlag(Qt::Tool);
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    BtnConfirmar = dialogos::botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"),
-                                   QStringLiteral("Enter"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
-                                  QStringLiteral("Esc"), this);
+    BtnConfirmar =
+        dialogos::botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("Enter"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Colunas visíveis"), this));
     lay->addWidget(CheckListBox1, 1);

@@ -22,8 +22,7 @@ TFData::TFData(QWidget* parent) : ui::BorderlessDialog(parent) {
     LbDigite = new QLabel(QStringLiteral("Digite a data"), this);
     EdData = dialogos::campoData(QStringLiteral("EdData"), this);
     ImSalvar = dialogos::botao(QStringLiteral("ImSalvar"), QStringLiteral("Confirma"), QStringLiteral("Enter"), this);
-    ImCancelar =
-        dialogos::botao(QStringLiteral("ImCancelar"), QStringLiteral("Cancela"), QStringLiteral("Esc"), this);
+    ImCancelar = dialogos::botao(QStringLiteral("ImCancelar"), QStringLiteral("Cancela"), QStringLiteral("Esc"), this);
     connect(ImSalvar, &QPushButton::clicked, this, &QDialog::accept);
     connect(ImCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

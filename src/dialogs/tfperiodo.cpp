@@ -24,8 +24,7 @@ TFPeriodo::TFPeriodo(QWidget* parent) : ui::BorderlessDialog(parent) {
     EdDataI = dialogos::campoData(QStringLiteral("EdDataI"), this);
     EdDataF = dialogos::campoData(QStringLiteral("EdDataF"), this);
     ImSalvar = dialogos::botao(QStringLiteral("ImSalvar"), QStringLiteral("Confirma"), QStringLiteral("Enter"), this);
-    ImCancelar =
-        dialogos::botao(QStringLiteral("ImCancelar"), QStringLiteral("Cancela"), QStringLiteral("Esc"), this);
+    ImCancelar = dialogos::botao(QStringLiteral("ImCancelar"), QStringLiteral("Cancela"), QStringLiteral("Esc"), this);
     connect(ImSalvar, &QPushButton::clicked, this, &QDialog::accept);
     connect(ImCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -48,8 +47,7 @@ TFPeriodo::TFPeriodo(QWidget* parent) : ui::BorderlessDialog(parent) {
             if (foco == EdDataI) {
                 EdDataF->setFocus();
                 EdDataF->selectAll();
-            }
-            else if (foco == ImCancelar)
+            } else if (foco == ImCancelar)
                 reject();
             else
                 accept();

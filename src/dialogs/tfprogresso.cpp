@@ -26,4 +26,3 @@ void TFProgresso::avancar() {
     dialogos::avancar(Gauge1);
     repaint();
 }
-

@@ -23,9 +23,9 @@ void AbrirDespesas(QWidget* parent) {
     mov->QMovimentos->open();
     mov->QMovimentos->last();
     progresso->avancar();
-    for (db::Dataset* d : {mov->QTotalMov, mov->QContasPagarReceber, mov->QParcelasContas, mov->QViewCheques,
-                           mov->QDocumentoMov, mov->QFornMov, mov->QDinheiro, mov->QDespesasReceitas, mov->QChContas,
-                           mov->QCheques, mov->QCFOP}) {
+    for (db::Dataset* d :
+         {mov->QTotalMov, mov->QContasPagarReceber, mov->QParcelasContas, mov->QViewCheques, mov->QDocumentoMov,
+          mov->QFornMov, mov->QDinheiro, mov->QDespesasReceitas, mov->QChContas, mov->QCheques, mov->QCFOP}) {
         d->open();
         progresso->avancar();
     }
@@ -44,10 +44,10 @@ void FecharDespesas(QWidget* parent) {
     progresso->show();
     TDm* dm = Dm();
     TDmMovimento* mov = DmMovimento();
-    for (db::Dataset* d : {mov->QMovimentos, mov->QTotalMov, mov->QContasPagarReceber, mov->QParcelasContas,
-                           mov->QViewCheques, mov->QDocumentoMov, mov->QFornMov, mov->QDinheiro, mov->QDadosMov,
-                           mov->QChContas, mov->QCheques, mov->QCFOP, dm->QFornecedores, dm->QPlanosPgto,
-                           mov->QPlanosDeContas, dm->QTransportadora, dm->QFuncionarios}) {
+    for (db::Dataset* d :
+         {mov->QMovimentos, mov->QTotalMov, mov->QContasPagarReceber, mov->QParcelasContas, mov->QViewCheques,
+          mov->QDocumentoMov, mov->QFornMov, mov->QDinheiro, mov->QDadosMov, mov->QChContas, mov->QCheques, mov->QCFOP,
+          dm->QFornecedores, dm->QPlanosPgto, mov->QPlanosDeContas, dm->QTransportadora, dm->QFuncionarios}) {
         db::FecharQuery(d);
         progresso->avancar();
     }

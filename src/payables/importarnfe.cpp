@@ -47,10 +47,10 @@ bool ImportarNFe(TFDespesasReceitas* tela, const QString& nome) {
         return false;
     }
     if (!contasdigitadas::DestinadaAEmpresa(tr, nota.destinatario) &&
-        !MensagemSimNao(QStringLiteral("A NF-e %1 de %2 não é destinada ao CNPJ da empresa (destinatário %3): pode ser "
-                                       "uma venda, não uma compra.\nImportar assim mesmo?")
-                            .arg(nota.numero, nota.emitente.nome,
-                                 contasdigitadas::DocumentoFormatado(nota.destinatario))))
+        !MensagemSimNao(
+            QStringLiteral("A NF-e %1 de %2 não é destinada ao CNPJ da empresa (destinatário %3): pode ser "
+                           "uma venda, não uma compra.\nImportar assim mesmo?")
+                .arg(nota.numero, nota.emitente.nome, contasdigitadas::DocumentoFormatado(nota.destinatario))))
         return false;
     const int fornecedor = contasdigitadas::FornecedorPorDocumento(tr, nota.emitente.documento);
     if (fornecedor == 0 &&

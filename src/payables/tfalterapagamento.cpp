@@ -17,9 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 TFAlteraPagamento::TFAlteraPagamento(QWidget* parent) : ui::BorderlessDialog(parent) {

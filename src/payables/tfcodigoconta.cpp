@@ -112,9 +112,9 @@ bool TFCodigoConta::ler() {
                 html += linhaDe(S("Banco"), boleto_.nomeBanco.isEmpty() ? boleto_.banco
                                                                         : boleto_.banco + S(" - ") + boleto_.nomeBanco);
             html += linhaDe(S("Valor"), boleto_.valor > 0 ? valor(boleto_.valor) : S("a preencher por quem paga"));
-            html += linhaDe(S("Vencimento"), boleto_.vencimento.isValid()
-                                                 ? boleto_.vencimento.toString(S("dd/MM/yyyy"))
-                                                 : (bancario ? S("a preencher por quem paga") : S("não consta do código")));
+            html += linhaDe(S("Vencimento"), boleto_.vencimento.isValid() ? boleto_.vencimento.toString(S("dd/MM/yyyy"))
+                                                                          : (bancario ? S("a preencher por quem paga")
+                                                                                      : S("não consta do código")));
             html += linhaDe(S("Linha digitável"), boleto::formatarLinha(boleto_.linha));
         }
     }

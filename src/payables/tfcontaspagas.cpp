@@ -38,9 +38,7 @@ namespace {
 
 using Parametros = QList<QPair<QString, QVariant>>;
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The column the list is sorted by.
 const QColor kCorOrdem(0xFF, 0xF1, 0xC8);
@@ -62,9 +60,7 @@ QString fornecedorEscolhido(db::Dataset* forn) {
     return S("Fornecedor: ") + (nome ? nome->asString() + S(" (cód. ") + codigo + QLatin1Char(')') : codigo);
 }
 
-db::Dataset* lista() {
-    return DmAuxiliar()->QContasPagas;
-}
+db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
 
 } // namespace
 
@@ -121,8 +117,8 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     lay->addLayout(rodape);
 
     Menu = new QMenu(this);
-    MnPesquisaAgrupada = acao(S("Pesquisa Agrupada"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                              &TFContasPagas::MnPesquisaAgrupadaClick);
+    MnPesquisaAgrupada =
+        acao(S("Pesquisa Agrupada"), QKeySequence(Qt::CTRL | Qt::Key_G), &TFContasPagas::MnPesquisaAgrupadaClick);
     MnEstornar = acao(S("Estornar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TFContasPagas::MnEstornarClick);
     MnAlterar = acao(S("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_A), &TFContasPagas::MnAlterarClick);
     MnMostraDadosMov = acao(S("Mostra Dados da Movimentação"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -130,8 +126,9 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     Menu->addSeparator();
     MnImprimir = acao(S("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P), &TFContasPagas::MnImprimirClick);
     // Ctrl+E is "Estornar" here.
-    MnExportar = exportargrade::Instalar(Grid, [this] { return S("Contas Pagas — ") + DescricaoFiltro; }, Menu,
-                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    MnExportar = exportargrade::Instalar(
+        Grid, [this] { return S("Contas Pagas — ") + DescricaoFiltro; }, Menu,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
     ui::ligar(BtnFornecedor, &QPushButton::clicked, this, &TFContasPagas::BtnFornecedorClick);
     ui::ligar(BtnData, &QPushButton::clicked, this, &TFContasPagas::BtnDataClick);
@@ -195,8 +192,7 @@ void TFContasPagas::ligarTeclas() {
     });
 }
 
-QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla,
-                             void (TFContasPagas::*handler)()) {
+QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla, void (TFContasPagas::*handler)()) {
     QAction* a = Menu->addAction(texto);
     a->setShortcut(tecla);
     a->setShortcutContext(Qt::WindowShortcut);
@@ -205,13 +201,9 @@ QAction* TFContasPagas::acao(const QString& texto, const QKeySequence& tecla,
     return a;
 }
 
-void TFContasPagas::contextMenuEvent(QContextMenuEvent* e) {
-    Menu->popup(e->globalPos());
-}
+void TFContasPagas::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }
 
-bool TFContasPagas::temLinha() const {
-    return lista()->active() && !lista()->isEmpty();
-}
+bool TFContasPagas::temLinha() const { return lista()->active() && !lista()->isEmpty(); }
 
 void TFContasPagas::abrirLista(const Parametros& parametros) {
     db::BusyCursor ocupado;
@@ -260,9 +252,8 @@ void TFContasPagas::somarTotal() {
         total = r.at(1).toDouble();
     }
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    LbTotal->setText(S("%1 pagamento(s)    Total Pago: <b>%2</b>")
-                         .arg(pagamentos)
-                         .arg(br.toString(Arredondar(2, total), 'f', 2)));
+    LbTotal->setText(
+        S("%1 pagamento(s)    Total Pago: <b>%2</b>").arg(pagamentos).arg(br.toString(Arredondar(2, total), 'f', 2)));
 }
 
 void TFContasPagas::BtnDataClick() {
@@ -299,8 +290,8 @@ void TFContasPagas::MnPesquisaAgrupadaClick() {
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
         return;
-    QString filtro = S("WHERE CODFORNECEDOR=") +
-                     sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
+    QString filtro =
+        S("WHERE CODFORNECEDOR=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
     // The dates are converted first: a wrong one leaves the list as it was.
     const Parametros parametros = escolha.valor.parametros();
     DescricaoFiltro = fornecedorEscolhido(forn) +

@@ -45,7 +45,9 @@ QLabel* rotulo(const QString& texto, QWidget* parent) {
     return l;
 }
 
-int largura(QWidget* w, int caracteres) { return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 18; }
+int largura(QWidget* w, int caracteres) {
+    return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 18;
+}
 
 } // namespace
 
@@ -88,7 +90,8 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
 
     LbBanner = new QLabel(S("Despesas\\Contas a Pagar"), this);
     LbBanner->setObjectName(QStringLiteral("LbBanner"));
-    LbBanner->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; font-size: 16px; font-weight: bold; padding: 8px;"));
+    LbBanner->setStyleSheet(
+        QStringLiteral("background: #1d4e89; color: white; font-size: 16px; font-weight: bold; padding: 8px;"));
 
     QGridLayout* cab = montarCabecalho();
     montarFornecedor();
@@ -102,8 +105,8 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     montarLayout(cab, tabelas);
 
     // Tab order follows the form from top to bottom.
-    QWidget* ordem[] = {EdData, CbTipo, CbPlanoContas, CbFilial, EdValor, EdDescricao, BtnFornecedor, CbCFOP,
-                        CbNatureza, EdNrDocumento, EdDinheiro, CbFormaPgto, BtnParcelas, BtnCheques};
+    QWidget* ordem[] = {EdData, CbTipo,     CbPlanoContas, CbFilial,   EdValor,     EdDescricao, BtnFornecedor,
+                        CbCFOP, CbNatureza, EdNrDocumento, EdDinheiro, CbFormaPgto, BtnParcelas, BtnCheques};
     for (size_t k = 1; k < std::size(ordem); ++k)
         setTabOrder(ordem[k - 1], ordem[k]);
     for (QWidget* w : ordem)
@@ -122,10 +125,12 @@ QGridLayout* TFDespesasReceitas::montarCabecalho() {
     campos_.last()->setSomenteLeitura(true);
     EdData = caixa("EdData", mov->QMovimentos, "DATA", 10);
     CbTipo = caixaCombo("CbTipo", 5);
-    combos_ << new ui::ComboVinculado(CbTipo, mov->QMovimentos, QStringLiteral("TIPO"), QStringList{QStringLiteral("DP")});
+    combos_ << new ui::ComboVinculado(CbTipo, mov->QMovimentos, QStringLiteral("TIPO"),
+                                      QStringList{QStringLiteral("DP")});
     CbPlanoContas = caixaCombo("CbPlanoContas", 30);
-    combos_ << new ui::ComboVinculado(CbPlanoContas, mov->QMovimentos, QStringLiteral("CODIGOCONTABIL"), mov->QPlanosDeContas,
-                                      QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"));
+    combos_ << new ui::ComboVinculado(CbPlanoContas, mov->QMovimentos, QStringLiteral("CODIGOCONTABIL"),
+                                      mov->QPlanosDeContas, QStringLiteral("CODIGOCONTABIL"),
+                                      QStringLiteral("DESCRICAO"));
     CbFilial = caixaCombo("CbFilial", 24);
     combos_ << new ui::ComboVinculado(CbFilial, mov->QMovimentos, QStringLiteral("CODFILIAL"), filiais,
                                       QStringLiteral("CODFILIAL"), QStringLiteral("NOME"));
@@ -218,13 +223,12 @@ void TFDespesasReceitas::montarPgto() {
     PnPgto = painel(QStringLiteral("PnPgto"));
     CbFormaPgto = caixaCombo("CbFormaPgto", 26);
     CbFormaPgto->setParent(PnPgto);
-    auto* planos = new ui::ComboVinculado(CbFormaPgto, mov->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), dm->QPlanosPgto,
-                                          QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
+    auto* planos = new ui::ComboVinculado(CbFormaPgto, mov->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"),
+                                          dm->QPlanosPgto, QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
     combos_ << planos;
     // The plan chosen is the one whose days the installments follow.
-    connect(planos, &ui::ComboVinculado::escolhido, this, [](const QVariant& v) {
-        Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v);
-    });
+    connect(planos, &ui::ComboVinculado::escolhido, this,
+            [](const QVariant& v) { Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v); });
     BtnParcelas = new ui::GradButton(S("Parcelas  F8"), PnPgto);
     BtnParcelas->setObjectName(QStringLiteral("BtnParcelas"));
     BtnParcelas->setToolTip(S("Gerar Parcelas"));
@@ -473,7 +477,8 @@ void TFDespesasReceitas::ConfigurarTipo() {
     db::AbrirTabela(m->QCFOP, QStringLiteral("CFOP"), QStringLiteral("WHERE TIPO ='S'"), QStringLiteral("DESCRICAO"));
     if (novo_ && mov->editing()) {
         db::Dataset* conf = Dmconf()->QConf;
-        const QVariant conta = conf->active() && !conf->isEmpty() ? conf->value(QStringLiteral("CONTADESPESA")) : QVariant();
+        const QVariant conta =
+            conf->active() && !conf->isEmpty() ? conf->value(QStringLiteral("CONTADESPESA")) : QVariant();
         mov->field(QStringLiteral("CODIGOCONTABIL"))->setValue(conta);
     }
 }
@@ -536,7 +541,8 @@ void TFDespesasReceitas::BtnSalvarClick() {
             return;
     }
     // The same bill entered twice would be paid twice.
-    if (const QString repetida = m->ContaRepetida(); !repetida.isEmpty() && !MensagemSimNao(repetida + S("\nGravar assim mesmo?")))
+    if (const QString repetida = m->ContaRepetida();
+        !repetida.isEmpty() && !MensagemSimNao(repetida + S("\nGravar assim mesmo?")))
         return;
     m->Gravar(mov);
     m->TsMovimento->commitRetaining();
@@ -665,9 +671,11 @@ void TFDespesasReceitas::MnExcluirClick() {
         return;
     }
     reabrirTotais();
-    const double totalGeral = m->QTotalMov->isEmpty() ? 0.0 : m->QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat();
+    const double totalGeral =
+        m->QTotalMov->isEmpty() ? 0.0 : m->QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat();
     const QString log = S("EXCLUIU A MOVIMENTAÇÃO CODIGO: ") + mov->field(QStringLiteral("CODMOVIMENTO"))->asString() +
-                        S(" DO TIPO -") + tipo + S("-") + S(" de valor ") + db::formatFloat(S("###,##0.00"), totalGeral);
+                        S(" DO TIPO -") + tipo + S("-") + S(" de valor ") +
+                        db::formatFloat(S("###,##0.00"), totalGeral);
     {
         // A refused delete (an installment with payments) leaves the movement as it was and nothing pending.
         db::TransactionGuard exclusao(m->TsMovimento);
@@ -684,7 +692,8 @@ void TFDespesasReceitas::MnFormasPgtoClick() {
     db::Dataset* planos = Dm()->QPlanosPgto;
     db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
     telas::abrir(telas::nomes::TFPesqPgto, this);
-    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"), QStringLiteral("DESCRICAO"));
+    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"),
+                    QStringLiteral("DESCRICAO"));
 }
 
 void TFDespesasReceitas::MnCFOPClick() {

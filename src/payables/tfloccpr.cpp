@@ -15,9 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 TFLocCPR::TFLocCPR(QWidget* parent) : QDialog(parent) {
@@ -71,6 +69,4 @@ void TFLocCPR::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void TFLocCPR::contextMenuEvent(QContextMenuEvent* e) {
-    Menu->popup(e->globalPos());
-}
+void TFLocCPR::contextMenuEvent(QContextMenuEvent* e) { Menu->popup(e->globalPos()); }

@@ -38,9 +38,7 @@ namespace {
 
 using Parametros = QList<QPair<QString, QVariant>>;
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Expense movements only.
 const QString kBase = QStringLiteral("WHERE SP.TIPO IN ('DP')");
@@ -48,9 +46,7 @@ const QString kBase = QStringLiteral("WHERE SP.TIPO IN ('DP')");
 const QString kSecaoOrdem = QStringLiteral("CHECK");
 const QString kChave = QStringLiteral("FLocDespRec");
 
-db::Dataset* lista() {
-    return DmMovimento()->QLocDESPREC;
-}
+db::Dataset* lista() { return DmMovimento()->QLocDESPREC; }
 
 QPushButton* botaoComDica(const char* nome, const char* texto, const char* dica, QWidget* parent) {
     QPushButton* b = ui::botao(nome, texto, parent);
@@ -81,8 +77,7 @@ void TFLocDespRec::montarPesquisa(QVBoxLayout* lay) {
     EdDocumento = new QLineEdit(this);
     EdDocumento->setObjectName(S("EdDocumento"));
     EdDocumento->setPlaceholderText(S("Nr. de Documento (NF)"));
-    BtnDocumento =
-        botaoComDica("BtnDocumento", "F5", "Pesquisar Movimentação por nr de Documento (NF)", this);
+    BtnDocumento = botaoComDica("BtnDocumento", "F5", "Pesquisar Movimentação por nr de Documento (NF)", this);
     RbCodigo = new QRadioButton(S("Código"), this);
     RbCodigo->setObjectName(S("RbCodigo"));
     RbCodigo->setChecked(true);
@@ -119,12 +114,11 @@ void TFLocDespRec::montarGrade(QVBoxLayout* lay) {
                                {S("NOMEPESSOA"), S("Fornecedor"), 22},
                                {S("SITUACAO"), {}, 3},
                                {S("VALOR"), S("Valor"), 11}});
-    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
+    exportargrade::Instalar(
+        Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     Grid->horizontalHeader()->setStretchLastSection(true);
     // Odd record numbers (the first, third, ...) on a light background; the situation colours the text.
-    Grid->modelo()->corFundo = [](int row) {
-        return row % 2 == 0 ? QColor(0xED, 0xF4, 0xFC) : QColor(Qt::white);
-    };
+    Grid->modelo()->corFundo = [](int row) { return row % 2 == 0 ? QColor(0xED, 0xF4, 0xFC) : QColor(Qt::white); };
     Grid->modelo()->corTexto = [](int row) -> QColor {
         db::Dataset* d = lista();
         db::Field* f = d->findField(S("SITUACAO"));
@@ -142,8 +136,7 @@ void TFLocDespRec::montarGrade(QVBoxLayout* lay) {
 }
 
 void TFLocDespRec::montarBotoes(QVBoxLayout* lay) {
-    BtnColunas =
-        botaoComDica("BtnColunas", "Colunas", "Configurar Colunas que devem aparecer na grade", this);
+    BtnColunas = botaoComDica("BtnColunas", "Colunas", "Configurar Colunas que devem aparecer na grade", this);
     BtnFornecedor = ui::botao("BtnFornecedor", "Fornecedor F8", this);
     BtnData = ui::botao("BtnData", "Data F11", this);
     BtnPeriodo = ui::botao("BtnPeriodo", "Período F12", this);
@@ -170,8 +163,7 @@ void TFLocDespRec::ligarAcoes() {
     ui::ligar(BtnConfirmar, &QPushButton::clicked, this, &TFLocDespRec::BtnConfirmarClick);
     ui::ligar(BtnColunas, &QPushButton::clicked, this, &TFLocDespRec::BtnColunasClick);
     connect(BtnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Grid, &DbGrid::linhaAtivada, this,
-            [this](int) { ui::protegido([this] { BtnConfirmarClick(); }); });
+    connect(Grid, &DbGrid::linhaAtivada, this, [this](int) { ui::protegido([this] { BtnConfirmarClick(); }); });
     new ui::KeyPreview(this, [this](QWidget* foco, QKeyEvent* k) { return tecla(foco, k); });
     // F12 is this dialog's period search, not the calculator's: seen before the program-wide shortcut.
     qApp->installEventFilter(this);
@@ -269,9 +261,7 @@ void TFLocDespRec::EdPesquisaEnter() {
     pesquisar(S("AND CODMOVIMENTO=") + QString::number(codigo), {});
 }
 
-void TFLocDespRec::EdDocumentoEnter() {
-    pesquisar(S("AND NRDOCUMENTO=") + sqltexto::Aspas(EdDocumento->text()), {});
-}
+void TFLocDespRec::EdDocumentoEnter() { pesquisar(S("AND NRDOCUMENTO=") + sqltexto::Aspas(EdDocumento->text()), {}); }
 
 void TFLocDespRec::BtnFornecedorClick() {
     if (telas::abrir(telas::nomes::TFLocForn, this) != QDialog::Accepted)
@@ -310,9 +300,7 @@ void TFLocDespRec::BtnConfirmarClick() {
     accept();
 }
 
-void TFLocDespRec::BtnColunasClick() {
-    telas::abrir(telas::nomes::TFConfigGrids, this, Grid);
-}
+void TFLocDespRec::BtnColunasClick() { telas::abrir(telas::nomes::TFConfigGrids, this, Grid); }
 
 void TFLocDespRec::done(int r) {
     layoutgrade::Salvar(Grid, layoutgrade::Arquivo(this, Grid));

@@ -54,8 +54,7 @@ private:
     void montarBotoes(QVBoxLayout* lay);
     void ligarAcoes();
     // The expense base piece followed by the search's own piece; opens at the last row with the grid focused.
-    void pesquisar(const QString& peca, const QList<QPair<QString, QVariant>>& parametros,
-                   bool ordenar = true);
+    void pesquisar(const QString& peca, const QList<QPair<QString, QVariant>>& parametros, bool ordenar = true);
     QString ordem() const;
     bool tecla(QWidget* foco, QKeyEvent* k);
 };

@@ -58,14 +58,26 @@ void TFMostraDadosMov::criarConsultas() {
         return d;
     };
     QMovimento = novo("QMovimento", "SELECT * FROM SPDADOSMOVPORCODIGO(:CODMOVIMENTO);");
-    QContas = novo("QContas", "SELECT  PG.DESCRICAO, D.VALOR AS DINHEIRO FROM CONTASPAGARRECEBER  CPR JOIN PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) LEFT JOIN DINHEIRO       D    ON (D.CODCONTA        = CPR.CODCONTA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    QContas = novo("QContas", "SELECT  PG.DESCRICAO, D.VALOR AS DINHEIRO FROM CONTASPAGARRECEBER  CPR JOIN "
+                              "PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) LEFT JOIN DINHEIRO   "
+                              "    D    ON (D.CODCONTA        = CPR.CODCONTA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
     QAcresDesc = novo("QAcresDesc", "SELECT  D.* FROM DADOSMOVIMENTO D WHERE D.CODMOVIMENTO=:CODMOVIMENTO");
-    QDespesasReceitas = novo("QDespesasReceitas", "SELECT  D.* FROM DESPESASRECEITAS D WHERE D.CODMOVIMENTO=:CODMOVIMENTO");
+    QDespesasReceitas =
+        novo("QDespesasReceitas", "SELECT  D.* FROM DESPESASRECEITAS D WHERE D.CODMOVIMENTO=:CODMOVIMENTO");
     QProdutos = novo("QProdutos", "SELECT * FROM SPITENSMOV(:CODMOVIMENTO)");
-    QCheques = novo("QCheques", "SELECT  CH.*, CD.DATADEPOSITO, CV.ALINEA FROM CONTASPAGARRECEBER  CPR JOIN CHCONTAS            CC   ON (CC.CODCONTA       = CPR.CODCONTA) JOIN CHEQUES             CH   ON (CH.CODCHEQUE      = CC.CODCHEQUE) LEFT JOIN  CHDEPOSITADOS CD   ON (CD.CODCHEQUE      = CH.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS  CV   ON (CV.CODCHEQUE      = CH.CODCHEQUE) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    QCheques = novo("QCheques",
+                    "SELECT  CH.*, CD.DATADEPOSITO, CV.ALINEA FROM CONTASPAGARRECEBER  CPR JOIN CHCONTAS            CC "
+                    "  ON (CC.CODCONTA       = CPR.CODCONTA) JOIN CHEQUES             CH   ON (CH.CODCHEQUE      = "
+                    "CC.CODCHEQUE) LEFT JOIN  CHDEPOSITADOS CD   ON (CD.CODCHEQUE      = CH.CODCHEQUE) LEFT JOIN  "
+                    "CHDEVOLVIDOS  CV   ON (CV.CODCHEQUE      = CH.CODCHEQUE) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
     // With the boleto line or PIX code each installment keeps (a table of this program's own).
-    QParcelas = novo("QParcelas", "SELECT  PG.DESCRICAO, P.*, PC.LINHADIGITAVEL, PC.PIX FROM CONTASPAGARRECEBER CPR JOIN PLANOSPAGAMENTO     PG   ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) JOIN PARCELASCONTAS      P   ON (P.CODCONTA       = CPR.CODCONTA) LEFT JOIN PARCELASCODIGOS PC ON (PC.CODPARCELA = P.CODPARCELA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
-    QDespesas = novo("QDespesas", "SELECT DM.*, TD.DESCRICAO AS TIPODESPESA FROM DESPESASMOV DM LEFT JOIN TIPODESPESA TD ON (TD.CODTIPODESPESA = DM.CODTIPODESPESA) WHERE DM.CODMOVIMENTO=:CODMOVIMENTO");
+    QParcelas = novo(
+        "QParcelas",
+        "SELECT  PG.DESCRICAO, P.*, PC.LINHADIGITAVEL, PC.PIX FROM CONTASPAGARRECEBER CPR JOIN PLANOSPAGAMENTO     PG  "
+        " ON (PG.CODPLANOPGTO   = CPR.CODPLANOPGTO) JOIN PARCELASCONTAS      P   ON (P.CODCONTA       = CPR.CODCONTA) "
+        "LEFT JOIN PARCELASCODIGOS PC ON (PC.CODPARCELA = P.CODPARCELA) WHERE CPR.CODMOVIMENTO=:CODMOVIMENTO");
+    QDespesas = novo("QDespesas", "SELECT DM.*, TD.DESCRICAO AS TIPODESPESA FROM DESPESASMOV DM LEFT JOIN TIPODESPESA "
+                                  "TD ON (TD.CODTIPODESPESA = DM.CODTIPODESPESA) WHERE DM.CODMOVIMENTO=:CODMOVIMENTO");
     TDmconf* conf = Dmconf();
     QProdutos->addField(QStringLiteral("QTD"), db::FieldType::Double)->displayFormat = conf->FormatoQuantidade();
     QProdutos->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = conf->FormatoPrecoVenda();
@@ -87,7 +99,7 @@ QGridLayout* TFMostraDadosMov::montarCabecalho() {
     auto* cab = new QGridLayout;
     const QList<QPair<QString, int>> linha1{{S("Código"), 8}, {S("Data"), 10}, {S("Hora"), 8}, {S("Funcionário"), 24}};
     const QList<QPair<QString, int>> linha2{{S("Forma de Pagamento"), 20}, {S("Em Dinheiro"), 11}, {S("Desconto"), 11},
-                                            {S("Acréscimo"), 11}, {S("Sub-Total"), 11}, {S("Total"), 11}};
+                                            {S("Acréscimo"), 11},          {S("Sub-Total"), 11},   {S("Total"), 11}};
     const QList<QPair<QString, int>> linha3{{S("Valor"), 11}, {S("Descrição"), 40}};
     int r = 0;
     for (const auto* linha : {&linha1, &linha2, &linha3}) {
@@ -117,17 +129,24 @@ void TFMostraDadosMov::montarGrades() {
         return g;
     };
     GridProdutos = grade("GridProdutos", QProdutos,
-                         {{QStringLiteral("CODPRODUTO"), S("Código"), 8}, {QStringLiteral("PRODUTO"), S("Produto"), 22},
-                          {QStringLiteral("QTD"), S("Qtd"), 8}, {QStringLiteral("VALOR"), S("Valor"), 11},
+                         {{QStringLiteral("CODPRODUTO"), S("Código"), 8},
+                          {QStringLiteral("PRODUTO"), S("Produto"), 22},
+                          {QStringLiteral("QTD"), S("Qtd"), 8},
+                          {QStringLiteral("VALOR"), S("Valor"), 11},
                           {QStringLiteral("TOTAL"), S("Total"), 11}});
     GridCheques = grade("GridCheques", QCheques,
-                        {{QStringLiteral("NRCHEQUE"), S("Nº Cheque"), 9}, {QStringLiteral("AGENCIA"), S("Agência"), 7},
-                         {QStringLiteral("CONTA"), S("Conta"), 9}, {QStringLiteral("BANCO"), S("Banco"), 5},
-                         {QStringLiteral("VALOR"), S("Valor"), 11}, {QStringLiteral("CPFCNPJ"), S("CPF\\CNPJ"), 16},
+                        {{QStringLiteral("NRCHEQUE"), S("Nº Cheque"), 9},
+                         {QStringLiteral("AGENCIA"), S("Agência"), 7},
+                         {QStringLiteral("CONTA"), S("Conta"), 9},
+                         {QStringLiteral("BANCO"), S("Banco"), 5},
+                         {QStringLiteral("VALOR"), S("Valor"), 11},
+                         {QStringLiteral("CPFCNPJ"), S("CPF\\CNPJ"), 16},
                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 10},
-                         {QStringLiteral("DATADEPOSITO"), S("Dt. Depósito"), 10}, {QStringLiteral("ALINEA"), S("Alínea"), 6}});
+                         {QStringLiteral("DATADEPOSITO"), S("Dt. Depósito"), 10},
+                         {QStringLiteral("ALINEA"), S("Alínea"), 6}});
     GridParcelas = grade("GridParcelas", QParcelas,
-                         {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 9}, {QStringLiteral("VALORPARCELA"), S("Valor"), 12},
+                         {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 9},
+                          {QStringLiteral("VALORPARCELA"), S("Valor"), 12},
                           {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11}});
     GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
     GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
@@ -201,7 +220,9 @@ void TFMostraDadosMov::preencher() {
         db::Field* f = d->findField(QString::fromLatin1(campo));
         return f && f->index() >= 0 ? f->value() : QVariant();
     };
-    const auto dinheiro = [](const QVariant& v) { return v.isNull() ? QString() : db::formatFloat(kMoeda, v.toDouble()); };
+    const auto dinheiro = [](const QVariant& v) {
+        return v.isNull() ? QString() : db::formatFloat(kMoeda, v.toDouble());
+    };
     const auto pus = [this](const QString& rotulo, const QString& t) { caixas_.value(rotulo)->setText(t); };
     pus(S("Código"), valor(QMovimento, "CODMOVIMENTO").toString());
     pus(S("Data"), valor(QMovimento, "DATA").toDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -251,7 +272,8 @@ void TFMostraDadosMov::keyPressEvent(QKeyEvent* e) {
 
 void TFMostraDadosMov::done(int r) {
     TFMostraPgtoParcelas::fechar();
-    for (db::Dataset* d : {QMovimento, QContas, QAcresDesc, QDespesasReceitas, QProdutos, QCheques, QParcelas, QDespesas})
+    for (db::Dataset* d :
+         {QMovimento, QContas, QAcresDesc, QDespesasReceitas, QProdutos, QCheques, QParcelas, QDespesas})
         d->close();
     QDialog::done(r);
 }

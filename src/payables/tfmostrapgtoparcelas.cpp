@@ -39,9 +39,11 @@ TFMostraPgtoParcelas::TFMostraPgtoParcelas(QWidget* parent) : QDialog(parent) {
     QCheques->setSql(QStringLiteral(
         "SELECT CH.*, CD.DATADEPOSITO, CV.DATA AS DATADEVOLUCAO, CV.ALINEA FROM PARCELASPGTO PG JOIN CHPARCELAS CP ON "
         "(CP.CODPARCELAPGTO = PG.CODPARCELAPGTO) JOIN CHEQUES    CH ON (CH.CODCHEQUE      = CP.CODCHEQUE) LEFT JOIN "
-        "CHDEPOSITADOS CD ON (CD.CODCHEQUE  = CH.CODCHEQUE) LEFT JOIN CHDEVOLVIDOS CV ON (CV.CODCHEQUE  = CH.CODCHEQUE) "
+        "CHDEPOSITADOS CD ON (CD.CODCHEQUE  = CH.CODCHEQUE) LEFT JOIN CHDEVOLVIDOS CV ON (CV.CODCHEQUE  = "
+        "CH.CODCHEQUE) "
         "WHERE PG.CODPARCELA=:CODPARCELA"));
-    QPgtoDinheiro->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = QStringLiteral("###,##0.00");
+    QPgtoDinheiro->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat =
+        QStringLiteral("###,##0.00");
     QCheques->addField(QStringLiteral("VALOR"), db::FieldType::Double)->displayFormat = QStringLiteral("###,##0.00");
 
     GridDinheiro = new DbGrid(this);

@@ -35,7 +35,7 @@
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
-}
+} // namespace
 
 TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FParcelasMov"));
@@ -68,8 +68,9 @@ void TFParcelasMov::montarPlano(int zero) {
     CbFormaPgto = new QComboBox(this);
     CbFormaPgto->setObjectName(QStringLiteral("CbFormaPgto"));
     CbFormaPgto->setMinimumWidth(zero * 30);
-    auto* plano = new ui::ComboVinculado(CbFormaPgto, m->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), Dm()->QPlanosPgto,
-                                         QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
+    auto* plano =
+        new ui::ComboVinculado(CbFormaPgto, m->QContasPagarReceber, QStringLiteral("CODPLANOPGTO"), Dm()->QPlanosPgto,
+                               QStringLiteral("CODPLANOPGTO"), QStringLiteral("DESCRICAO"));
     combos_ << plano;
     connect(plano, &ui::ComboVinculado::escolhido, this, [this, plano](const QVariant& v) {
         Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v);
@@ -136,7 +137,8 @@ void TFParcelasMov::montarGrade() {
     m->QParcelasContas->field(QStringLiteral("VALORPARCELA"))->displayFormat = S("#,##0.00");
     db::Dataset* parcelas = m->QParcelasContas;
     Grid->modelo()->corTexto = [parcelas](int row) {
-        return cores::valorLinha(parcelas, row, "PAGO").toString().trimmed() == QLatin1String("S") ? cores::verde() : QColor();
+        return cores::valorLinha(parcelas, row, "PAGO").toString().trimmed() == QLatin1String("S") ? cores::verde()
+                                                                                                   : QColor();
     };
 }
 
@@ -277,7 +279,8 @@ void TFParcelasMov::trocouPlano(ui::ComboVinculado* plano, const QVariant& novo)
     planoAnterior_ = novo;
     if (anterior.isNull() || anterior == novo || !m->QParcelasContas->active() || m->QParcelasContas->isEmpty())
         return;
-    if (MensagemSimNao(S("Trocar a forma de pagamento para \"%1\" e gerar as parcelas de novo?").arg(CbFormaPgto->currentText()))) {
+    if (MensagemSimNao(S("Trocar a forma de pagamento para \"%1\" e gerar as parcelas de novo?")
+                           .arg(CbFormaPgto->currentText()))) {
         m->GerarParcelas();
         return;
     }
@@ -351,7 +354,8 @@ void TFParcelasMov::MnFormasPgtoClick() {
     db::Dataset* planos = Dm()->QPlanosPgto;
     db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
     telas::abrir(telas::nomes::TFPesqPgto, this);
-    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"), QStringLiteral("DESCRICAO"));
+    db::AbrirTabela(planos, QStringLiteral("PLANOSPAGAMENTO"), QStringLiteral("WHERE  STATUS ='A'"),
+                    QStringLiteral("DESCRICAO"));
 }
 
 void TFParcelasMov::MnMostraPgtoClick() { TFMostraPgtoParcelas::mostrar(DmMovimento()->QParcelasContas, this); }
@@ -399,7 +403,8 @@ void TFParcelasMov::mostrarCodigo() {
         if (!c.linha.isEmpty())
             texto = S("Boleto: %1   (F9 copia, Ctrl+B mostra)").arg(boleto::formatarLinha(c.linha));
         else if (!c.pix.isEmpty())
-            texto = S("PIX: %1   (F9 copia, Ctrl+B mostra)").arg(c.pix.left(60) + (c.pix.size() > 60 ? S("…") : QString()));
+            texto =
+                S("PIX: %1   (F9 copia, Ctrl+B mostra)").arg(c.pix.left(60) + (c.pix.size() > 60 ? S("…") : QString()));
     }
     LbCodigo->setText(texto);
 }
@@ -424,7 +429,8 @@ void TFParcelasMov::MnCodigoClick() {
     db::Dataset* p = m->QParcelasContas;
     if (!p->active() || p->isEmpty() || !Grid->concluirEdicao())
         return;
-    const auto atuais = contasdigitadas::CodigosDaParcela(m->TsMovimento, p->field(QStringLiteral("CODPARCELA"))->asInteger());
+    const auto atuais =
+        contasdigitadas::CodigosDaParcela(m->TsMovimento, p->field(QStringLiteral("CODPARCELA"))->asInteger());
     TFCodigoConta d(atuais.linha.isEmpty() ? atuais.pix : atuais.linha, this);
     // Outside an entry being edited the code is only shown, and copied.
     d.BtnConfirmar->setEnabled(editando());

@@ -13,13 +13,11 @@
 namespace chequespagamento {
 
 const QList<ColunaGrade>& colunas() {
-    static const QList<ColunaGrade> c{{QStringLiteral("NRCHEQUE"), {}, 10},
-                                      {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
-                                      {QStringLiteral("AGENCIA"), {}, 7},
-                                      {QStringLiteral("CONTA"), {}, 9},
-                                      {QStringLiteral("CPFCNPJ"), {}, 15},
-                                      {QStringLiteral("VALOR"), {}, 12},
-                                      {QStringLiteral("VENCIMENTO"), {}, 10}};
+    static const QList<ColunaGrade> c{
+        {QStringLiteral("NRCHEQUE"), {}, 10},  {QStringLiteral("BANCO"), QStringLiteral("Banco"), 5},
+        {QStringLiteral("AGENCIA"), {}, 7},    {QStringLiteral("CONTA"), {}, 9},
+        {QStringLiteral("CPFCNPJ"), {}, 15},   {QStringLiteral("VALOR"), {}, 12},
+        {QStringLiteral("VENCIMENTO"), {}, 10}};
     return c;
 }
 

@@ -95,9 +95,9 @@ void TFPagamento::montarCampos() {
 
     GridPagamentos = new DbGrid(this);
     GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
-    GridPagamentos->setDataset(m->QPagamento, {{QStringLiteral("VALOR"), {}, 12},
-                                               {QStringLiteral("DATA"), {}, 10},
-                                               {QStringLiteral("TIPO"), {}, 4}});
+    GridPagamentos->setDataset(
+        m->QPagamento,
+        {{QStringLiteral("VALOR"), {}, 12}, {QStringLiteral("DATA"), {}, 10}, {QStringLiteral("TIPO"), {}, 4}});
     GridPagamentos->horizontalHeader()->setStretchLastSection(true);
     GridCheques = new DbGrid(this);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
@@ -140,13 +140,15 @@ void TFPagamento::montarMenus() {
         return a;
     };
     Todos1 = carteira("Todos", QKeySequence(Qt::CTRL | Qt::Key_T), &TFPesqCHCarteiraPPgto::PesquisarTodos);
-    PorNrCheque1 = carteira("Por Nr de Cheque", QKeySequence(Qt::CTRL | Qt::Key_N), &TFPesqCHCarteiraPPgto::PesquisarNrCheque);
-    PorDataVencimento1 = carteira("Por Data de Vencimento", QKeySequence(Qt::CTRL | Qt::Key_V),
-                                  &TFPesqCHCarteiraPPgto::PesquisarData);
+    PorNrCheque1 =
+        carteira("Por Nr de Cheque", QKeySequence(Qt::CTRL | Qt::Key_N), &TFPesqCHCarteiraPPgto::PesquisarNrCheque);
+    PorDataVencimento1 =
+        carteira("Por Data de Vencimento", QKeySequence(Qt::CTRL | Qt::Key_V), &TFPesqCHCarteiraPPgto::PesquisarData);
     PorPeriodoVencimento1 = carteira("Por Período de Vencimento", QKeySequence(Qt::CTRL | Qt::Key_P),
                                      &TFPesqCHCarteiraPPgto::PesquisarPeriodo);
     PorCliente1 = carteira("Por Cliente", QKeySequence(Qt::Key_F3), &TFPesqCHCarteiraPPgto::PesquisarCliente);
-    PorCpfCnpj1 = carteira("Por CPF\\CNPJ", QKeySequence(Qt::CTRL | Qt::Key_D), &TFPesqCHCarteiraPPgto::PesquisarCpfCnpj);
+    PorCpfCnpj1 =
+        carteira("Por CPF\\CNPJ", QKeySequence(Qt::CTRL | Qt::Key_D), &TFPesqCHCarteiraPPgto::PesquisarCpfCnpj);
     BtnCarteira->setMenu(MnPesquisarCarteira);
     PopupPagamentos = new QMenu(this);
     ExcluirPagamento1 = PopupPagamentos->addAction(L("Excluir Pagamento"), this, &TFPagamento::ExcluirPagamento1Click);
@@ -292,7 +294,8 @@ void TFPagamento::mostrarPlano() { chequespagamento::mostrarPlano(EdPlano); }
 
 void TFPagamento::AtualizarTotais() {
     db::Dataset* cp = mov()->QContasPagar;
-    EdValorParcela->setValue(cp->active() && !cp->isEmpty() ? cp->field(QStringLiteral("VALORPARCELA"))->asFloat() : 0.0);
+    EdValorParcela->setValue(cp->active() && !cp->isEmpty() ? cp->field(QStringLiteral("VALORPARCELA"))->asFloat()
+                                                            : 0.0);
     EdTotalPago->setValue(mov()->TotalPagoParcela());
     EdTotalCheques->setValue(mov()->TotalChequesParcela());
 }
@@ -388,8 +391,9 @@ void TFPagamento::BtnEscolhePlanoClick() {
 void TFPagamento::BtnConfirmarClick() {
     AtualizarTotais();
     TDmMovimento* m = mov();
-    const bool quitar = m->ValorDevidoParcela() <= m->TotalPagoParcela() &&
-                        Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes;
+    const bool quitar =
+        m->ValorDevidoParcela() <= m->TotalPagoParcela() &&
+        Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes;
     encerrar([m, quitar] { return m->ConfirmarPagamento(quitar); });
 }
 

@@ -164,7 +164,8 @@ void TFPagamentoVarias::montarLayout(QLabel* banner) {
     lay->addLayout(valores);
     lay->addLayout(plano);
     lay->addSpacing(4);
-    lay->addWidget(new QLabel(L("Cheques das parcelas (os de pagamentos anteriores já estão abatidos do Total a Pagar)"), this));
+    lay->addWidget(
+        new QLabel(L("Cheques das parcelas (os de pagamentos anteriores já estão abatidos do Total a Pagar)"), this));
     lay->addWidget(GridCheques, 1);
     lay->addLayout(acoes);
     resize(760, 420);
@@ -266,7 +267,8 @@ void TFPagamentoVarias::BtnConfirmarClick() {
     const bool online = CbOnLine->isChecked();
     const double dinheiro = online ? 0.0 : EdDinheiro->value();
     // On line pays the whole total; otherwise what was handed over now (earlier cheques were paid before).
-    const double pago = online ? Arredondar(2, EdTotalPagar->value()) : Arredondar(2, dinheiro) + m->TotalChequesDoTotal();
+    const double pago =
+        online ? Arredondar(2, EdTotalPagar->value()) : Arredondar(2, dinheiro) + m->TotalChequesDoTotal();
     const double devido = Arredondar(2, EdTotalPagar->value());
     // Cash alone above the total is change; with cheques, what the book would get above the total is asked.
     if (!online && m->TotalChequesDoTotal() > 0) {

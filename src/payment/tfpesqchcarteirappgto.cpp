@@ -63,7 +63,8 @@ int TFPesqCHCarteiraPPgto::montarGrade() {
                          {QStringLiteral("ALINEA"), {}, 5},
                          {QStringLiteral("NOME"), {}, 28},
                          {QStringLiteral("CODCLIENTE"), {}, 7}});
-    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
+    exportargrade::Instalar(
+        Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     // The customer's name takes what is left of the width.
     Grid->horizontalHeader()->setSectionResizeMode(9, QHeaderView::Stretch);
     // Returned red; due today or earlier orange.

@@ -7,7 +7,6 @@
 #include "platform/db/queries.h"
 #include "dialogs/impressao/tfbuilder.h"
 
-
 TFImprimeReciboPagamento::TFImprimeReciboPagamento(QWidget* parent)
     : TelaImpressao(tipoModelo(), {modeloPadrao()}, QStringLiteral("Recibo de Pagamento"), parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
@@ -50,11 +49,12 @@ bool TFImprimeReciboPagamento::PrepararRelatorio() {
                        "FROM PARCELASPGTO PG JOIN CHPARCELAS CHP ON (CHP.CODPARCELAPGTO = PG.CODPARCELAPGTO) "
                        "WHERE %1)), 0)")
             .arg(emLista);
-    preparar(host->QID1, host->PipeId1,
-             {QStringLiteral("SELECT ROUND(%1, 2) AS PAGO, ROUND(%2, 2) AS CHEQUES, ROUND(%1, 2) - ROUND(%2, 2) AS DINHEIRO")
-                  .arg(pagos, cheques),
-              QStringLiteral("FROM RDB$DATABASE")},
-             QStringLiteral("TOTAIS"));
+    preparar(
+        host->QID1, host->PipeId1,
+        {QStringLiteral("SELECT ROUND(%1, 2) AS PAGO, ROUND(%2, 2) AS CHEQUES, ROUND(%1, 2) - ROUND(%2, 2) AS DINHEIRO")
+             .arg(pagos, cheques),
+         QStringLiteral("FROM RDB$DATABASE")},
+        QStringLiteral("TOTAIS"));
     carregarModelo();
     return true;
 }

@@ -72,10 +72,15 @@ void TFRecibo::montarCampos() {
     EdEmitente = caixa("EdEmitente", 70);
     EdEndEmitente = caixa("EdEndEmitente", 70);
     EdDocEmitente = caixa("EdDocEmitente", 30);
-    const QList<QPair<QLineEdit*, const char*>> ligacoes{
-        {EdBeneficiado, "BENEFICIADO"}, {EdData, "DATA"},           {EdValor, "VALOR"},
-        {EdEndereco, "ENDERECO"},       {EdExtenso, "ESTENSO"},     {EdReferente, "REFERENTE"},
-        {EdEmitente, "EMITENTE"},       {EdEndEmitente, "ENDEMITENTE"}, {EdDocEmitente, "DOCEMITENTE"}};
+    const QList<QPair<QLineEdit*, const char*>> ligacoes{{EdBeneficiado, "BENEFICIADO"},
+                                                         {EdData, "DATA"},
+                                                         {EdValor, "VALOR"},
+                                                         {EdEndereco, "ENDERECO"},
+                                                         {EdExtenso, "ESTENSO"},
+                                                         {EdReferente, "REFERENTE"},
+                                                         {EdEmitente, "EMITENTE"},
+                                                         {EdEndEmitente, "ENDEMITENTE"},
+                                                         {EdDocEmitente, "DOCEMITENTE"}};
     for (const auto& [e, campo] : ligacoes)
         campos_ << new ui::CampoVinculado(e, recibo(), QString::fromLatin1(campo));
 }
@@ -86,7 +91,8 @@ void TFRecibo::montarBotoes() {
     BtnBusca->setToolTip(QStringLiteral("Recibos Emitidos (F3)"));
     BtnBusca->setAutoDefault(false);
     BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
     ui::ligar(BtnBusca, &QPushButton::clicked, this, &TFRecibo::BtnBuscaClick);
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFRecibo::BtnGravarClick);
     ui::ligar(BtnCancelar, &QPushButton::clicked, this, &TFRecibo::BtnCancelarClick);
@@ -95,7 +101,9 @@ void TFRecibo::montarBotoes() {
 void TFRecibo::montarLayout() {
     auto* g = new QGridLayout;
     g->setVerticalSpacing(3);
-    const auto rotulo = [&](int l, int c, const char* t) { g->addWidget(new QLabel(QString::fromUtf8(t), this), l, c); };
+    const auto rotulo = [&](int l, int c, const char* t) {
+        g->addWidget(new QLabel(QString::fromUtf8(t), this), l, c);
+    };
     rotulo(0, 0, "Recebi(emos) de");
     auto* nome = new QHBoxLayout;
     nome->addWidget(EdBeneficiado, 1);
@@ -125,8 +133,8 @@ void TFRecibo::montarLayout() {
     lay->addLayout(botoes);
     resize(620, 360);
 
-    QWidget* ordem[] = {EdBeneficiado, EdData,    EdValor,       EdEndereco, EdExtenso, EdReferente,
-                        EdEmitente,    EdEndEmitente, EdDocEmitente, BtnGravar, BtnCancelar};
+    QWidget* ordem[] = {EdBeneficiado, EdData,        EdValor,       EdEndereco, EdExtenso,  EdReferente,
+                        EdEmitente,    EdEndEmitente, EdDocEmitente, BtnGravar,  BtnCancelar};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
     EdValor->installEventFilter(this);
@@ -143,9 +151,14 @@ void TFRecibo::montarTeclas() {
             else
                 ui::protegido([this] { BtnGravarClick(); });
             return true;
-        case Qt::Key_F3: ui::protegido([this] { BtnBuscaClick(); }); return true;
-        case Qt::Key_Escape: ui::protegido([this] { BtnCancelarClick(); }); return true;
-        default: return false;
+        case Qt::Key_F3:
+            ui::protegido([this] { BtnBuscaClick(); });
+            return true;
+        case Qt::Key_Escape:
+            ui::protegido([this] { BtnCancelarClick(); });
+            return true;
+        default:
+            return false;
         }
     });
 }

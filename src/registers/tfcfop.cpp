@@ -48,8 +48,7 @@ void TFCFOP::showEvent(QShowEvent* e) {
 }
 
 void TFCFOP::mostrarTipo() {
-    const QString t =
-        dataset_->isEmpty() ? QString() : dataset_->field(QStringLiteral("TIPO"))->asString().trimmed();
+    const QString t = dataset_->isEmpty() ? QString() : dataset_->field(QStringLiteral("TIPO"))->asString().trimmed();
     CbTipo->setCurrentIndex(CbTipo->findData(t));
 }
 

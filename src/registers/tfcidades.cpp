@@ -39,8 +39,7 @@ TFCidades::TFCidades(QWidget* parent)
     addAction(MnEstados);
     ui::ligar(MnEstados, &QAction::triggered, this, [this] { MnEstadosClick(); });
     auto* atalhos = new QLabel(QStringLiteral(" Atalhos    Estados [Ctrl+U] "), this);
-    atalhos->setStyleSheet(
-        QStringLiteral("color: #506070; border-top: 1px solid #c8d0d8; padding-top: 3px;"));
+    atalhos->setStyleSheet(QStringLiteral("color: #506070; border-top: 1px solid #c8d0d8; padding-top: 3px;"));
     Corpo->addWidget(atalhos);
 
     primeiro = EdDescricao;

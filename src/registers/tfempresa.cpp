@@ -34,15 +34,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
-db::Dataset* empresa() {
-    return Dmconf()->QEmpresa;
-}
-db::Dataset* filiais() {
-    return Dmconf()->QFiliais;
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
+db::Dataset* empresa() { return Dmconf()->QEmpresa; }
+db::Dataset* filiais() { return Dmconf()->QFiliais; }
 } // namespace
 
 TFEmpresa::TFEmpresa(QWidget* parent) : QDialog(parent) {
@@ -92,8 +86,8 @@ void TFEmpresa::montarCampos(db::Dataset* e, db::Dataset* cidades) {
     EdContato = caixa("EdContato", "CONTATO", 30);
     CbCidade = new QComboBox(PnGeral);
     CbCidade->setObjectName(QStringLiteral("CbCidade"));
-    cidade_ = new ui::ComboVinculado(CbCidade, e, QStringLiteral("CODCIDADE"), cidades,
-                                     QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"));
+    cidade_ = new ui::ComboVinculado(CbCidade, e, QStringLiteral("CODCIDADE"), cidades, QStringLiteral("CODCIDADE"),
+                                     QStringLiteral("DESCRICAO"));
     BtnCidades = new QPushButton(QStringLiteral("..."), PnGeral);
     BtnCidades->setObjectName(QStringLiteral("BtnCidades"));
     BtnCidades->setToolTip(QStringLiteral("Cidades"));
@@ -117,11 +111,10 @@ void TFEmpresa::montarLogo() {
     MnLimpar = MnLogo->addAction(QStringLiteral("Limpar"));
     MnLimpar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     ImLogo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ImLogo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) {
-                ImLogo->setFocus();
-                MnLogo->popup(ImLogo->mapToGlobal(p));
-            });
+    connect(ImLogo, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        ImLogo->setFocus();
+        MnLogo->popup(ImLogo->mapToGlobal(p));
+    });
 }
 
 void TFEmpresa::montarFiliais() {
@@ -138,11 +131,10 @@ void TFEmpresa::montarFiliais() {
 }
 
 void TFEmpresa::montarLayout() {
-    BtnGravar =
-        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), PnGeral);
+    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), PnGeral);
     // The key is F7; so says the label.
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
-                                  QStringLiteral("F7"), PnGeral);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), PnGeral);
 
     auto* dados = new QGroupBox(s("Dados da Empresa"), PnGeral);
     auto* g = new QGridLayout(dados);
@@ -201,8 +193,7 @@ void TFEmpresa::ligarAcoes(db::Dataset* e) {
     ui::ligar(MnAbrir, &QAction::triggered, this, &TFEmpresa::MnAbrirClick);
     ui::ligar(MnLimpar, &QAction::triggered, this, &TFEmpresa::MnLimparClick);
     ui::ligar(MnExcluirFilial, &QAction::triggered, this, &TFEmpresa::MnExcluirFilialClick);
-    connect(GrFiliais, &QAbstractItemView::doubleClicked, this,
-            [this] { ui::protegido([this] { AbrirFilial(); }); });
+    connect(GrFiliais, &QAbstractItemView::doubleClicked, this, [this] { ui::protegido([this] { AbrirFilial(); }); });
     connect(e, &db::Dataset::rowChanged, this, [this] { mostrarLogo(); });
     connect(e, &db::Dataset::rowsReset, this, [this] { mostrarLogo(); });
     mostrarLogo();
@@ -270,8 +261,7 @@ void TFEmpresa::mostrarLogo() {
         ImLogo->setPixmap(QPixmap());
         ImLogo->setText(s("sem logotipo"));
     } else {
-        ImLogo->setPixmap(
-            p.scaled(ImLogo->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ImLogo->setPixmap(p.scaled(ImLogo->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 
@@ -406,8 +396,8 @@ void TFEmpresa::BtnCancelarClick() {
 
 bool TFEmpresa::alterado() const {
     db::Dataset* e = empresa();
-    return (e->editing() && (e->modified() || e->state() == db::DatasetState::Insert)) ||
-           filiais()->editing() || Dm()->Transaction->dirty();
+    return (e->editing() && (e->modified() || e->state() == db::DatasetState::Insert)) || filiais()->editing() ||
+           Dm()->Transaction->dirty();
 }
 
 void TFEmpresa::reject() {

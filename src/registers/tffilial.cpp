@@ -20,9 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
@@ -63,8 +61,8 @@ void TFFilial::montarCampos(db::Dataset* f) {
     EdFrete = valor("EdFrete", "FRETE");
     CbCidade = new QComboBox(this);
     CbCidade->setObjectName(QStringLiteral("CbCidade"));
-    new ui::ComboVinculado(CbCidade, f, QStringLiteral("CODCIDADE"), DmLk()->QLkCidade,
-                           QStringLiteral("CODCIDADE"), QStringLiteral("DESCRICAO"));
+    new ui::ComboVinculado(CbCidade, f, QStringLiteral("CODCIDADE"), DmLk()->QLkCidade, QStringLiteral("CODCIDADE"),
+                           QStringLiteral("DESCRICAO"));
     CbTipoVariacao = new QComboBox(this);
     CbTipoVariacao->setObjectName(QStringLiteral("CbTipoVariacao"));
     new ui::ComboVinculado(CbTipoVariacao, f, QStringLiteral("TIPOVARIACAO"),
@@ -73,10 +71,9 @@ void TFFilial::montarCampos(db::Dataset* f) {
     CbTipoFrete->setObjectName(QStringLiteral("CbTipoFrete"));
     new ui::ComboVinculado(CbTipoFrete, f, QStringLiteral("TIPOFRETE"),
                            QStringList{QStringLiteral("%"), QStringLiteral("$")});
-    BtnGravar =
-        dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
-                                  QStringLiteral("F7"), this);
+    BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), this);
 }
 
 void TFFilial::montarLayout() {

@@ -134,7 +134,8 @@ void TFFornecedores::montarPaginas() {
 
 void TFFornecedores::montarBotoes() {
     BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), this);
     BtnCidades = dialogos::botao(QStringLiteral("BtnCidades"), QStringLiteral("Cidades"), QStringLiteral("F4"), this);
     for (QPushButton* b : {BtnGravar, BtnCancelar, BtnCidades})
         b->setFocusPolicy(Qt::NoFocus);
@@ -221,9 +222,7 @@ bool TFFornecedores::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void TFFornecedores::EdCnpjExit() {
-    documentos::ConferirCpfCnpj(EdCnpj);
-}
+void TFFornecedores::EdCnpjExit() { documentos::ConferirCpfCnpj(EdCnpj); }
 
 // Sub-records refer to an existing supplier: a new one is written (not committed) before the first of them.
 void TFFornecedores::PaginasEnter() {

@@ -7,8 +7,7 @@
 #include <QLineEdit>
 
 TFFuncionario::TFFuncionario(QWidget* parent)
-    : EdicaoCadastro(Dm()->QFuncionarios, QStringLiteral("FFuncionario"), QStringLiteral("Funcionários"),
-                     parent) {
+    : EdicaoCadastro(Dm()->QFuncionarios, QStringLiteral("FFuncionario"), QStringLiteral("Funcionários"), parent) {
     EdNome = new QLineEdit(this);
     EdNome->setObjectName(QStringLiteral("EdNome"));
     EdNome->setMaxLength(40);

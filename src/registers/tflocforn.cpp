@@ -31,15 +31,19 @@ TFLocForn::TFLocForn(QWidget* parent) : QDialog(parent) {
     EdCodigo->setObjectName(QStringLiteral("EdCodigo"));
     EdCodigo->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     BtnLocalizar = dialogos::botao(QStringLiteral("BtnLocalizar"), QStringLiteral("<="), QStringLiteral("F3"), this);
-    BtnFornecedores = dialogos::botao(QStringLiteral("BtnFornecedores"), QStringLiteral("Fornecedores"), QStringLiteral("F2"), this);
-    BtnConfirmar = dialogos::botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("Enter"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
+    BtnFornecedores =
+        dialogos::botao(QStringLiteral("BtnFornecedores"), QStringLiteral("Fornecedores"), QStringLiteral("F2"), this);
+    BtnConfirmar =
+        dialogos::botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("Enter"), this);
+    BtnCancelar =
+        dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"), this);
 
     Grid = new DbGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setDataset(lista, {{QStringLiteral("CODFORNECEDOR"), QStringLiteral("Código"), 8},
                              {QStringLiteral("NOME"), QStringLiteral("Nome"), 50}});
-    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
+    exportargrade::Instalar(
+        Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->modelo()->corFundo = [](int row) { return row % 2 == 0 ? cores::linhaImpar() : QColor(Qt::white); };
     Grid->modelo()->corTexto = [](int) { return QColor(Qt::black); };

@@ -45,11 +45,13 @@ void TFPesqForncedor::montarCampos() {
     EdNome->setObjectName(QStringLiteral("EdNome"));
     EdRazao = new QLineEdit(this);
     EdRazao->setObjectName(QStringLiteral("EdRazao"));
-    BtnPesquisar = dialogos::botao(QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("F3"), this);
+    BtnPesquisar =
+        dialogos::botao(QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("F3"), this);
     BtnRazao = dialogos::botao(QStringLiteral("BtnRazao"), QStringLiteral("Pesquisar"), QStringLiteral("F8"), this);
     BtnNovo = dialogos::botao(QStringLiteral("BtnNovo"), QStringLiteral("Novo"), QStringLiteral("F2"), this);
     BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), QStringLiteral("F4"), this);
-    BtnAtivar = dialogos::botao(QStringLiteral("BtnAtivar"), QStringLiteral("Ativar\\Inativar"), QStringLiteral("F5"), this);
+    BtnAtivar =
+        dialogos::botao(QStringLiteral("BtnAtivar"), QStringLiteral("Ativar\\Inativar"), QStringLiteral("F5"), this);
     BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
 }
 
@@ -92,7 +94,9 @@ void TFPesqForncedor::ligarAcoes() {
     Menu = new QMenu(this);
     MnImprimirRecibo = Menu->addAction(QStringLiteral("Imprimir Recibo"));
     ui::ligar(MnImprimirRecibo, &QAction::triggered, this, [this] { MnImprimirReciboClick(); });
-    exportargrade::Instalar(Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); }, Menu);
+    exportargrade::Instalar(
+        Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); },
+        Menu);
 
     ui::ligar(BtnPesquisar, &QPushButton::clicked, this, [this] { PesquisarNome(); });
     ui::ligar(BtnRazao, &QPushButton::clicked, this, [this] { PesquisarRazao(); });
@@ -226,9 +230,12 @@ void TFPesqForncedor::MnImprimirReciboClick() {
         recibo->field(QStringLiteral("BENEFICIADO"))->setValue(dataset_->field(QStringLiteral("NOME"))->asString());
         enderecos->first();
         const bool tem = !enderecos->isEmpty();
-        const auto parte = [&](const char* c) { return tem ? enderecos->field(QString::fromLatin1(c))->asString() : QString(); };
+        const auto parte = [&](const char* c) {
+            return tem ? enderecos->field(QString::fromLatin1(c))->asString() : QString();
+        };
         recibo->field(QStringLiteral("ENDERECO"))
-            ->setValue(parte("LOGRADOURO") + QStringLiteral(", ") + parte("NR") + QStringLiteral("  ") + parte("BAIRRO"));
+            ->setValue(parte("LOGRADOURO") + QStringLiteral(", ") + parte("NR") + QStringLiteral("  ") +
+                       parte("BAIRRO"));
         telas::abrir(telas::nomes::TFRecibo, this, recibo);
     } catch (...) {
         liberar();

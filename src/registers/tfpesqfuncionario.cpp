@@ -32,9 +32,7 @@ void TFPesqFuncionario::abrirEdicao() {
     execModal(&f);
 }
 
-void TFPesqFuncionario::novoRegistro() {
-    dataset_->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("FU"));
-}
+void TFPesqFuncionario::novoRegistro() { dataset_->field(QStringLiteral("TIPO"))->setValue(QStringLiteral("FU")); }
 
 void TFPesqFuncionario::restaurar() {
     PesquisaCadastro::restaurar();

@@ -15,8 +15,7 @@
 #include <QLineEdit>
 
 TFPlanoPgto::TFPlanoPgto(QWidget* parent)
-    : EdicaoCadastro(Dm()->QPlanosPgto, QStringLiteral("FPlanoPgto"), QStringLiteral("Planos de Pagamento"),
-                     parent) {
+    : EdicaoCadastro(Dm()->QPlanosPgto, QStringLiteral("FPlanoPgto"), QStringLiteral("Planos de Pagamento"), parent) {
     EdDescricao = new QLineEdit(this);
     EdDescricao->setObjectName(QStringLiteral("EdDescricao"));
     EdDescricao->setMaxLength(40);

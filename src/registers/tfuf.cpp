@@ -6,8 +6,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-TFUF::TFUF(QWidget* parent)
-    : EdicaoCadastro(Dm()->QUf, QStringLiteral("FUF"), QStringLiteral("U.F."), parent) {
+TFUF::TFUF(QWidget* parent) : EdicaoCadastro(Dm()->QUf, QStringLiteral("FUF"), QStringLiteral("U.F."), parent) {
     EdDescricao = new QLineEdit(this);
     EdDescricao->setObjectName(QStringLiteral("EdDescricao"));
     EdDescricao->setMaxLength(30);

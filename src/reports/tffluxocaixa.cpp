@@ -116,7 +116,8 @@ TFFluxoCaixa::TFFluxoCaixa(QWidget* parent) : QDialog(parent) {
     CbFilial->addItem(QStringLiteral("Todas"), 0);
     if (TDmconf* conf = Dmconf(); conf && conf->QFiliais->active()) {
         db::Dataset* f = conf->QFiliais;
-        const int cod = f->field(QStringLiteral("CODFILIAL"))->index(), nome = f->field(QStringLiteral("NOME"))->index();
+        const int cod = f->field(QStringLiteral("CODFILIAL"))->index(),
+                  nome = f->field(QStringLiteral("NOME"))->index();
         for (int r = 0; r < f->recordCount(); ++r)
             CbFilial->addItem(f->rowValue(r, nome).toString(), f->rowValue(r, cod).toInt());
     }
@@ -390,7 +391,8 @@ report::PageStore TFFluxoCaixa::paginas() const {
         t.font.bold = true;
         pagina.items.push_back(t);
         texto(margem, margem + 7, largura - 2 * margem,
-              QStringLiteral("Emitido em ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+              QStringLiteral("Emitido em ") +
+                  QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
     };
     cabecalho();
     report::PageItem grafico;
@@ -428,7 +430,8 @@ report::PageStore TFFluxoCaixa::paginas() const {
 QString TFFluxoCaixa::perguntarArquivo(const QString& titulo, const QString& filtro, const QString& sufixo) {
     QFileDialog d(this, titulo,
                   QDir::home().filePath(QStringLiteral("Fluxo de Caixa ") +
-                                        QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('.') + sufixo),
+                                        QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('.') +
+                                        sufixo),
                   filtro);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix(sufixo);
@@ -439,8 +442,8 @@ QString TFFluxoCaixa::perguntarArquivo(const QString& titulo, const QString& fil
 }
 
 void TFFluxoCaixa::salvarPng(const QString& dado) {
-    const QString arquivo = dado.isEmpty() ? perguntarArquivo(QStringLiteral("Salvar PNG"), QStringLiteral("PNG (*.png)"),
-                                                              QStringLiteral("png"))
+    const QString arquivo = dado.isEmpty() ? perguntarArquivo(QStringLiteral("Salvar PNG"),
+                                                              QStringLiteral("PNG (*.png)"), QStringLiteral("png"))
                                            : dado;
     if (arquivo.isEmpty())
         return;
@@ -449,8 +452,8 @@ void TFFluxoCaixa::salvarPng(const QString& dado) {
 }
 
 void TFFluxoCaixa::salvarPdf(const QString& dado) {
-    const QString arquivo = dado.isEmpty() ? perguntarArquivo(QStringLiteral("Salvar PDF"), QStringLiteral("PDF (*.pdf)"),
-                                                              QStringLiteral("pdf"))
+    const QString arquivo = dado.isEmpty() ? perguntarArquivo(QStringLiteral("Salvar PDF"),
+                                                              QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"))
                                            : dado;
     if (arquivo.isEmpty())
         return;

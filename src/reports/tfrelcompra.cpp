@@ -22,19 +22,14 @@
 
 namespace {
 
-[[noreturn]] void falhar(const QString& texto) {
-    throw std::runtime_error(texto.toStdString());
-}
+[[noreturn]] void falhar(const QString& texto) { throw std::runtime_error(texto.toStdString()); }
 
-QStringList linhas(const QString& texto) {
-    return texto.split(QRegularExpression(QStringLiteral("\\r?\\n")));
-}
+QStringList linhas(const QString& texto) { return texto.split(QRegularExpression(QStringLiteral("\\r?\\n"))); }
 
 } // namespace
 
 TFRelCompra::TFRelCompra(QWidget* parent)
-    : TelaImpressao(QStringLiteral("FRelCompra"), QStringLiteral("Compra"), parent,
-                    TelaImpressao::ModelosFixos{}) {
+    : TelaImpressao(QStringLiteral("FRelCompra"), QStringLiteral("Compra"), parent, TelaImpressao::ModelosFixos{}) {
     setWindowTitle(QStringLiteral("Imprimir Compra"));
     // This screen starts on the matrix printer and the fiscal note every time; nothing is remembered.
     lembrarEscolhas_ = false;
@@ -73,8 +68,7 @@ QString TFRelCompra::modeloEscolhido() const {
     if (RbNF->isChecked())
         return matricial ? QStringLiteral("RP 001 - COMPRA NF - MATRICIAL")
                          : QStringLiteral("RP 001 - COMPRA NF - OUTROS");
-    return matricial ? QStringLiteral("RP 001 - COMPRA - MATRICIAL")
-                     : QStringLiteral("RP 001 - COMPRA - OUTROS");
+    return matricial ? QStringLiteral("RP 001 - COMPRA - MATRICIAL") : QStringLiteral("RP 001 - COMPRA - OUTROS");
 }
 
 QString TFRelCompra::lerSql(const QString& arquivo) {
@@ -101,10 +95,9 @@ void TFRelCompra::prepararDados(TFBuilder& host, int codigo) {
     // Every file is read before any slot changes: a missing one stops the step with its name.
     const QString mestre = lerSql(arquivoMestre());
     if (const QString c = report::clauseBlockingAppendedWhere(mestre); !c.isEmpty())
-        falhar(QStringLiteral(
-                   "O SQL do arquivo \"%1\" já tem %2. A impressão da compra acrescenta ao fim a linha "
-                   "\"WHERE M.CODMOVIMENTO ='%3'\": o arquivo deve selecionar o movimento com o "
-                   "apelido M e terminar sem WHERE, GROUP BY, HAVING, ORDER BY ou UNION.")
+        falhar(QStringLiteral("O SQL do arquivo \"%1\" já tem %2. A impressão da compra acrescenta ao fim a linha "
+                              "\"WHERE M.CODMOVIMENTO ='%3'\": o arquivo deve selecionar o movimento com o "
+                              "apelido M e terminar sem WHERE, GROUP BY, HAVING, ORDER BY ou UNION.")
                    .arg(arquivoMestre(), c)
                    .arg(codigo));
     struct Passo {
@@ -114,8 +107,7 @@ void TFRelCompra::prepararDados(TFBuilder& host, int codigo) {
         QString nome;
     };
     const std::vector<Passo> passos{
-        {host.QMaster, host.PipeMaster,
-         linhas(mestre) << QStringLiteral("WHERE M.CODMOVIMENTO ='%1'").arg(codigo),
+        {host.QMaster, host.PipeMaster, linhas(mestre) << QStringLiteral("WHERE M.CODMOVIMENTO ='%1'").arg(codigo),
          QStringLiteral("Movimentacao")},
         {host.Q1, host.Pipe1, linhas(lerSql(QStringLiteral("RP 0001 - Itens Movimentos Sql.txt"))),
          QStringLiteral("Produtos")},
@@ -128,8 +120,7 @@ void TFRelCompra::prepararDados(TFBuilder& host, int codigo) {
         {host.Q5, host.Pipe5, linhas(lerSql(QStringLiteral("RP 0001 - Fornecedor Movimento Sql.txt"))),
          QStringLiteral("Fornecedor")},
         {host.Q7, host.Pipe7, m->QDadosMov->sql(), QStringLiteral("Acres_Desc")},
-        {host.Q8, host.Pipe8, linhas(lerSql(QStringLiteral("RP 0001 - Doc Movimento.txt"))),
-         QStringLiteral("DocMov")},
+        {host.Q8, host.Pipe8, linhas(lerSql(QStringLiteral("RP 0001 - Doc Movimento.txt"))), QStringLiteral("DocMov")},
         {host.Q9, host.Pipe9, m->QObsMov->sql(), QStringLiteral("Obs")},
         {host.Q10, host.Pipe10, m->QTotalMov->sql(), QStringLiteral("Totais")},
         {host.Q11, host.PIPE11, linhas(lerSql(QStringLiteral("RP 0001 - FRETE MOVIMENTO.txt"))),
@@ -155,10 +146,9 @@ bool TFRelCompra::PrepararRelatorio() {
     }
     if (host->QMaster->isEmpty()) {
         // Not saved yet, or deleted by another workstation: an empty page would look like a printed purchase.
-        Aviso(
-            QStringLiteral("O movimento %1 não foi encontrado no banco de dados. Grave o movimento antes de "
-                           "imprimir.")
-                .arg(codigo));
+        Aviso(QStringLiteral("O movimento %1 não foi encontrado no banco de dados. Grave o movimento antes de "
+                             "imprimir.")
+                  .arg(codigo));
         return false;
     }
     return true;

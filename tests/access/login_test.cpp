@@ -118,9 +118,11 @@ TEST_F(LoginTest, EscPerguntaAntesDeSairDoSistema) {
 
 TEST_F(LoginTest, SenhaGuardadaComOCodigoDoUsuario) {
     // User 300 scrambles with key 44: the stored text is what the suite's other modules expect.
-    db::executeSql(modulos->dm->Transaction,
-                   QStringLiteral("INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA, STATUS, LIXEIRA) VALUES (300, 'JOAO', ?, 'A', 'N')"),
-                   {Codificar(QStringLiteral("ABC"), 300)});
+    db::executeSql(
+        modulos->dm->Transaction,
+        QStringLiteral(
+            "INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA, STATUS, LIXEIRA) VALUES (300, 'JOAO', ?, 'A', 'N')"),
+        {Codificar(QStringLiteral("ABC"), 300)});
     modulos->dm->Transaction->commit();
     EXPECT_EQ(Codificar(QStringLiteral("ABC"), 300), Codificar(QStringLiteral("ABC"), 44));
     TFLogin f;

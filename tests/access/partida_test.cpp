@@ -152,7 +152,9 @@ TEST_F(PartidaTest, ConexaoRecusadaSemAlterarSegueEAvisaNaPrimeiraConsulta) {
     EXPECT_TRUE(p.iniciar({QStringLiteral("contas-pagar")}));
     const QStringList textos = stub.texts();
     ASSERT_GE(textos.size(), 2);
-    EXPECT_EQ(textos[0], QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
+    EXPECT_EQ(
+        textos[0],
+        QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
     // Start-up went on; the configuration module's first query reported the failure in the error box.
     EXPECT_EQ(stub.shown()[1].kind, ui::ModalKind::Error);
     EXPECT_TRUE(textos[1].contains(QStringLiteral("127.0.0.1/1:/nao/existe.fdb")));

@@ -24,7 +24,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 class Usuarios : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -57,8 +56,7 @@ protected:
     }
     int codigo() { return Dmconf()->QUsuarios->field(QStringLiteral("CODUSUARIO"))->asInteger(); }
     int direitos(int cod) {
-        return contar(
-            QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODUSUARIO = %1").arg(cod));
+        return contar(QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODUSUARIO = %1").arg(cod));
     }
     int acoes(int cod) {
         return contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS A JOIN TABELASFUNCIONARIOS T ON "
@@ -83,11 +81,10 @@ TEST_F(Usuarios, ALowerCaseLoginIsStoredInCapitalsAndNeedsAPassword) {
     tecla(Qt::Key_F6);
     EXPECT_FALSE(tela_->editando());
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(
-        contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1 AND LOGIN = 'JOÃO' AND "
-                              "STATUS = 'A' AND LIXEIRA = 'N'")
-                   .arg(cod)),
-        1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODUSUARIO = %1 AND LOGIN = 'JOÃO' AND "
+                                    "STATUS = 'A' AND LIXEIRA = 'N'")
+                         .arg(cod)),
+              1);
     // The login window finds it, and the password matches the way the login window scrambles it.
     Dmconf()->QUsuarioLogado->reopen(); // as the login window does on Enter
     ASSERT_TRUE(logar(QStringLiteral("JOÃO")));
@@ -191,11 +188,9 @@ TEST_F(Usuarios, RightsAreRemovedAndSwitchedOnlyWhileEditingAndATableTakesItsAct
     tecla(Qt::Key_F6);
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(direitos(2), antes - 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf)),
-              0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ACOESTABELAS WHERE CODTABELAFUNC = %1").arg(codTf)), 0);
     EXPECT_EQ(
-        contar(QStringLiteral(
-                   "SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODTABELAFUNC = %1 AND PERMITIDO = 'N'")
+        contar(QStringLiteral("SELECT COUNT(*) FROM TABELASFUNCIONARIOS WHERE CODTABELAFUNC = %1 AND PERMITIDO = 'N'")
                    .arg(codSeguinte)),
         1);
 }
@@ -212,9 +207,9 @@ TEST_F(Usuarios, CompanionListsAddRightsAndTheirDialogsTouchOnlyTheirOwnRow) {
     ASSERT_TRUE(tabelas && lAcoes);
     QApplication::processEvents();
     // Neither companion hides a command of the users screen, even on this small screen.
-    for (const QPushButton* b : {tela_->BtnNovo, tela_->BtnAlterar, tela_->BtnGravar, tela_->BtnCancelar,
-                                 tela_->BtnSenha, tela_->BtnAcessoGeral, tela_->BtnExcluir, tela_->BtnTabelas,
-                                 tela_->BtnAcoes}) {
+    for (const QPushButton* b :
+         {tela_->BtnNovo, tela_->BtnAlterar, tela_->BtnGravar, tela_->BtnCancelar, tela_->BtnSenha,
+          tela_->BtnAcessoGeral, tela_->BtnExcluir, tela_->BtnTabelas, tela_->BtnAcoes}) {
         const QRect botao(b->mapToGlobal(QPoint(0, 0)), b->size());
         EXPECT_FALSE(lAcoes->frameGeometry().intersects(botao)) << b->objectName().toStdString();
         EXPECT_FALSE(tabelas->frameGeometry().intersects(botao)) << b->objectName().toStdString();
@@ -275,8 +270,7 @@ TEST_F(Usuarios, F3FindsALoginInAnyCaseWhileNotEditing) {
         Dmconf()->QUsuarios->last();
         tecla(Qt::Key_F3);
         if (c.achado)
-            EXPECT_EQ(Dmconf()->QUsuarios->field(QStringLiteral("LOGIN"))->asString(),
-                      QString::fromLatin1(c.achado));
+            EXPECT_EQ(Dmconf()->QUsuarios->field(QStringLiteral("LOGIN"))->asString(), QString::fromLatin1(c.achado));
         else
             EXPECT_TRUE(stub.texts().contains(QStringLiteral("Usuario não encontrado")));
     }

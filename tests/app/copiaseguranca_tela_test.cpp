@@ -56,7 +56,8 @@ TEST_F(CopiaTela, CopiaDoMenuERestauracaoConferidaAntesDeMudarAConfiguracao) {
     const QStringList arquivos = QDir(pasta).entryList({QStringLiteral("*.fbk")}, QDir::Files);
     ASSERT_EQ(1, arquivos.size()) << stub.texts().join('|').toStdString();
     ASSERT_FALSE(stub.texts().isEmpty());
-    EXPECT_TRUE(stub.texts().last().startsWith(QStringLiteral("Cópia de segurança gravada em"))) << stub.texts().last().toStdString();
+    EXPECT_TRUE(stub.texts().last().startsWith(QStringLiteral("Cópia de segurança gravada em")))
+        << stub.texts().last().toStdString();
     EXPECT_EQ(100, c->Gauge1->value());
     EXPECT_EQ(pasta, copia::lerConfiguracao().pasta);
 
@@ -76,7 +77,8 @@ TEST_F(CopiaTela, CopiaDoMenuERestauracaoConferidaAntesDeMudarAConfiguracao) {
     // The same name again is refused and nothing changes; a new name and "Sim" point the settings at it.
     stub.answer(QMessageBox::Ok);
     QTest::mouseClick(c->BtnRestaurar, Qt::LeftButton);
-    EXPECT_TRUE(stub.texts().last().contains(QStringLiteral("Já existe um banco de dados"))) << stub.texts().last().toStdString();
+    EXPECT_TRUE(stub.texts().last().contains(QStringLiteral("Já existe um banco de dados")))
+        << stub.texts().last().toStdString();
     EXPECT_TRUE(LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")).isEmpty());
     const QString outro = QDir(pasta).filePath(QStringLiteral("outro.fdb"));
     c->EdNovoBanco->setText(outro);
@@ -149,10 +151,12 @@ TEST_F(CopiaTela, FalhaDaAutomaticaDitaEmPortugues) {
         ok = b;
         texto = t;
     });
-    ASSERT_TRUE(automatica.iniciarSeDevida(copia::Acesso{caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}));
+    ASSERT_TRUE(
+        automatica.iniciarSeDevida(copia::Acesso{caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}));
     ASSERT_TRUE(testing_support::esperar([&] { return terminou; }));
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("A cópia de segurança automática falhou. O banco de dados não foi alterado.")))
+    EXPECT_TRUE(
+        texto.startsWith(QStringLiteral("A cópia de segurança automática falhou. O banco de dados não foi alterado.")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("/proc/sem-permissao")));
     EXPECT_FALSE(copia::lerConfiguracao().ultima.isValid());

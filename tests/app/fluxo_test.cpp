@@ -40,7 +40,6 @@ using testing_support::tecla;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 // The amount dialog: the amount typed over the selected "0,00", then Enter.
 ModalStub::Action valor(const QString& texto) {
     return [texto](ModalRequest& r) {
@@ -100,7 +99,8 @@ protected:
     double restanteNoBanco(const QString& where = QString()) {
         auto outra = testing_support::connect(caminho);
         db::Transaction t(outra.get());
-        return db::executeSql(&t, QStringLiteral("SELECT COALESCE(SUM(RESTANTE), 0) FROM SPCONTASPAGAR WHERE PAGO='N' ") + where)
+        return db::executeSql(
+                   &t, QStringLiteral("SELECT COALESCE(SUM(RESTANTE), 0) FROM SPCONTASPAGAR WHERE PAGO='N' ") + where)
             .at(0)
             .toDouble();
     }
@@ -168,8 +168,9 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
     EXPECT_EQ(parcelasGeradas, 3);
     const int movimento = contar(QStringLiteral("SELECT MAX(CODMOVIMENTO) FROM MOVIMENTOSPRODUTOS"));
     ASSERT_GT(movimento, movimentoAntes);
-    const QString parcelaN = QStringLiteral("SELECT CODPARCELA FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND NRPARCELA = %2")
-                                 .arg(movimento);
+    const QString parcelaN =
+        QStringLiteral("SELECT CODPARCELA FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND NRPARCELA = %2")
+            .arg(movimento);
     const int p1 = contar(parcelaN.arg(1)), p2 = contar(parcelaN.arg(2)), p3 = contar(parcelaN.arg(3));
 
     // F5 "Todos": the three new installments of 300,00 are listed and the total grew by 900,00.
@@ -204,7 +205,8 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
         });
     QTest::keyClick(w->Grid, Qt::Key_F8);
     ASSERT_EQ(stub.pending(), 0u) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = %1 AND PAGO = 'N'").arg(p1)), 1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = %1 AND PAGO = 'N'").arg(p1)), 1);
     EXPECT_DOUBLE_EQ(naLista(p1, "RESTANTE"), 150);
     EXPECT_NEAR(w->Edtotal->value(), todosAntes + 900 - 150, 0.005);
 
@@ -219,7 +221,8 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
         .answer(QMessageBox::Yes);
     QTest::keyClick(w->Grid, Qt::Key_F8);
     ASSERT_EQ(stub.pending(), 0u) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(stub.texts().contains(QString::fromUtf8("O Valor pago é menor que o valor da parcela. Quitar parcela?")));
+    EXPECT_TRUE(
+        stub.texts().contains(QString::fromUtf8("O Valor pago é menor que o valor da parcela. Quitar parcela?")));
     EXPECT_EQ(linha(p2), -1);
     EXPECT_GE(linha(p3), 0);
     EXPECT_NEAR(w->Edtotal->value(), todosAntes + 900 - 150 - 300, 0.005);
@@ -229,12 +232,13 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
 
     // The database, as another workstation sees it.
     const QString mov = QString::number(movimento);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FORNMOVIMENTO FM ON FM.CODMOVIMENTO = "
-                                    "M.CODMOVIMENTO JOIN DOCUMENTOMOV D ON D.CODMOVIMENTO = M.CODMOVIMENTO WHERE "
-                                    "M.CODMOVIMENTO = %1 AND M.TIPO = 'DP' AND M.VALORTOTAL = 900 AND FM.CODFORNECEDOR = 3 "
-                                    "AND D.NRDOCUMENTO = 'NF 4321'")
-                         .arg(mov)),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FORNMOVIMENTO FM ON FM.CODMOVIMENTO = "
+                              "M.CODMOVIMENTO JOIN DOCUMENTOMOV D ON D.CODMOVIMENTO = M.CODMOVIMENTO WHERE "
+                              "M.CODMOVIMENTO = %1 AND M.TIPO = 'DP' AND M.VALORTOTAL = 900 AND FM.CODFORNECEDOR = 3 "
+                              "AND D.NRDOCUMENTO = 'NF 4321'")
+                   .arg(mov)),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
                                     "P.CODCONTA WHERE C.CODMOVIMENTO = %1 AND P.VALORPARCELA = 300")
                          .arg(mov)),
@@ -254,20 +258,23 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
                   1);
     }
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO")), pagamentosAntes + 3);
-    const QString pagamento = QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = %1 AND TIPO = '%2' AND "
-                                             "VALOR = %3 AND DATA = CURRENT_DATE");
+    const QString pagamento =
+        QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = %1 AND TIPO = '%2' AND "
+                       "VALOR = %3 AND DATA = CURRENT_DATE");
     EXPECT_EQ(contar(pagamento.arg(p1).arg(QLatin1Char('D')).arg(100)), 1);
     EXPECT_EQ(contar(pagamento.arg(p1).arg(QLatin1Char('C')).arg(50)), 1);
     EXPECT_EQ(contar(pagamento.arg(p2).arg(QLatin1Char('D')).arg(270)), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHPARCELAS CP ON CP.CODCHEQUE = C.CODCHEQUE JOIN "
-                                    "PARCELASPGTO PG ON PG.CODPARCELAPGTO = CP.CODPARCELAPGTO WHERE PG.CODPARCELA = %1 AND "
-                                    "PG.TIPO = 'C' AND C.TIPO = 'P' AND C.NRCHEQUE = '000777' AND C.VALOR = 50")
-                         .arg(p1)),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHPARCELAS CP ON CP.CODCHEQUE = C.CODCHEQUE JOIN "
+                              "PARCELASPGTO PG ON PG.CODPARCELAPGTO = CP.CODPARCELAPGTO WHERE PG.CODPARCELA = %1 AND "
+                              "PG.TIPO = 'C' AND C.TIPO = 'P' AND C.NRCHEQUE = '000777' AND C.VALOR = 50")
+                   .arg(p1)),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livroAntes + 3);
-    const QString livro = QString::fromUtf8("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = %1 AND FORMAPGTO = '%2' AND "
-                                            "TIPOMOV = 'PAGAMENTO' AND DATA = CURRENT_DATE AND DESCRICAO = "
-                                            "'Imobiliária Central'");
+    const QString livro =
+        QString::fromUtf8("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = %1 AND FORMAPGTO = '%2' AND "
+                          "TIPOMOV = 'PAGAMENTO' AND DATA = CURRENT_DATE AND DESCRICAO = "
+                          "'Imobiliária Central'");
     EXPECT_EQ(contar(livro.arg(100).arg(QStringLiteral("DINHEIRO"))), 1);
     EXPECT_EQ(contar(livro.arg(50).arg(QStringLiteral("CHEQUE"))), 1);
     EXPECT_EQ(contar(livro.arg(270).arg(QStringLiteral("DINHEIRO"))), 1);

@@ -27,9 +27,7 @@ namespace {
 
 using testing_support::esperar;
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -147,11 +145,9 @@ TEST_F(TelasOutraEstacaoTest, TheListReadAgainKeepsTheCurrentRowAndTheSelection)
     pagarNaOutra(4, 1250.8, true);
     pagarNaOutra(9, 50);
     const double antes9 = 1050;
-    ASSERT_TRUE(
-        esperar([&] { return linhaDe(parcelas(), S("CODPARCELA"), 4) < 0 && restante(9) < antes9 - 1; }));
+    ASSERT_TRUE(esperar([&] { return linhaDe(parcelas(), S("CODPARCELA"), 4) < 0 && restante(9) < antes9 - 1; }));
 
-    EXPECT_EQ(parcelas()->field(S("CODPARCELA"))->asInteger(), 5)
-        << "the current row stays on its installment";
+    EXPECT_EQ(parcelas()->field(S("CODPARCELA"))->asInteger(), 5) << "the current row stays on its installment";
     EXPECT_EQ(w->Grid->currentIndex().row(), parcelas()->recNo());
     EXPECT_EQ(selecionadas(w->Grid), (QVariantList{9, 5}));
     EXPECT_EQ(w->ParcelasSelecionadas(), S("'5','9'")) << "in the order they were selected";
@@ -201,9 +197,8 @@ TEST_F(TelasOutraEstacaoTest, AReversalOnTheOtherWorkstationLeavesContasPagas) {
     {
         auto c = testing_support::connectServer(server, remoto);
         db::Transaction t(c.get());
-        pagamento = db::executeSql(&t, S("SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5"))
-                        .at(0)
-                        .toInt();
+        pagamento =
+            db::executeSql(&t, S("SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt();
     }
     TFContasPagas f;
     f.show();

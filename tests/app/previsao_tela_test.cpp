@@ -124,7 +124,8 @@ TEST_F(PrevisaoTelaTest, TheCurrentFilterIsNamedAndTheChequesExportFromTheirGrid
     ASSERT_TRUE(QFile::exists(xlsx + QStringLiteral(".xlsx")));
     const auto x = testing_support::lerXlsx(xlsx + QStringLiteral(".xlsx"));
     ASSERT_FALSE(x.linhas.isEmpty());
-    EXPECT_EQ(x.linhas[0].value(0).valor, QStringLiteral("Cheques a Pagar — Vencimento até ") + br(QDate::currentDate()));
+    EXPECT_EQ(x.linhas[0].value(0).valor,
+              QStringLiteral("Cheques a Pagar — Vencimento até ") + br(QDate::currentDate()));
     EXPECT_EQ(x.linhas.size(), modulos->dmMovimento->QPesquisaChPagar->recordCount() + 2);
     // Both entries are in the window's menu, at its end.
     EXPECT_TRUE(w->Menu->actions().contains(w->MnExportar));
@@ -201,7 +202,8 @@ TEST_F(PrevisaoTelaTest, CashFlowTableBarsAndOutputs) {
         ASSERT_EQ(p.faixas.size(), 14u);
         EXPECT_EQ(fluxo->Tabela->rowCount(), 15);
         EXPECT_EQ(fluxo->Tabela->item(14, 0)->text(), QStringLiteral("Total"));
-        EXPECT_EQ(fluxo->Tabela->item(0, 3)->text(), db::formatFloat(QStringLiteral("###,##0.00"), p.faixas[0].total()));
+        EXPECT_EQ(fluxo->Tabela->item(0, 3)->text(),
+                  db::formatFloat(QStringLiteral("###,##0.00"), p.faixas[0].total()));
 
         // Enter on a row lists what makes it up.
         int linhas = -1;
@@ -218,7 +220,8 @@ TEST_F(PrevisaoTelaTest, CashFlowTableBarsAndOutputs) {
         // Months, then the outputs.
         fluxo->CbEscala->setCurrentIndex(2);
         EXPECT_EQ(fluxo->projecao().faixas.size(), 13u);
-        const QString png = pasta.filePath(QStringLiteral("fluxo.png")), pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
+        const QString png = pasta.filePath(QStringLiteral("fluxo.png")),
+                      pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
         fluxo->salvarPng(png);
         fluxo->salvarPdf(pdf);
         EXPECT_FALSE(QImage(png).isNull());

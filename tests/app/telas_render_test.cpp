@@ -58,8 +58,10 @@ TEST_F(TelasContasPagar, RenderContasPagar) {
     // A few rows selected, as when paying several at once.
     w.show();
     QApplication::processEvents();
-    w.Grid->selectionModel()->select(w.Grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    w.Grid->selectionModel()->select(w.Grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.Grid->selectionModel()->select(w.Grid->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.Grid->selectionModel()->select(w.Grid->model()->index(2, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w.EdTotalSelecionado->setValue(w.TotalSelecionado());
     salvar(&w, QStringLiteral("tfcontaspagar.png"));
     // All open installments, with the supplier panel hidden as when started by the suite.

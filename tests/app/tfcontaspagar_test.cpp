@@ -49,7 +49,6 @@ using ui::ModalStub;
 
 QString br(const QDate& d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 
-
 // Answers a date dialog with the typed digits.
 ModalStub::Action data(const QString& digitos) {
     return [digitos](ModalRequest& r) {
@@ -107,7 +106,8 @@ protected:
     double somaBanco(const QString& where) {
         auto other = testing_support::connect(caminho);
         db::Transaction t(other.get());
-        return db::executeSql(&t, QStringLiteral("SELECT COALESCE(SUM(RESTANTE), 0) FROM SPCONTASPAGAR WHERE PAGO='N' ") + where)
+        return db::executeSql(
+                   &t, QStringLiteral("SELECT COALESCE(SUM(RESTANTE), 0) FROM SPCONTASPAGAR WHERE PAGO='N' ") + where)
             .at(0)
             .toDouble();
     }
@@ -134,7 +134,8 @@ protected:
 
 TEST_F(TFContasPagarTest, FreshStartListsInstallmentsDueUpToTodayWithTheirTotalOverdueInRed) {
     TFContasPagar* w = abrir();
-    const int esperadas = contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
+    const int esperadas =
+        contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
     ASSERT_GT(esperadas, 2);
     EXPECT_EQ(lista()->recordCount(), esperadas);
     for (const QVariant& v : coluna(lista(), QStringLiteral("VENCIMENTO")))
@@ -234,7 +235,8 @@ TEST_F(TFContasPagarTest, TotalWithNothingSelectedSettlesTheCurrentInstallment) 
 
     EXPECT_DOUBLE_EQ(proposto, restante);
     EXPECT_EQ(parcelas, QStringLiteral("'%1'").arg(cod));
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='S'").arg(cod)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='S'").arg(cod)),
+              1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod)), pagamentos + 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1 AND TIPO='D' AND "
                                     "ABS(VALOR-%2)<0.00005")
@@ -261,15 +263,13 @@ TEST_F(TFContasPagarTest, TotalOnAnOlderListIsRefusedAndTheListReadAgain) {
     {
         auto outra = testing_support::connect(caminho);
         db::Transaction t(outra.get());
-        db::executeSql(
-            &t,
-            QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
-                           "VALUES (GEN_ID(GEN_PARCELASPGTO, 1), ?, 100, CURRENT_DATE, 'D')"),
-            {cod});
+        db::executeSql(&t,
+                       QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                                      "VALUES (GEN_ID(GEN_PARCELASPGTO, 1), ?, 100, CURRENT_DATE, 'D')"),
+                       {cod});
         t.commit();
     }
-    const QString pagamentos =
-        QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod);
+    const QString pagamentos = QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod);
     const int antes = contar(pagamentos);
     bool abriu = false;
     telas::registrar(QStringLiteral("TFPagamentoVarias"), [&](QWidget*, QObject*) {
@@ -282,18 +282,14 @@ TEST_F(TFContasPagarTest, TotalOnAnOlderListIsRefusedAndTheListReadAgain) {
     EXPECT_FALSE(abriu);
     ASSERT_EQ(tela->caixas.size(), 1);
     const QString resto = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(restante - 100, 'f', 2);
-    EXPECT_TRUE(tela->caixas[0].contains(QStringLiteral("restam agora ") + resto))
-        << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(QStringLiteral("restam agora ") + resto)) << qPrintable(tela->caixas[0]);
     EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
     EXPECT_EQ(contar(pagamentos), antes);
-    EXPECT_EQ(
-        contar(
-            QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='N'").arg(cod)),
-        1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='N'").arg(cod)),
+              1);
     const int linha = linhaDe(l, QStringLiteral("CODPARCELA"), cod);
     ASSERT_GE(linha, 0);
-    EXPECT_DOUBLE_EQ(l->rowValue(linha, l->field(QStringLiteral("RESTANTE"))->index()).toDouble(),
-                     restante - 100)
+    EXPECT_DOUBLE_EQ(l->rowValue(linha, l->field(QStringLiteral("RESTANTE"))->index()).toDouble(), restante - 100)
         << "the list read again";
 }
 
@@ -311,7 +307,8 @@ TEST_F(TFContasPagarTest, TotalWithoutThePaymentDialogLeavesNothingPending) {
     EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
     // A later commit by any screen finds nothing of the abandoned settlement.
     modulos->dmMovimento->TsMovimento->commitRetaining();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='N'").arg(cod)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA=%1 AND PAGO='N'").arg(cod)),
+              1);
     EXPECT_EQ(contar(antes), pagamentos);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), caixa);
     EXPECT_GE(linhaDe(l, QStringLiteral("CODPARCELA"), cod), 0);
@@ -376,7 +373,8 @@ TEST_F(TFContasPagarTest, ChartOfAccountsTextWithAQuoteIsSearchedAsTyped) {
 
     stub.then(perguntar(QStringLiteral("ener")));
     w->MnPlanoDeContasClick();
-    const int n = contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND UPPER(PLANODECONTAS) LIKE 'ENER%'"));
+    const int n = contar(
+        QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND UPPER(PLANODECONTAS) LIKE 'ENER%'"));
     EXPECT_EQ(lista()->recordCount(), n);
 }
 
@@ -391,9 +389,10 @@ TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
     const QDate dia = QDate::currentDate().addDays(-1);
     stub.then(data(br(dia)));
     QTest::mouseClick(w->BtnConfDep, Qt::LeftButton);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (2, 3) AND DATADEPOSITO='%1'")
-                         .arg(dia.toString(Qt::ISODate))),
-              2);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (2, 3) AND DATADEPOSITO='%1'")
+                   .arg(dia.toString(Qt::ISODate))),
+        2);
     EXPECT_FALSE(modulos->dmMovimento->TsMovimento->dirty());
     EXPECT_FALSE(modulos->dmMovimento->QQuitaCheque->active());
     EXPECT_EQ(stub.shown().size(), 1u);
@@ -412,7 +411,8 @@ TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
     stub.then(data(br(QDate::currentDate())));
     QTest::mouseClick(w->BtnConfDep, Qt::LeftButton);
     EXPECT_EQ(stub.shown().size(), 1u) << "no error box";
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE")),
               1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 4")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4 AND ALINEA = '11' AND "
@@ -590,7 +590,8 @@ TEST_F(ImprimirListas, PayablesReportHasTheRowsAndChequesTheScreenLists) {
         ASSERT_FALSE(modulos->dmAuxiliar->QRelatorios->isEmpty()) << "the shipped model is offered";
         t->PrepararRelatorio();
         EXPECT_EQ(t->host->PipeMaster->name(), QStringLiteral("CONTAS_PAGAR"));
-        EXPECT_EQ(coluna(t->host->QMaster, QStringLiteral("CODPARCELA")), coluna(lista(), QStringLiteral("CODPARCELA")));
+        EXPECT_EQ(coluna(t->host->QMaster, QStringLiteral("CODPARCELA")),
+                  coluna(lista(), QStringLiteral("CODPARCELA")));
         EXPECT_EQ(t->host->PipeId1->name(), QStringLiteral("CHEQUES"));
         EXPECT_EQ(coluna(t->host->QID1, QStringLiteral("CODCHEQUE")), coluna(cheques, QStringLiteral("CODCHEQUE")));
         EXPECT_EQ(t->host->Report->documentName, QStringLiteral("Talimar - Imprimir"));

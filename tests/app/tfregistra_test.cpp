@@ -117,8 +117,7 @@ TEST_F(TFRegistraTest, LinuxThenWindowsAndServerModeWithoutServer) {
     EXPECT_EQ(execModal(&f), QDialog::Accepted);
     ASSERT_EQ(stub.shown().size(), 2u);
     EXPECT_EQ(stub.shown()[1].kind, ui::ModalKind::Warning);
-    EXPECT_EQ(stub.shown()[1].text,
-              MensagemCaminhoInvalido(QStringLiteral("C:\\\\talimar\\Dados\\talimar.gdb")));
+    EXPECT_EQ(stub.shown()[1].text, MensagemCaminhoInvalido(QStringLiteral("C:\\\\talimar\\Dados\\talimar.gdb")));
     EXPECT_EQ(ler("DATABASE"), QStringLiteral("/dados/talimar.fdb"));
     EXPECT_EQ(ler("IP"), QString());
     EXPECT_EQ(ler("MODO"), QStringLiteral("SERVIDOR"));
@@ -132,12 +131,9 @@ TEST_F(TFRegistraTest, LinuxThenWindowsAndServerModeWithoutServer) {
 
 TEST_F(TFRegistraTest, RefilledFromTheSettingsAndConfirmedUnchangedKeepsTheValues) {
     const std::pair<const char*, QString> antes[] = {
-        {"MODO", QStringLiteral("CLIENTE")},
-        {"IP", QStringLiteral("serv01:")},
-        {"UNIDADE", QStringLiteral("C:\\")},
-        {"SENHA", Codificar(QStringLiteral("ção°ª"), ChaveConfiguracao)},
-        {"TIPOSERVIDOR", QStringLiteral("W")},
-        {"DIR", QStringLiteral("\\talimar")}};
+        {"MODO", QStringLiteral("CLIENTE")},   {"IP", QStringLiteral("serv01:")},
+        {"UNIDADE", QStringLiteral("C:\\")},   {"SENHA", Codificar(QStringLiteral("ção°ª"), ChaveConfiguracao)},
+        {"TIPOSERVIDOR", QStringLiteral("W")}, {"DIR", QStringLiteral("\\talimar")}};
     for (const auto& [k, v] : antes)
         GravarIni(QStringLiteral("DADOS"), QString::fromLatin1(k), v);
     stub.then([](ModalRequest& r) {
@@ -235,8 +231,7 @@ TEST_F(TFRegistraTest, RefilledWithItsServerTypeAndConfirmedUnchangedKeepsTheFil
         EXPECT_EQ(execModal(&f), QDialog::Accepted) << c.nome;
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(arquivo.readAll(), antes) << c.nome;
-        EXPECT_EQ(MontarConexao(LerConexao(), CaminhoPadraoBanco).caminho, QString::fromLatin1(c.caminho))
-            << c.nome;
+        EXPECT_EQ(MontarConexao(LerConexao(), CaminhoPadraoBanco).caminho, QString::fromLatin1(c.caminho)) << c.nome;
     }
 }
 
@@ -283,8 +278,7 @@ TEST_F(TFRegistraTest, OnlyALocalFileOrAServerPathIsAccepted) {
         EXPECT_EQ(QFile::exists(ArquivoIni()), c.aceito) << "nothing is written when refused: " << caso;
         if (c.aceito) {
             EXPECT_EQ(stub.shown().size(), 1u) << caso;
-            EXPECT_EQ(LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")),
-                      QString::fromLatin1(c.banco))
+            EXPECT_EQ(LerIni(QStringLiteral("DADOS"), QStringLiteral("DATABASE")), QString::fromLatin1(c.banco))
                 << caso;
         } else {
             ASSERT_EQ(stub.shown().size(), 2u) << caso;
@@ -300,12 +294,9 @@ TEST_F(TFRegistraTest, OnlyALocalFileOrAServerPathIsAccepted) {
 // after drive C: in the current folder; the connection failure is asked about instead.
 TEST_F(TFRegistraTest, StartUpDoesNotOfferToCreateABackslashedName) {
     const std::pair<const char*, QString> chaves[] = {
-        {"MODO", QStringLiteral("SERVIDOR")},
-        {"IP", QString()},
-        {"UNIDADE", QStringLiteral("C:\\")},
-        {"SENHA", Codificar(QStringLiteral("vortexjam"), ChaveConfiguracao)},
-        {"TIPOSERVIDOR", QStringLiteral("W")},
-        {"DIR", QStringLiteral("\\talimar")}};
+        {"MODO", QStringLiteral("SERVIDOR")},  {"IP", QString()},
+        {"UNIDADE", QStringLiteral("C:\\")},   {"SENHA", Codificar(QStringLiteral("vortexjam"), ChaveConfiguracao)},
+        {"TIPOSERVIDOR", QStringLiteral("W")}, {"DIR", QStringLiteral("\\talimar")}};
     for (const auto& [k, v] : chaves)
         GravarIni(QStringLiteral("DADOS"), QString::fromLatin1(k), v);
     const QString antes = QDir::currentPath();
@@ -319,8 +310,7 @@ TEST_F(TFRegistraTest, StartUpDoesNotOfferToCreateABackslashedName) {
     ASSERT_FALSE(stub.texts().isEmpty());
     EXPECT_EQ(
         stub.texts()[0],
-        QStringLiteral(
-            "Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
+        QStringLiteral("Não foi possível conectar com o banco de dados.Deseja alterar as configurações de conexão?"));
     for (const QString& t : stub.texts())
         EXPECT_FALSE(t.contains(QStringLiteral("Deseja criar um novo banco de dados"))) << t.toStdString();
     EXPECT_EQ(QDir(raiz.path()).entryList(QDir::Files), QStringList{QStringLiteral("TALIMAR.Ini")});
@@ -332,7 +322,7 @@ TEST_F(TFRegistraTest, StartUpDoesNotOfferToCreateABackslashedName) {
 TEST_F(TFRegistraTest, TheInstallationsServerUserIsWrittenOnlyWhenItIsNotSysdba) {
     struct Caso {
         const char* digitado;
-        const char* antes; // nullptr: no key yet
+        const char* antes;   // nullptr: no key yet
         const char* gravado; // nullptr: no key written
         const char* conecta;
     };

@@ -153,7 +153,8 @@ TEST_F(ChequesPagar, StandaloneChequeSuggestsTheNumberSavesWithItsPayeeOrLeavesN
             EXPECT_EQ(f->EdBanco->text(), QStringLiteral("001"));
             f->EdConta->setFocus();
             f->EdNrCheque->setFocus(); // leaving the account suggests the number
-            EXPECT_EQ(f->EdNrCheque->text(), QStringLiteral("106")) << "one above the highest of bank 001, account 45678";
+            EXPECT_EQ(f->EdNrCheque->text(), QStringLiteral("106"))
+                << "one above the highest of bank 001, account 45678";
             f->EdValor->setFocus();
             f->EdValor->selectAll();
             digitar(r, QStringLiteral("321,50"));
@@ -172,10 +173,11 @@ TEST_F(ChequesPagar, StandaloneChequeSuggestsTheNumberSavesWithItsPayeeOrLeavesN
     CadastrarChequeAvulso(nullptr);
     EXPECT_EQ(stub.pending(), 0u);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES")), antes + 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHINDEPENDENTES I ON I.CODCHEQUE = C.CODCHEQUE "
-                                    "WHERE C.NRCHEQUE = '106' AND C.TIPO = 'P' AND C.VALOR = 321.5 AND C.DATAEMISSAO = "
-                                    "CURRENT_DATE AND I.CLIENTEFORNECEDOR = 'Gráfica São José'")),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHINDEPENDENTES I ON I.CODCHEQUE = C.CODCHEQUE "
+                              "WHERE C.NRCHEQUE = '106' AND C.TIPO = 'P' AND C.VALOR = 321.5 AND C.DATAEMISSAO = "
+                              "CURRENT_DATE AND I.CLIENTEFORNECEDOR = 'Gráfica São José'")),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHINDEPENDENTES WHERE CLIENTEFORNECEDOR = 'Ninguém'")), 0);
     EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
     EXPECT_EQ(DmMovimento()->SugerirNrCheque(QStringLiteral("237"), QStringLiteral("1")), QStringLiteral("1"));
@@ -202,9 +204,10 @@ TEST_F(ChequesPagar, ValuesCorrectedAfterPrintingAreSaved) {
         })
         .then([](ModalRequest& r) { r.dialog->reject(); }); // the print screen
     CadastrarChequeAvulso(nullptr);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHINDEPENDENTES I ON I.CODCHEQUE = C.CODCHEQUE "
-                                    "WHERE C.NRCHEQUE = '77' AND C.VALOR = 150 AND I.CLIENTEFORNECEDOR = 'Segundo'")),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHINDEPENDENTES I ON I.CODCHEQUE = C.CODCHEQUE "
+                              "WHERE C.NRCHEQUE = '77' AND C.VALOR = 150 AND I.CLIENTEFORNECEDOR = 'Segundo'")),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE NRCHEQUE = '77'")), 1);
 }
 

@@ -34,7 +34,6 @@ using testing_support::tecla;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 // The fixture's set-up, also for tests outside a fixture of this file.
 struct Ambiente : testing_support::ModulosTest {
     void TestBody() override {}
@@ -107,8 +106,8 @@ TEST_F(ChequesTela, DepositAndReturnThroughTheDialogsFollowTheMovementSave) {
     EXPECT_EQ(amb.tela->dialogos, QStringList{TDmMovimento::dialogoDevolveCheque()});
     const QString deposito = QString::fromUtf8("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 5 AND "
                                                "DATADEPOSITO = CURRENT_DATE AND OBS = 'Depósito no Itaú'");
-    const QString devolucao =
-        QStringLiteral("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 5 AND DATA = CURRENT_DATE AND ALINEA = '11'");
+    const QString devolucao = QStringLiteral(
+        "SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 5 AND DATA = CURRENT_DATE AND ALINEA = '11'");
     EXPECT_EQ(amb.contar(deposito), 0);
     EXPECT_EQ(amb.contar(devolucao), 0);
 
@@ -136,9 +135,11 @@ TEST(TelasPagamentoCheques, RenderPagamentoECheques) {
     TDmMovimento* m = DmMovimento();
     // More cheques on movement 9, in every state: deposited, returned, past due.
     for (int ch : {1, 4, 3})
-        db::executeSql(m->TsMovimento,
-                       QStringLiteral("INSERT INTO CHCONTAS (CODCHCONTA, CODCONTA, CODCHEQUE) VALUES (GEN_ID(GEN_CHCONTAS, 1) + 100, 9, :C)"),
-                       {ch});
+        db::executeSql(
+            m->TsMovimento,
+            QStringLiteral(
+                "INSERT INTO CHCONTAS (CODCHCONTA, CODCONTA, CODCHEQUE) VALUES (GEN_ID(GEN_CHCONTAS, 1) + 100, 9, :C)"),
+            {ch});
     m->TsMovimento->commitRetaining();
 
     // Payment of an installment partly paid with a portfolio cheque, and a cash amount added.
@@ -190,7 +191,8 @@ TEST(TelasPagamentoCheques, RenderPagamentoECheques) {
                 f->MnInformarDevolucao->trigger();
             })
             .then([](ModalRequest& r) {
-                static_cast<TFDepositaCheque*>(r.dialog)->EdObs->setText(QString::fromUtf8("Depósito no Banco do Brasil"));
+                static_cast<TFDepositaCheque*>(r.dialog)->EdObs->setText(
+                    QString::fromUtf8("Depósito no Banco do Brasil"));
                 salvar(r.dialog, QStringLiteral("TFDepositaCheque"));
             })
             .then([](ModalRequest& r) {

@@ -50,8 +50,9 @@ QStringList lidoPeloRelatorio(const QString& linha) {
     f.open(QIODevice::WriteOnly);
     f.write(linha.toUtf8() + "\r\n");
     f.close();
-    report::TextFilePipeline p(QStringLiteral("Dados"), {{QStringLiteral("Dados"), 255}, {QStringLiteral("Dados1"), 10},
-                                                         {QStringLiteral("Dados2"), 10}});
+    report::TextFilePipeline p(
+        QStringLiteral("Dados"),
+        {{QStringLiteral("Dados"), 255}, {QStringLiteral("Dados1"), 10}, {QStringLiteral("Dados2"), 10}});
     p.setFileName(arq);
     p.open();
     if (p.isEmpty())
@@ -72,7 +73,8 @@ TEST(ImprimeChequeLinha, WordsAndDateInTheirFields) {
         const char* palavras; // empty: refused
     } casos[] = {
         {1234.56, "X-", 20,
-         "UM MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS. X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-"},
+         "UM MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS. "
+         "X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-"},
         {0, "X-", 3, "X-X-X-"},
         {150, "X-", 0, "CENTO E CINQUENTA REAIS. "},
         {100, "X-", 0, "CEM REAIS. "},
@@ -107,7 +109,8 @@ struct AmbienteCheque : testing_support::ModulosTest {
         qputenv("CONTASPAGAR_RELATORIOS", modelos.path().toUtf8());
         qputenv("CONTASPAGAR_RAIZ", raiz.path().toUtf8());
         // The shipped cheque model, in a models folder of the test's own.
-        QFile::copy(QStringLiteral(CP_MODELOS_DIR "/CHEQUE PADRAO.rtm"), QDir(modelos.path()).filePath(QStringLiteral("CHEQUE PADRAO.rtm")));
+        QFile::copy(QStringLiteral(CP_MODELOS_DIR "/CHEQUE PADRAO.rtm"),
+                    QDir(modelos.path()).filePath(QStringLiteral("CHEQUE PADRAO.rtm")));
         SetUp();
         telas::limpar();
         registrarTelasCheques();
@@ -125,8 +128,9 @@ class ImprimeCheque : public ::testing::Test {
 protected:
     void SetUp() override {
         amb.iniciar();
-        const auto c = db::executeSql(Dm()->Transaction, QStringLiteral("SELECT FIRST 1 CODCHEQUE, NOME, VALOR FROM "
-                                                                       "SPCHEQUESPAGAR WHERE NOME IS NOT NULL ORDER BY CODCHEQUE"));
+        const auto c = db::executeSql(Dm()->Transaction,
+                                      QStringLiteral("SELECT FIRST 1 CODCHEQUE, NOME, VALOR FROM "
+                                                     "SPCHEQUESPAGAR WHERE NOME IS NOT NULL ORDER BY CODCHEQUE"));
         ASSERT_EQ(c.size(), 3u);
         cod = c.at(0).toInt();
         nome = c.at(1).toString();
@@ -159,7 +163,8 @@ TEST_F(ImprimeCheque, PreviewFromTheSearchAndFillRemembered) {
             EXPECT_EQ(f->EdText->text(), QStringLiteral("X-"));
             EXPECT_EQ(f->EdRepetir->value(), 20);
             ASSERT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 1);
-            EXPECT_EQ(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), TFImprimeCheque::modeloPadrao());
+            EXPECT_EQ(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(),
+                      TFImprimeCheque::modeloPadrao());
             if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
                 QDir().mkpath(pasta);
                 f->grab().save(QDir(pasta).filePath(QStringLiteral("tela imprimir cheque.png")));
@@ -207,7 +212,8 @@ TEST_F(ImprimeCheque, FigureWordsAndPayeeComeFromTheRowAsCorrected) {
     EXPECT_EQ(f.host->QMaster->value(QStringLiteral("NOME")).toString(), nome);
     QFile exporta(QDir(amb.raiz.path()).filePath(QStringLiteral("Exporta.txt")));
     ASSERT_TRUE(exporta.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromLatin1(exporta.readAll()).startsWith(QStringLiteral("\"SETECENTOS E SETENTA E SETE REAIS")));
+    EXPECT_TRUE(
+        QString::fromLatin1(exporta.readAll()).startsWith(QStringLiteral("\"SETECENTOS E SETENTA E SETE REAIS")));
 
     // A cheque that is no longer among those to pay prints nothing, and says so.
     ModalStub stub;
@@ -313,13 +319,15 @@ TEST_F(ImprimeCheque, ShippedModelPutsEachTextInItsBox) {
             f.host->QMaster->open();
             f.host->PipeTexto->open();
             f.host->PipeDataCheque->open();
-            report::renderPageImage(f.host->Report->layout().at(0), 150).save(QDir(pasta).filePath(QString::fromUtf8(c.png)));
+            report::renderPageImage(f.host->Report->layout().at(0), 150)
+                .save(QDir(pasta).filePath(QString::fromUtf8(c.png)));
         }
         QProcess proc;
         proc.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(proc.waitForFinished(30000));
         const QString html = QString::fromUtf8(proc.readAllStandardOutput());
-        const auto pm = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+        const auto pm =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
         ASSERT_TRUE(pm.hasMatch());
         EXPECT_NEAR(pm.captured(1).toDouble() * 25.4 / 72, 175, 0.5);
         EXPECT_NEAR(pm.captured(2).toDouble() * 25.4 / 72, 80, 0.5);

@@ -25,8 +25,13 @@ TEST_P(MontarConexaoTest, ComposesThePath) {
 }
 
 DadosConexao dados(const char* ip, const char* unidade, const char* tipo, const char* dir) {
-    return {QStringLiteral("CLIENTE"), QString::fromLatin1(ip), QString::fromLatin1(unidade), QString(),
-            QString::fromLatin1(tipo), QString::fromLatin1(dir), QString()};
+    return {QStringLiteral("CLIENTE"),
+            QString::fromLatin1(ip),
+            QString::fromLatin1(unidade),
+            QString(),
+            QString::fromLatin1(tipo),
+            QString::fromLatin1(dir),
+            QString()};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "serv01:C:\\\\talimar\\Dados\\talimar.gdb"},
         CasoCaminho{"WindowsLocal", dados("", "D:\\", "W", "\\talimar"), "", "D:\\\\talimar\\Dados\\talimar.gdb"},
         CasoCaminho{"Linux", dados("serv02:", "C:\\", "L", "/"), "", "serv02://talimar/dados/talimar.gdb"},
-        CasoCaminho{"DatabaseVenceLinux", dados("serv02:", "C:\\", "L", "/"), "srv:/dados/x.fdb",
-                    "srv:/dados/x.fdb"},
+        CasoCaminho{"DatabaseVenceLinux", dados("serv02:", "C:\\", "L", "/"), "srv:/dados/x.fdb", "srv:/dados/x.fdb"},
         CasoCaminho{"DatabaseVenceSemTipo", dados("", "", "", ""), "/var/talimar.fdb", "/var/talimar.fdb"},
         CasoCaminho{"TipoDesconhecido", dados("serv01:", "C:\\", "X", "\\talimar"), "",
                     "H:\\Talimar\\Dados\\Talimar.gdb"},
@@ -51,8 +55,7 @@ TEST(MontarConexao, ParametersAndSplashText) {
     DadosConexao d = dados("", "C:\\", "W", "\\talimar");
     d.senha = Codificar(QStringLiteral("vortexjam"), ChaveConfiguracao);
     QStringList splash;
-    const Conexao r = MontarConexao(d, QString(), QStringLiteral("anterior"),
-                                    [&](const QString& t) { splash << t; });
+    const Conexao r = MontarConexao(d, QString(), QStringLiteral("anterior"), [&](const QString& t) { splash << t; });
     EXPECT_EQ(r.parametros, (QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=vortexjam")}));
     EXPECT_EQ(splash, QStringList{QStringLiteral("Conectando com o Banco de Dados")});
     // The installation's own server user, when the settings name one.

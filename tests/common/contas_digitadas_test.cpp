@@ -19,27 +19,81 @@ struct CasoBoleto {
 };
 
 const CasoBoleto boletos[] = {
-    {"00195260118159083016261318609130816660000123456", "00198166600001234565260181590830166131860913",
-     boleto::Tipo::Bancario, "Banco do Brasil", 1234.56, {2026, 12, 13}, {2026, 12, 20}, {9, 20, 31, 32}},
+    {"00195260118159083016261318609130816660000123456",
+     "00198166600001234565260181590830166131860913",
+     boleto::Tipo::Bancario,
+     "Banco do Brasil",
+     1234.56,
+     {2026, 12, 13},
+     {2026, 12, 20},
+     {9, 20, 31, 32}},
     // The last factor before the restart, and the first after it, seen from the days around 22/02/2025.
-    {"34199099690308246281794821993519199990000009990", "34191999900000099909099603082462819482199351",
-     boleto::Tipo::Bancario, "Itaú Unibanco", 99.90, {2025, 2, 20}, {2025, 2, 21}, {9, 20, 31, 32}},
-    {"10498190953786579754432319487578210000000050000", "10492100000000500008190937865797543231948757",
-     boleto::Tipo::Bancario, "Caixa Econômica Federal", 500.00, {2025, 2, 20}, {2025, 2, 22}, {9, 20, 31, 32}},
-    {"75697104997465075291370342366716717370000000001", "75697173700000000017104974650752917034236671",
-     boleto::Tipo::Bancario, "Sicoob", 0.01, {2026, 12, 13}, {2027, 3, 1}, {9, 20, 31, 32}},
+    {"34199099690308246281794821993519199990000009990",
+     "34191999900000099909099603082462819482199351",
+     boleto::Tipo::Bancario,
+     "Itaú Unibanco",
+     99.90,
+     {2025, 2, 20},
+     {2025, 2, 21},
+     {9, 20, 31, 32}},
+    {"10498190953786579754432319487578210000000050000",
+     "10492100000000500008190937865797543231948757",
+     boleto::Tipo::Bancario,
+     "Caixa Econômica Federal",
+     500.00,
+     {2025, 2, 20},
+     {2025, 2, 22},
+     {9, 20, 31, 32}},
+    {"75697104997465075291370342366716717370000000001",
+     "75697173700000000017104974650752917034236671",
+     boleto::Tipo::Bancario,
+     "Sicoob",
+     0.01,
+     {2026, 12, 13},
+     {2027, 3, 1},
+     {9, 20, 31, 32}},
     // Amount and due date left to the payer.
-    {"23794911826252760189255597971146500000000000000", "23795000000000000004911862527601895559797114",
-     boleto::Tipo::Bancario, "Bradesco", 0, {2026, 12, 13}, {}, {9, 20, 31, 32}},
+    {"23794911826252760189255597971146500000000000000",
+     "23795000000000000004911862527601895559797114",
+     boleto::Tipo::Bancario,
+     "Bradesco",
+     0,
+     {2026, 12, 13},
+     {},
+     {9, 20, 31, 32}},
     // Arrecadação: modulo 10 (6, 7) and modulo 11 (8, 9); 7 and 9 carry no amount in reais.
-    {"826400000012874527684268846563212238307924402687", "82640000001874527684268465632122330792440268",
-     boleto::Tipo::Arrecadacao, "", 187.45, {2026, 12, 13}, {}, {11, 23, 35, 47}},
-    {"858700000154203359952892078666617607313721590102", "85870000015203359952890786666176031372159010",
-     boleto::Tipo::Arrecadacao, "", 1520.33, {2026, 12, 13}, {}, {11, 23, 35, 47}},
-    {"817000000007050092815906139624595712177774121541", "81700000000050092815901396245957117777412154",
-     boleto::Tipo::Arrecadacao, "", 0, {2026, 12, 13}, {}, {11, 23, 35, 47}},
-    {"839300000002100072803858280841485250388853933637", "83930000000100072803852808414852538885393363",
-     boleto::Tipo::Arrecadacao, "", 0, {2026, 12, 13}, {}, {11, 23, 35, 47}},
+    {"826400000012874527684268846563212238307924402687",
+     "82640000001874527684268465632122330792440268",
+     boleto::Tipo::Arrecadacao,
+     "",
+     187.45,
+     {2026, 12, 13},
+     {},
+     {11, 23, 35, 47}},
+    {"858700000154203359952892078666617607313721590102",
+     "85870000015203359952890786666176031372159010",
+     boleto::Tipo::Arrecadacao,
+     "",
+     1520.33,
+     {2026, 12, 13},
+     {},
+     {11, 23, 35, 47}},
+    {"817000000007050092815906139624595712177774121541",
+     "81700000000050092815901396245957117777412154",
+     boleto::Tipo::Arrecadacao,
+     "",
+     0,
+     {2026, 12, 13},
+     {},
+     {11, 23, 35, 47}},
+    {"839300000002100072803858280841485250388853933637",
+     "83930000000100072803852808414852538885393363",
+     boleto::Tipo::Arrecadacao,
+     "",
+     0,
+     {2026, 12, 13},
+     {},
+     {11, 23, 35, 47}},
 };
 
 TEST(Boleto, LineAndBarcodeGiveTheSameBill) {
@@ -72,9 +126,9 @@ TEST(Boleto, EachWrongCheckDigitIsRefusedNamingItsBlock) {
             EXPECT_FALSE(l.valido);
             EXPECT_DOUBLE_EQ(l.valor, 0) << "nothing is filled";
             const bool geral = c.tipo == boleto::Tipo::Bancario && i == 3;
-            const QString esperado = geral ? S("geral")
+            const QString esperado = geral                              ? S("geral")
                                      : c.tipo == boleto::Tipo::Bancario ? S("campo %1").arg(i + 1)
-                                                                         : S("bloco %1").arg(i + 1);
+                                                                        : S("bloco %1").arg(i + 1);
             EXPECT_TRUE(l.erro.contains(esperado)) << l.erro.toStdString();
         }
         // The barcode's own general digit.
@@ -110,8 +164,8 @@ TEST(Boleto, TheDueFactorPicksTheCycleNearestToToday) {
         int fator;
         QDate hoje, vencimento;
     } casos[] = {
-        {1000, {2000, 7, 1}, {2000, 7, 3}},  {1000, {2025, 2, 1}, {2025, 2, 22}},
-        {9999, {2025, 3, 1}, {2025, 2, 21}}, {1001, {2026, 12, 13}, {2025, 2, 23}},
+        {1000, {2000, 7, 1}, {2000, 7, 3}},     {1000, {2025, 2, 1}, {2025, 2, 22}},
+        {9999, {2025, 3, 1}, {2025, 2, 21}},    {1001, {2026, 12, 13}, {2025, 2, 23}},
         {2000, {2026, 12, 13}, {2027, 11, 19}}, {0, {2026, 12, 13}, {}},
     };
     for (const auto& c : casos)
@@ -120,8 +174,9 @@ TEST(Boleto, TheDueFactorPicksTheCycleNearestToToday) {
 
 TEST(Pix, CodesAreReadAndTheirCrcChecked) {
     // The central bank's own example, a static code with a key and no amount.
-    const pix::Codigo exemplo = pix::lerCodigo(S("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000"
-                                           "53039865802BR5913Fulano de Tal6008BRASILIA62070503***63041D3D"));
+    const pix::Codigo exemplo =
+        pix::lerCodigo(S("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000"
+                         "53039865802BR5913Fulano de Tal6008BRASILIA62070503***63041D3D"));
     ASSERT_TRUE(exemplo.valido) << exemplo.erro.toStdString();
     EXPECT_EQ(exemplo.chave, S("123e4567-e12b-12d1-a456-426655440000"));
     EXPECT_EQ(exemplo.nome, S("Fulano de Tal"));
@@ -160,11 +215,16 @@ TEST(Pix, KeysAreCheckedForTheirForm) {
         const char* chave;
         pix::TipoChave tipo;
     } casos[] = {
-        {"529.982.247-25", pix::TipoChave::CPF},        {"52998224725", pix::TipoChave::CPF},
-        {"52998224726", pix::TipoChave::Invalida},      {"11.222.333/0001-81", pix::TipoChave::CNPJ},
-        {"11222333000182", pix::TipoChave::Invalida},   {"contas@madeireira.com.br", pix::TipoChave::Email},
-        {"contas@madeireira", pix::TipoChave::Invalida}, {"+5541999887766", pix::TipoChave::Telefone},
-        {"+554133221100", pix::TipoChave::Telefone},    {"41999887766", pix::TipoChave::Invalida},
+        {"529.982.247-25", pix::TipoChave::CPF},
+        {"52998224725", pix::TipoChave::CPF},
+        {"52998224726", pix::TipoChave::Invalida},
+        {"11.222.333/0001-81", pix::TipoChave::CNPJ},
+        {"11222333000182", pix::TipoChave::Invalida},
+        {"contas@madeireira.com.br", pix::TipoChave::Email},
+        {"contas@madeireira", pix::TipoChave::Invalida},
+        {"+5541999887766", pix::TipoChave::Telefone},
+        {"+554133221100", pix::TipoChave::Telefone},
+        {"41999887766", pix::TipoChave::Invalida},
         {"123e4567-e12b-12d1-a456-426655440000", pix::TipoChave::Aleatoria},
         {"123e4567-e12b-12d1-a456-42665544000", pix::TipoChave::Invalida},
     };

@@ -103,10 +103,10 @@ TEST(Lembrete, GroupsWithTheirTotalsAndBranches) {
         x.filial = QString::fromUtf8(nome);
         return x;
     };
-    const lembrete::Resumo r = lembrete::Resumir(
-        f, {p(1, d(10, 12, 2026), 100.10, 1, "Matriz"), p(2, d(11, 12, 2026), 0.2, 2, "São Paulo"),
-            p(3, d(13, 12, 2026), 50, 1, "Matriz"), p(4, d(17, 12, 2026), 1000.005, 2, "São Paulo"),
-            p(5, d(18, 12, 2026), 7, 1, "Matriz"), p(6, d(1, 12, 2026), 1.0, 1, "Matriz")});
+    const lembrete::Resumo r =
+        lembrete::Resumir(f, {p(1, d(10, 12, 2026), 100.10, 1, "Matriz"), p(2, d(11, 12, 2026), 0.2, 2, "São Paulo"),
+                              p(3, d(13, 12, 2026), 50, 1, "Matriz"), p(4, d(17, 12, 2026), 1000.005, 2, "São Paulo"),
+                              p(5, d(18, 12, 2026), 7, 1, "Matriz"), p(6, d(1, 12, 2026), 1.0, 1, "Matriz")});
     ASSERT_EQ(r.vencidas.parcelas.size(), 3u);
     EXPECT_EQ(r.vencidas.parcelas.front().codParcela, 6); // by due date
     EXPECT_DOUBLE_EQ(r.vencidas.total, 101.3);
@@ -139,12 +139,12 @@ TEST(FluxoCaixa, PeriodsByWeekDayAndMonthWithTheOverdueFirst) {
 TEST(FluxoCaixa, AmountsLandWhereTheBankTakesThemWithARunningTotal) {
     const QDate hoje = d(9, 12, 2026); // a Wednesday
     const std::vector<fluxocaixa::Soma> parcelas{
-        {d(1, 12, 2026), 100, 1},  // late
-        {d(13, 12, 2026), 10, 1},  // Sunday: Monday 14, the second week
-        {d(12, 12, 2026), 5, 2},   // Saturday: also Monday
+        {d(1, 12, 2026), 100, 1},    // late
+        {d(13, 12, 2026), 10, 1},    // Sunday: Monday 14, the second week
+        {d(12, 12, 2026), 5, 2},     // Saturday: also Monday
         {d(10, 12, 2026), 1.005, 1}, // this week
-        {d(25, 12, 2026), 7, 1},   // Christmas, a Friday: Monday 28
-        {d(1, 6, 2027), 99, 1},    // beyond thirteen weeks
+        {d(25, 12, 2026), 7, 1},     // Christmas, a Friday: Monday 28
+        {d(1, 6, 2027), 99, 1},      // beyond thirteen weeks
     };
     const std::vector<fluxocaixa::Soma> cheques{{d(8, 12, 2026), 20, 1}, {d(9, 12, 2026), 30, 1}};
     const auto p = fluxocaixa::Projetar(hoje, fluxocaixa::Escala::Semanas, parcelas, cheques);

@@ -33,16 +33,14 @@ TEST_P(ExtensoRecibo, WritesTheWordsOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, ExtensoRecibo,
-    ::testing::Values(Caso{0, "ZERO REAIS"}, Caso{0.01, "UM CENTAVO DE REAL"},
-                      Caso{0.50, "CINQUENTA CENTAVOS DE REAL"}, Caso{1, "UM REAL"},
-                      Caso{1.01, "UM REAL, UM CENTAVO"}, Caso{3, "TRÊS REAIS"}, Caso{21, "VINTE E UM REAIS"},
-                      Caso{100, "CEM REAIS"}, Caso{101, "CENTO E UM REAIS"}, Caso{1000, "UM MIL REAIS"},
-                      Caso{1001, "UM MIL E UM REAIS"}, Caso{1100, "UM MIL E CEM REAIS"},
+    ::testing::Values(Caso{0, "ZERO REAIS"}, Caso{0.01, "UM CENTAVO DE REAL"}, Caso{0.50, "CINQUENTA CENTAVOS DE REAL"},
+                      Caso{1, "UM REAL"}, Caso{1.01, "UM REAL, UM CENTAVO"}, Caso{3, "TRÊS REAIS"},
+                      Caso{21, "VINTE E UM REAIS"}, Caso{100, "CEM REAIS"}, Caso{101, "CENTO E UM REAIS"},
+                      Caso{1000, "UM MIL REAIS"}, Caso{1001, "UM MIL E UM REAIS"}, Caso{1100, "UM MIL E CEM REAIS"},
                       Caso{1234.56, "UM MIL E DUZENTOS E TRINTA E QUATRO REAIS, CINQUENTA E SEIS CENTAVOS"},
                       Caso{100000, "CEM MIL REAIS"}, Caso{1000000, "UM MILHÃO DE REAIS"},
-                      Caso{1000000.50, "UM MILHÃO DE REAIS, CINQUENTA CENTAVOS"},
-                      Caso{1000001, "UM MILHÃO E UM REAIS"}, Caso{2000000, "DOIS MILHÕES REAIS"},
-                      Caso{1000000000, "UM BILHÃO DE REAIS"},
+                      Caso{1000000.50, "UM MILHÃO DE REAIS, CINQUENTA CENTAVOS"}, Caso{1000001, "UM MILHÃO E UM REAIS"},
+                      Caso{2000000, "DOIS MILHÕES REAIS"}, Caso{1000000000, "UM BILHÃO DE REAIS"},
                       Caso{2500000000.0, "DOIS BILHÕES, QUINHENTOS MILHÕES REAIS"},
                       // Further shapes of the same algorithm.
                       Caso{14, "CATORZE REAIS"}, Caso{1500000, "UM MILHÃO, QUINHENTOS MIL REAIS"},
@@ -55,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                                             "NOVE REAIS, NOVENTA E NOVE CENTAVOS"},
                       // Words and figure agree: the amount is taken rounded to cents, as the figure prints.
                       Caso{1.999, "DOIS REAIS"}, Caso{0.999, "UM REAL"}, Caso{0.001, "ZERO REAIS"},
-                      Caso{0.996, "UM REAL"}, Caso{999999.999, "UM MILHÃO DE REAIS"},
-                      Caso{0.004, "ZERO REAIS"}, Caso{0.005, "UM CENTAVO DE REAL"}));
+                      Caso{0.996, "UM REAL"}, Caso{999999.999, "UM MILHÃO DE REAIS"}, Caso{0.004, "ZERO REAIS"},
+                      Caso{0.005, "UM CENTAVO DE REAL"}));
 
 TEST(ExtensoRecibo, LongestTextFitsTheDeclaredSize) {
     TValorPorExtenso v;
@@ -164,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{121, "Cento e Vinte e Um Reais. "}, Caso{200, "Duzentos Reais. "},
                       Caso{2001, "Dois Mil Um Reais. "},
                       // Rounded to cents as the figure prints: words and figure agree.
-                      Caso{1.999, "Dois Reais. "}, Caso{0.999, "Um Real. "}, Caso{0.001, ""},
-                      Caso{-0.001, ""}, Caso{999999.994, "Novecentos e Noventa e Nove Mil Novecentos e Noventa "
-                                                         "e Nove Reais e Noventa e Nove Centavos. "}));
+                      Caso{1.999, "Dois Reais. "}, Caso{0.999, "Um Real. "}, Caso{0.001, ""}, Caso{-0.001, ""},
+                      Caso{999999.994, "Novecentos e Noventa e Nove Mil Novecentos e Noventa "
+                                       "e Nove Reais e Noventa e Nove Centavos. "}));
 
 TEST(ExtensoCheque, OutOfRangeReportsTheMessageAndGivesTheFill) {
     for (double fora : {1000000.0, -0.01, 999999.996, 1e300, -std::numeric_limits<double>::infinity(),
@@ -196,14 +194,20 @@ TEST(ExtensoFuzz, AnyAmountAndFill) {
     for (int i = 0; i < 20000; ++i) {
         double v;
         switch (i % 4) {
-        case 0: v = rng.generateDouble() * 1.2e6 - 1e5; break;
-        case 1: v = std::round(rng.generateDouble() * 1e8) / 100; break;
+        case 0:
+            v = rng.generateDouble() * 1.2e6 - 1e5;
+            break;
+        case 1:
+            v = std::round(rng.generateDouble() * 1e8) / 100;
+            break;
         case 2: {
             quint64 bits = rng.generate64();
             std::memcpy(&v, &bits, sizeof v);
             break;
         }
-        default: v = rng.generateDouble() * std::pow(10.0, rng.bounded(0, 14)); break;
+        default:
+            v = rng.generateDouble() * std::pow(10.0, rng.bounded(0, 14));
+            break;
         }
         const QString fill = QString(QChar(rng.bounded(32, 0x2FF))).repeated(rng.bounded(0, 3));
         const int rep = rng.bounded(-3, 40);

@@ -56,9 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoArredondar{0, 1.5, 2}, CasoArredondar{2, -0.125, -0.12}, CasoArredondar{2, -2.675, -2.68},
                       // Ties on the typed decimal value, though the nearest double lies a hair below or above.
                       CasoArredondar{2, 1.015, 1.02}, CasoArredondar{2, 1.005, 1.0}, CasoArredondar{2, 0.285, 0.28},
-                      CasoArredondar{2, 0.295, 0.3}, CasoArredondar{2, 1.1 * 3, 3.3},
-                      CasoArredondar{2, 99.995, 100.0}, CasoArredondar{2, 0.004, 0.0},
-                      CasoArredondar{2, 0.0051, 0.01}, CasoArredondar{4, 10.00005, 10.0},
+                      CasoArredondar{2, 0.295, 0.3}, CasoArredondar{2, 1.1 * 3, 3.3}, CasoArredondar{2, 99.995, 100.0},
+                      CasoArredondar{2, 0.004, 0.0}, CasoArredondar{2, 0.0051, 0.01}, CasoArredondar{4, 10.00005, 10.0},
                       CasoArredondar{4, 1234.56785, 1234.5678}, CasoArredondar{2, 1e20, 1e20},
                       CasoArredondar{2, 12.3, 12.3}, CasoArredondar{0, 0, 0}));
 

@@ -8,9 +8,7 @@
 
 namespace {
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 int contar(db::Database* banco, const QString& sql) {
     db::Transaction t(banco);
@@ -23,8 +21,7 @@ void executar(db::Database* banco, const QString& sql) {
     t.commit();
 }
 
-const QString kTriggers =
-    S("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'CP_EVENTO_'");
+const QString kTriggers = S("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'CP_EVENTO_'");
 
 } // namespace
 

@@ -29,7 +29,8 @@ TEST_F(ContasDigitadasTest, ABoletoLineBelongsToOneInstallment) {
     cd::GuardarCodigos(tr(), 2, {linha, S("000201...")});
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS")), 0) << "not before the entry is saved";
     tr()->commit();
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS WHERE CODPARCELA = 2 AND LINHADIGITAVEL = '%1'").arg(linha)), 1);
+    EXPECT_EQ(
+        contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS WHERE CODPARCELA = 2 AND LINHADIGITAVEL = '%1'").arg(linha)), 1);
     EXPECT_EQ(cd::CodigosDaParcela(tr(), 2).linha, linha);
     EXPECT_TRUE(cd::ParcelaComLinha(tr(), linha, 2).isEmpty()) << "its own installment";
     const QString outra = cd::ParcelaComLinha(tr(), linha, 3);
@@ -75,18 +76,22 @@ TEST_F(ContasDigitadasTest, TheIssuerIsFoundByItsNumberOrRegistered) {
     const int outro = cd::CadastrarFornecedor(tr(), e);
     tr()->commit();
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CODFORNECEDOR = %1 AND NOME = 'Boa Vista' AND "
-                       "CGCCPF = '45.812.345/0001-88' AND STATUS = 'A' AND LIXEIRA = 'N'").arg(cod)),
+                       "CGCCPF = '45.812.345/0001-88' AND STATUS = 'A' AND LIXEIRA = 'N'")
+                         .arg(cod)),
               1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM ENDERECOSFORN WHERE CODFORNECEDOR = %1 AND CODCIDADE = 4 AND "
-                       "CEP = '80010000'").arg(cod)),
+                       "CEP = '80010000'")
+                         .arg(cod)),
               1)
         << "the city of the register, found whatever its case";
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM ENDERECOSFORN E JOIN CIDADES C ON C.CODCIDADE = E.CODCIDADE "
-                       "WHERE E.CODFORNECEDOR = %1 AND C.DESCRICAO = 'Londrina'").arg(outro)),
+                       "WHERE E.CODFORNECEDOR = %1 AND C.DESCRICAO = 'Londrina'")
+                         .arg(outro)),
               1)
         << "a city not registered is added";
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODFORNECEDOR = %1 AND DDD = '41' AND "
-                       "PREFIXO = '3322' AND SUFIXO = '1100'").arg(cod)),
+                       "PREFIXO = '3322' AND SUFIXO = '1100'")
+                         .arg(cod)),
               1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES WHERE CGCCPF = '529.982.247-25'")), 1);
 }
@@ -104,8 +109,8 @@ TEST_F(ContasDigitadasTest, ARepeatedBillIsNamed) {
         {1, " 004512 ", {10, em15.addDays(1)}, 0, "movimento 1"},
         {1, "999", {3000, em15}, 0, "parcela 2 do movimento 1"},
         {1, "999", {3000.001, em15}, 0, "parcela 2"},
-        {1, "004512", {3000, em15}, 1, ""}, // the movement itself, being altered
-        {2, "004512", {3000, em15}, 0, ""},  // another supplier
+        {1, "004512", {3000, em15}, 1, ""},           // the movement itself, being altered
+        {2, "004512", {3000, em15}, 0, ""},           // another supplier
         {1, "999", {3000, em15.addDays(-30)}, 0, ""}, // the paid one
     };
     for (const auto& c : casos) {
@@ -170,10 +175,12 @@ TEST_F(ContasDigitadasTest, AFolderOfNotesEntersEachOnce) {
     for (int i : {0, 1}) {
         const QString mov = QString::number(r[i].codMovimento);
         EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND VALORTOTAL = 900 AND "
-                           "TIPO = 'DP'").arg(mov)),
+                           "TIPO = 'DP'")
+                             .arg(mov)),
                   1);
         const QString parcelas = S("FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = P.CODCONTA "
-                                   "WHERE C.CODMOVIMENTO = %1").arg(mov);
+                                   "WHERE C.CODMOVIMENTO = %1")
+                                     .arg(mov);
         EXPECT_EQ(contar(S("SELECT COUNT(*) ") + parcelas), i == 0 ? 3 : 1);
         EXPECT_EQ(contar(S("SELECT CAST(SUM(P.VALORPARCELA) AS INTEGER) ") + parcelas), 900);
     }

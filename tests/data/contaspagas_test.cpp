@@ -102,8 +102,7 @@ QString definicao(const QString& script) {
     QString d = re.match(script).captured(0);
     d.replace(QStringLiteral("CREATE OR ALTER VIEW"), QStringLiteral("CREATE VIEW"));
     // Comments inside are allowed to differ.
-    d.remove(
-        QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    d.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     return d.simplified();
 }
 
@@ -122,10 +121,9 @@ protected:
     // Rows this connection has read so far, as the server counts them.
     qint64 lidas() {
         db::Transaction t(modulos->dm->Database);
-        return db::executeSql(&t,
-                              QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
-                                             "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
-                                             "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        return db::executeSql(&t, QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
+                                                 "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                                                 "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
             .at(0)
             .toLongLong();
     }
@@ -133,9 +131,8 @@ protected:
 
 TEST_F(ContasPagasTest, PagamentoSemFornecedorApareceComFornecedorVazio) {
     script(kSemFornecedor);
-    const auto r =
-        todos(QStringLiteral("SELECT CODPARCELAPGTO, CODFORNECEDOR, FORNECEDOR, TOTALPAGO, TIPO, PAGO FROM "
-                             "VWCONTASPAGAS WHERE CODPARCELAPGTO >= 900001 ORDER BY CODPARCELAPGTO"));
+    const auto r = todos(QStringLiteral("SELECT CODPARCELAPGTO, CODFORNECEDOR, FORNECEDOR, TOTALPAGO, TIPO, PAGO FROM "
+                                        "VWCONTASPAGAS WHERE CODPARCELAPGTO >= 900001 ORDER BY CODPARCELAPGTO"));
     ASSERT_EQ(r.size(), 2u) << "each payment once";
     EXPECT_EQ(r[0][0].toInt(), 900001);
     EXPECT_TRUE(r[0][1].isNull());
@@ -152,14 +149,13 @@ TEST_F(ContasPagasTest, PagamentoSemFornecedorApareceComFornecedorVazio) {
         "CONTASPAGARRECEBER C ON C.CODCONTA = P.CODCONTA JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = "
         "C.CODMOVIMENTO WHERE M.TIPO IN ('CO', 'DP', 'DF')"))[0][0]
                                .toInt();
-    const auto lista =
-        todos(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODPARCELAPGTO) FROM VWCONTASPAGAS"))[0];
+    const auto lista = todos(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODPARCELAPGTO) FROM VWCONTASPAGAS"))[0];
     EXPECT_EQ(lista[0].toInt(), pagamentos);
     EXPECT_EQ(lista[1].toInt(), pagamentos);
 
     // The receipt's list had it already: a paid installment of an employee's expense.
-    const auto recibo = todos(
-        QStringLiteral("SELECT PAGO, CODFORNECEDOR, TOTALPAGO FROM SPCONTASPAGAS WHERE CODPARCELA = 900001"));
+    const auto recibo =
+        todos(QStringLiteral("SELECT PAGO, CODFORNECEDOR, TOTALPAGO FROM SPCONTASPAGAS WHERE CODPARCELA = 900001"));
     ASSERT_EQ(recibo.size(), 1u);
     EXPECT_EQ(recibo[0][0].toString(), QStringLiteral("S"));
     EXPECT_TRUE(recibo[0][1].isNull());
@@ -264,13 +260,12 @@ TEST_F(ContasPagasTest, BancoExistenteRecebeACorrecaoEFicaIgualAUmNovo) {
 }
 
 TEST(Esquema, BancoSemTabelaDeVersaoNaoEhTocado) {
-    auto banco = testing_support::connect(
-        testing_support::freshDatabase(QStringLiteral("CREATE TABLE T (A INTEGER);")));
+    auto banco =
+        testing_support::connect(testing_support::freshDatabase(QStringLiteral("CREATE TABLE T (A INTEGER);")));
     EXPECT_EQ(schema::databaseVersion(banco.get()), 0);
     EXPECT_EQ(schema::upgrade(banco.get()), 0);
     db::Transaction t(banco.get());
     EXPECT_TRUE(
-        db::selectSql(&t,
-                      QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VWCONTASPAGAS'"))
+        db::selectSql(&t, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VWCONTASPAGAS'"))
             .empty());
 }

@@ -25,8 +25,8 @@ copia::Acesso local(const QString& banco) {
 }
 
 QString pastaNova(const QString& nome) {
-    const QString p = QDir(testing_support::scratchDir())
-                          .filePath(nome + QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QString p =
+        QDir(testing_support::scratchDir()).filePath(nome + QUuid::createUuid().toString(QUuid::Id128).left(8));
     QDir().mkpath(p);
     // The server writes there as its own user.
     QFile::setPermissions(testing_support::scratchDir(), QFileDevice::Permissions(0x7777));
@@ -63,11 +63,14 @@ TEST(CopiaSeguranca, CopiaERestauracaoDoBancoDeExemploTrazemAsMesmasContagensESo
     const QString pasta = pastaNova(QStringLiteral("copias"));
     const QDateTime quando(QDate(2026, 12, 13), QTime(7, 35, 12));
     std::vector<copia::Progresso> passos;
-    const copia::Copia c = copia::fazerCopia(local(banco), pasta, [&](const copia::Progresso& p) {
-        if (p.percentual != -2)
-            passos.push_back(p);
-        return true;
-    }, quando);
+    const copia::Copia c = copia::fazerCopia(
+        local(banco), pasta,
+        [&](const copia::Progresso& p) {
+            if (p.percentual != -2)
+                passos.push_back(p);
+            return true;
+        },
+        quando);
     const QString base = QFileInfo(banco).completeBaseName();
     EXPECT_EQ(QDir(pasta).filePath(base + QStringLiteral("_2026-12-13_07h35m12s.fbk")), c.arquivo);
     EXPECT_EQ(QFileInfo(c.arquivo).size(), c.bytes);
@@ -162,8 +165,7 @@ TEST(CopiaSeguranca, FalhasDizemPorQueEmPortugues) {
         {"cannot open backup file /srv/copias/x.fbk", "não tem permissão para gravar"},
         {"Unable to complete network request to host \"serv\".\n-Failed to establish a connection.",
          "não pôde ser alcançado"},
-        {"Your user name and password are not defined. Ask your database administrator",
-         "usuário ou a senha"},
+        {"Your user name and password are not defined. Ask your database administrator", "usuário ou a senha"},
         {"database /srv/talimar.fdb already exists.  To replace it, use the -REP switch", "Já existe"},
         {"expected backup description record", "não é uma cópia de segurança válida"},
         {"open O_CREAT: Permission denied", "Sem permissão para gravar em \"/srv/copias\""},
@@ -199,11 +201,8 @@ TEST(CopiaSeguranca, AutomaticaUmaVezPorDiaNaEstacaoEscolhida) {
         bool devida;
     };
     const Caso casos[] = {
-        {false, QDateTime(), false},
-        {true, QDateTime(), true},
-        {true, agora.addSecs(-3600), false},
-        {true, agora.addDays(-1), true},
-        {true, agora.addDays(2), true}, // a clock set back
+        {false, QDateTime(), false},     {true, QDateTime(), true},      {true, agora.addSecs(-3600), false},
+        {true, agora.addDays(-1), true}, {true, agora.addDays(2), true}, // a clock set back
     };
     for (const Caso& c : casos) {
         copia::Configuracao conf;
@@ -222,7 +221,8 @@ TEST(CopiaSeguranca, AutomaticaGuardaAsUltimasNEApagaAsVelhasSoDepoisDaNova) {
     const QString pasta = pastaNova(QStringLiteral("auto"));
     const QString base = QFileInfo(banco).completeBaseName();
     for (const char* dia : {"2026-12-10", "2026-12-11", "2026-12-12"}) {
-        QFile f(QDir(pasta).filePath(base + QLatin1Char('_') + QString::fromLatin1(dia) + QStringLiteral("_07h00m00s.fbk")));
+        QFile f(QDir(pasta).filePath(base + QLatin1Char('_') + QString::fromLatin1(dia) +
+                                     QStringLiteral("_07h00m00s.fbk")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QFile alheio(QDir(pasta).filePath(QStringLiteral("outro_2026-12-01_07h00m00s.fbk")));
@@ -291,9 +291,8 @@ TEST_F(CopiaNoServidor, CopiaFeitaEnquantoOutraConexaoGravaRestauraUmBancoConsis
         auto d = testing_support::connectServer(server, banco);
         while (!parar) {
             db::Transaction tr(d.get(), QStringLiteral("escritor"));
-            const int id = db::executeSql(&tr, QStringLiteral("SELECT GEN_ID(GEN_CONTA, 1) FROM RDB$DATABASE"))
-                               .at(0)
-                               .toInt();
+            const int id =
+                db::executeSql(&tr, QStringLiteral("SELECT GEN_ID(GEN_CONTA, 1) FROM RDB$DATABASE")).at(0).toInt();
             db::executeSql(&tr, QStringLiteral("INSERT INTO CONTA VALUES (?, 100)"), {id});
             for (int k = 0; k < 4; ++k)
                 db::executeSql(&tr, QStringLiteral("INSERT INTO PARTE VALUES (?, ?, 25)"), {id * 4 + k, id});
@@ -336,16 +335,17 @@ TEST_F(CopiaNoServidor, CopiaFeitaEnquantoOutraConexaoGravaRestauraUmBancoConsis
     // The same snapshot as far as the writer's commits go: none half in.
     auto d = testing_support::connectServer(server, novo);
     db::Transaction tr(d.get());
-    EXPECT_TRUE(db::selectSql(&tr, QStringLiteral("SELECT CONTA FROM PARTE GROUP BY CONTA HAVING COUNT(*) <> 4"))
-                    .empty());
+    EXPECT_TRUE(
+        db::selectSql(&tr, QStringLiteral("SELECT CONTA FROM PARTE GROUP BY CONTA HAVING COUNT(*) <> 4")).empty());
 }
 
 TEST_F(CopiaNoServidor, CopiaCanceladaNoServidorNaoDeixaArquivoEFalhaDeRedeEDita) {
     const QString banco = testing_support::freshServerDatabase(server, QString::fromUtf8(kVolume));
     const QString pasta = pastaNova(QStringLiteral("srvcancel"));
-    EXPECT_THROW(copia::fazerCopia(acesso(banco), pasta,
-                                   [](const copia::Progresso& p) { return !p.texto.contains(QStringLiteral("records")); }),
-                 copia::Cancelada);
+    EXPECT_THROW(
+        copia::fazerCopia(acesso(banco), pasta,
+                          [](const copia::Progresso& p) { return !p.texto.contains(QStringLiteral("records")); }),
+        copia::Cancelada);
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
 
     const QString restaurado = server.host + QLatin1Char(':') + QDir(pasta).filePath(QStringLiteral("r.fdb"));
@@ -361,9 +361,10 @@ TEST_F(CopiaNoServidor, CopiaCanceladaNoServidorNaoDeixaArquivoEFalhaDeRedeEDita
     }
     // Nobody answers on this port.
     try {
-        copia::fazerCopia(copia::Acesso{QStringLiteral("127.0.0.1/3999:") + QDir(pasta).filePath(QStringLiteral("x.fdb")),
-                                        QStringLiteral("SYSDBA"), server.password},
-                          QStringLiteral("/tmp"));
+        copia::fazerCopia(
+            copia::Acesso{QStringLiteral("127.0.0.1/3999:") + QDir(pasta).filePath(QStringLiteral("x.fdb")),
+                          QStringLiteral("SYSDBA"), server.password},
+            QStringLiteral("/tmp"));
         ADD_FAILURE() << "backup without a server";
     } catch (const copia::Falha& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("não pôde ser alcançado"))) << e.what();

@@ -42,8 +42,7 @@ private:
 };
 
 schema::ResultadoCriacao criar(const QString& caminho) {
-    return schema::criarPelaLinhaDeComando(
-        {QStringLiteral("contas-pagar"), QStringLiteral("--criar-banco"), caminho});
+    return schema::criarPelaLinhaDeComando({QStringLiteral("contas-pagar"), QStringLiteral("--criar-banco"), caminho});
 }
 
 // A folder the server process can write into.
@@ -111,16 +110,13 @@ TEST(CriarBanco, FalhaDizOMotivo) {
         EXPECT_EQ(r.codigo, 1) << c.caminho.toStdString();
         const QStringList linhas = r.texto.split(QLatin1Char('\n'));
         ASSERT_GE(linhas.size(), 2) << r.texto.toStdString();
-        EXPECT_EQ(linhas[0],
-                  QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(c.caminho));
+        EXPECT_EQ(linhas[0], QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(c.caminho));
         EXPECT_TRUE(r.texto.contains(QString::fromLatin1(c.motivo))) << r.texto.toStdString();
         EXPECT_FALSE(QFile::exists(c.caminho));
     }
-    const auto uso =
-        schema::criarPelaLinhaDeComando({QStringLiteral("contas-pagar"), QStringLiteral("--criar-banco")});
+    const auto uso = schema::criarPelaLinhaDeComando({QStringLiteral("contas-pagar"), QStringLiteral("--criar-banco")});
     EXPECT_EQ(uso.codigo, 2);
-    EXPECT_TRUE(uso.texto.startsWith(QStringLiteral("Uso: contas-pagar --criar-banco")))
-        << uso.texto.toStdString();
+    EXPECT_TRUE(uso.texto.startsWith(QStringLiteral("Uso: contas-pagar --criar-banco"))) << uso.texto.toStdString();
 }
 
 class CriarBancoNoServidor : public ::testing::Test {
@@ -143,24 +139,19 @@ TEST_F(CriarBancoNoServidor, SenhaErradaDizOMotivoESenhaCertaCria) {
         const QString caminho = novoCaminho();
         const auto r = criar(caminho);
         EXPECT_EQ(r.codigo, 1);
-        EXPECT_TRUE(r.texto.startsWith(
-            QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(caminho)));
-        EXPECT_TRUE(r.texto.contains(QStringLiteral("password")))
-            << "the server's words: " << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.startsWith(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(caminho)));
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("password"))) << "the server's words: " << r.texto.toStdString();
         EXPECT_TRUE(r.texto.contains(QStringLiteral("ISC_PASSWORD"))) << r.texto.toStdString();
     }
     // The password of the settings file, as the workstations use it.
-    GravarIni(QStringLiteral("DADOS"), QStringLiteral("SENHA"),
-              Codificar(server.password, ChaveConfiguracao));
+    GravarIni(QStringLiteral("DADOS"), QStringLiteral("SENHA"), Codificar(server.password, ChaveConfiguracao));
     Variavel p("ISC_PASSWORD", std::nullopt);
     const QString caminho = novoCaminho();
-    const auto r =
-        schema::criarPelaLinhaDeComando({QStringLiteral("contas-pagar"), QStringLiteral("--criar-banco"),
-                                         caminho, QStringLiteral("--exemplo")});
+    const auto r = schema::criarPelaLinhaDeComando(
+        {QStringLiteral("contas-pagar"), QStringLiteral("--criar-banco"), caminho, QStringLiteral("--exemplo")});
     ASSERT_EQ(r.codigo, 0) << r.texto.toStdString();
     auto banco = testing_support::connectServer(server, caminho);
     EXPECT_EQ(schema::databaseVersion(banco.get()), schema::currentVersion());
     db::Transaction t(banco.get());
-    EXPECT_GT(db::selectSql(&t, QStringLiteral("SELECT CODUSUARIO FROM USUARIOS")).size(), 0u)
-        << "with the sample";
+    EXPECT_GT(db::selectSql(&t, QStringLiteral("SELECT CODUSUARIO FROM USUARIOS")).size(), 0u) << "with the sample";
 }

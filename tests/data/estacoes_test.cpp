@@ -57,8 +57,8 @@ TEST_F(EstacoesTest, ARegisterSavedOnAStaleListKeepsTheOtherWorkstationsChange) 
     const Caso casos[] = {
         {"cidade", [](DataModules& m) { return m.dm->QCidades; }, "CIDADES", "CODCIDADE", 2, "DESCRICAO",
          S("Campinas (nova)"), "CODUF", 2},
-        {"usuária", [](DataModules& m) { return m.dmconf->QUsuarios; }, "USUARIOS", "CODUSUARIO", 2, "SENHA",
-         S("NOVA"), "STATUS", S("I")},
+        {"usuária", [](DataModules& m) { return m.dmconf->QUsuarios; }, "USUARIOS", "CODUSUARIO", 2, "SENHA", S("NOVA"),
+         "STATUS", S("I")},
         {"empresa", [](DataModules& m) { return m.dmconf->QEmpresa; }, "EMPRESA", "CODEMPRESA", 1, "RAZAOSOCIAL",
          S("Razão Nova Ltda"), "FONE", S("1932345678")},
     };
@@ -146,10 +146,11 @@ TEST(LoginUnico, UpgradeKeepsADatabaseWithARepeatedLogin) {
         }
         EXPECT_EQ(schema::upgrade(banco.get()), schema::currentVersion()) << c.segundo;
         db::Transaction t(banco.get());
-        const auto indice = db::executeSql(
-            &t, S("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_USUARIOS_LOGIN'"));
+        const auto indice =
+            db::executeSql(&t, S("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_USUARIOS_LOGIN'"));
         EXPECT_EQ(indice.at(0).toInt(), c.regra ? 1 : 0) << c.segundo;
-        const auto log = db::executeSql(&t, S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'Login repetido (MARIA)%'"));
+        const auto log =
+            db::executeSql(&t, S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'Login repetido (MARIA)%'"));
         EXPECT_EQ(log.at(0).toInt(), c.regra ? 0 : 1) << c.segundo;
     }
 }

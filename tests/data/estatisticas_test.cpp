@@ -11,8 +11,9 @@ class Estatisticas : public testing_support::ModulosTest {};
 
 // The sample rows came after the indexes were built: until refreshed, the server plans as if the tables were empty.
 TEST_F(Estatisticas, RefreshGivesTheIndexesTheSelectivityOfTheirRows) {
-    const QString sql = QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PARCELASCONTAS' "
-                                       "AND RDB$INDEX_NAME STARTING WITH 'PK'");
+    const QString sql =
+        QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PARCELASCONTAS' "
+                       "AND RDB$INDEX_NAME STARTING WITH 'PK'");
     db::Database* banco = modulos->dm->Database;
     const auto ler = [&] {
         db::Transaction t(banco);

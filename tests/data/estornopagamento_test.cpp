@@ -9,9 +9,7 @@
 #include "platform/db/statement.h"
 
 namespace {
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The sample payments: each with what was written when it was made.
 struct Caso {
@@ -32,8 +30,7 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    {"DinheiroParcial", 2, 4, false, false, "N", 4, 0, 0,
-     "ESTORNOU PGTO DE PARCELA DA PARCELA 4 NO VALOR DE 500,00"},
+    {"DinheiroParcial", 2, 4, false, false, "N", 4, 0, 0, "ESTORNOU PGTO DE PARCELA DA PARCELA 4 NO VALOR DE 500,00"},
     {"ChequeProprioVoltaParaAPagar", 3, 8, true, true, "N", 2, 1, 0,
      "ESTORNOU PGTO DE PARCELA DA PARCELA 8 NO VALOR DE 1.050,00", "registrado"},
     {"ComDescontoFicaQuitada", 5, 13, true, false, "S", 5, 0, 1,
@@ -71,8 +68,7 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = ") + cod), 0);
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = ") + cod), 0);
     if (c.livro) {
-        EXPECT_EQ(
-            um(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = ") + QString::number(c.livro)), 0);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = ") + QString::number(c.livro)), 0);
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros - 1) << "only its own row";
     } else {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros);
@@ -82,7 +78,8 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), destino == "excluido" ? 0 : 1)
             << "the cheque stays registered unless deleted";
         EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch), destino == "cancelado" ? 1 : 0);
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch), destino == "carteira" ? 1 : 0);
+        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch),
+                  destino == "carteira" ? 1 : 0);
         if (destino == "carteira") {
             EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), 0)
                 << "the deposit its pass-on wrote is undone";
@@ -99,9 +96,8 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
               0)
         << "no link without its payment or cheque";
     if (c.desconto) {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") +
-                     QString::number(c.desconto)),
-                  0);
+        EXPECT_EQ(
+            um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") + QString::number(c.desconto)), 0);
     }
     EXPECT_EQ(um(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = ") + QString::number(c.parcela) +
                  S(" AND PAGO = '") + S(c.pagoDepois) + S("'")),
@@ -134,9 +130,7 @@ TEST_F(CorrecaoPagamentoTest, EstornoRecusadoNaoMexeEmNadaNemGravaLog) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 1);
-    EXPECT_EQ(
-        contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 4 %'")),
-        0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 4 %'")), 0);
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->isEmpty()) << "the payment is shown as the server kept it";
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->transaction()->dirty());
 }
@@ -150,24 +144,18 @@ TEST_F(CorrecaoPagamentoTest, CorrecaoAcompanhaCaixaELivroENaoMexeNaQuitacao) {
     pg->field(S("DATA"))->setValue(QDate::currentDate().addDays(-30));
     ASSERT_TRUE(aux()->CorrigirPagamento());
     const QString hoje30 = S("CURRENT_DATE - 30");
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") +
+                     hoje30),
+              1);
     EXPECT_EQ(
-        contar(
-            S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") +
-            hoje30),
+        contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") + hoje30),
         1);
-    EXPECT_EQ(
-        contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") +
-               hoje30),
-        1);
-    EXPECT_EQ(
-        contar(
-            S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2 AND VALOR = 1000.125 AND DATA = ") +
-            hoje30),
-        1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2 AND VALOR = 1000.125 AND DATA = ") +
+                     hoje30),
+              1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 1050")), 0);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = 'S'")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 8'")),
-              1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 8'")), 1);
 }
 
 TEST_F(CorrecaoPagamentoTest, ValorZeroOuNegativoRecusado) {
@@ -196,8 +184,8 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
         SCOPED_TRACE(conta);
         tela->caixas.clear();
         const int movimento =
-            db::executeSql(mv->TsMovimento,
-                           S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"), {conta})
+            db::executeSql(mv->TsMovimento, S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"),
+                           {conta})
                 .at(0)
                 .toInt();
         mv->FiltrarMovimentos(S("AND CODMOVIMENTO=") + QString::number(movimento));
@@ -210,9 +198,8 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
         EXPECT_EQ(tela->caixas.size(), apagado ? 0 : 1);
         mv->QMovimentos->post();
         mv->TsMovimento->commitRetaining();
-        EXPECT_EQ(
-            contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(conta)),
-            apagado ? 0 : 1);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(conta)),
+                  apagado ? 0 : 1);
     }
 }
 
@@ -236,8 +223,7 @@ TEST_F(CorrecaoPagamentoTest, EstornoDeUmDeDoisPagamentosParciais) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + outro), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + outro), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + QString::number(primeiro)),
-              0);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + QString::number(primeiro)), 0);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120")), 1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 6 AND PAGO = 'N'")), 1);
     // What is owed, as the open list shows it.

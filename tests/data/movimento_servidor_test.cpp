@@ -4,7 +4,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
 
-
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 } // namespace
@@ -76,8 +75,7 @@ protected:
     // written since livroAntes all amount to what was paid; no discount unless one is expected.
     void conferir(int parcela, double pago, const char* estado, double livroAntes, double desconto = 0) {
         const QString p = QString::number(parcela);
-        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = ") + p), pago,
-                    0.00005)
+        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = ") + p), pago, 0.00005)
             << "payments";
         EXPECT_NEAR(um(S("SELECT COALESCE(SUM(MC.VALOR), 0) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
                          "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
@@ -85,18 +83,16 @@ protected:
                     pago, 0.00005)
             << "cash movement";
         EXPECT_NEAR(livroDeHoje() - livroAntes, pago, 0.00005) << "cash book";
-        EXPECT_NEAR(
-            um(S("SELECT COALESCE(SUM(D.VALOR), 0) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
-                 "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
-                 "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
-               p + S(")")),
-            desconto, 0.00005)
+        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(D.VALOR), 0) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
+                         "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
+                         "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
+                       p + S(")")),
+                    desconto, 0.00005)
             << "discount";
         auto outra = testing_support::connectServer(server, remoto);
         db::Transaction t(outra.get());
-        EXPECT_EQ(
-            db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = ") + p).at(0).toString(),
-            S(estado));
+        EXPECT_EQ(db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = ") + p).at(0).toString(),
+                  S(estado));
     }
 
     // The installments the cases use, each of 240 and open.
@@ -104,8 +100,7 @@ protected:
         auto outra = testing_support::connectServer(server, remoto);
         db::Transaction t(outra.get());
         for (int p : parcelas)
-            db::executeSql(
-                &t, S("UPDATE PARCELASCONTAS SET VALORPARCELA = 240, PAGO = 'N' WHERE CODPARCELA = ?"), {p});
+            db::executeSql(&t, S("UPDATE PARCELASCONTAS SET VALORPARCELA = 240, PAGO = 'N' WHERE CODPARCELA = ?"), {p});
         t.commit();
     }
 
@@ -219,8 +214,7 @@ TEST_F(MovimentoServidorTest, PagamentoConfirmadoDepoisDeOutraEstacaoPagar) {
         {"quitada com Total", 6, true, 100, Acao::Confirmar, "já foi quitada em outra estação", 240, "S"},
         {"paga em parte, não cabe mais", 7, false, 200, Acao::Confirmar, "restam agora 140,00", 100, "N"},
         {"paga em parte, ainda cabe", 10, false, 100, Acao::Confirmar, nullptr, 200, "N"},
-        {"quitar com o desconto de antes", 11, false, 100, Acao::QuitarComDesconto, "restam agora 140,00",
-         100, "N"},
+        {"quitar com o desconto de antes", 11, false, 100, Acao::QuitarComDesconto, "restam agora 140,00", 100, "N"},
     };
     parcelasDe240({6, 7, 10, 11});
     for (const auto& c : casos) {
@@ -235,16 +229,13 @@ TEST_F(MovimentoServidorTest, PagamentoConfirmadoDepoisDeOutraEstacaoPagar) {
             pagarEmParte(b.get(), c.parcela, 100);
 
         tela->caixas.clear();
-        const bool aceito =
-            c.acao == Acao::Confirmar ? ma->ConfirmarPagamento(false) : ma->QuitarComDesconto();
+        const bool aceito = c.acao == Acao::Confirmar ? ma->ConfirmarPagamento(false) : ma->QuitarComDesconto();
         EXPECT_EQ(aceito, c.aviso == nullptr);
         if (c.aviso) {
             ASSERT_EQ(tela->caixas.size(), 1);
             EXPECT_TRUE(tela->caixas[0].contains(S(c.aviso))) << qPrintable(tela->caixas[0]);
-            EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela)))
-                << qPrintable(tela->caixas[0]);
-            EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), c.pagoNoFim)
-                << "what A shows is what the database holds";
+            EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
+            EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), c.pagoNoFim) << "what A shows is what the database holds";
         } else {
             EXPECT_TRUE(tela->caixas.isEmpty());
         }
@@ -295,8 +286,7 @@ TEST_F(MovimentoServidorTest, ConfirmacaoRecusadaNaTravaNaoDeixaPagamentoNaTela)
         EXPECT_FALSE(aceito);
         ASSERT_EQ(tela->caixas.size(), 1);
         EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
-        EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação")))
-            << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação"))) << qPrintable(tela->caixas[0]);
         EXPECT_FALSE(ma->TsMovimento->dirty());
         EXPECT_EQ(ma->QPagamento->recordCount(), 0);
         EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), 0) << "the dialog's totals come from what is there";

@@ -22,7 +22,8 @@ TEST_F(ObjetosServidorTest, ContasPagarSomaPagamentosEDizQuantoFalta) {
     ASSERT_FALSE(aberta.empty());
     const int cod = aberta[0].toInt();
     const double valor = aberta[1].toDouble();
-    const QString linha = QStringLiteral("SELECT PAGO, TOTALPAGO, RESTANTE FROM SPCONTASPAGAR C WHERE C.CODPARCELA = ?");
+    const QString linha =
+        QStringLiteral("SELECT PAGO, TOTALPAGO, RESTANTE FROM SPCONTASPAGAR C WHERE C.CODPARCELA = ?");
     auto r = um(linha, {cod});
     EXPECT_EQ(r[0].toString(), QStringLiteral("N"));
     EXPECT_DOUBLE_EQ(r[1].toDouble(), 0.0);
@@ -39,8 +40,10 @@ TEST_F(ObjetosServidorTest, ContasPagarSomaPagamentosEDizQuantoFalta) {
 
     // Settled installments leave the open list the main screen reads.
     um(QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"), {cod});
-    EXPECT_TRUE(todos(QStringLiteral("SELECT * FROM SPCONTASPAGAR C WHERE C.PAGO = 'N' AND C.CODPARCELA = ?"), {cod}).empty());
-    EXPECT_EQ(todos(QStringLiteral("SELECT CODPARCELA, PAGO FROM SPCONTASPAGAS WHERE CODPARCELA = ?"), {cod}).size(), 1u);
+    EXPECT_TRUE(
+        todos(QStringLiteral("SELECT * FROM SPCONTASPAGAR C WHERE C.PAGO = 'N' AND C.CODPARCELA = ?"), {cod}).empty());
+    EXPECT_EQ(todos(QStringLiteral("SELECT CODPARCELA, PAGO FROM SPCONTASPAGAS WHERE CODPARCELA = ?"), {cod}).size(),
+              1u);
 }
 
 TEST_F(ObjetosServidorTest, TotalMovDevolveUmaLinhaComOQueFaltaQuitar) {
@@ -76,7 +79,8 @@ TEST_F(ObjetosServidorTest, ItensDoMovimentoVemComOProduto) {
 }
 
 TEST_F(ObjetosServidorTest, NumeroDeChequeEhNumericoPorContaBancaria) {
-    EXPECT_TRUE(todos(QStringLiteral("SELECT NRCHEQUE FROM SPNRCHEQUE('999', '000000') WHERE NRCHEQUE IS NOT NULL")).empty());
+    EXPECT_TRUE(
+        todos(QStringLiteral("SELECT NRCHEQUE FROM SPNRCHEQUE('999', '000000') WHERE NRCHEQUE IS NOT NULL")).empty());
     for (const char* nr : {"9", "57", "ABC"})
         um(QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, BANCO, CONTA, VALOR, TIPO, VENCIMENTO) "
                           "VALUES (GEN_ID(GEN_CHEQUES, 1), ?, '999', '000000', 10, 'P', CURRENT_DATE)"),
@@ -88,7 +92,8 @@ TEST_F(ObjetosServidorTest, NumeroDeChequeEhNumericoPorContaBancaria) {
 TEST_F(ObjetosServidorTest, MovimentoDeCaixaSegueOPagamento) {
     const int pgto = um(QStringLiteral("SELECT FIRST 1 CODPARCELAPGTO FROM PARCELASPGTO")).at(0).toInt();
     const QString conta = QStringLiteral("SELECT COUNT(*), SUM(VALOR) FROM MOVCAIXA WHERE CODPARCELAPGTO = ?");
-    const double valor = um(QStringLiteral("SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = ?"), {pgto}).at(0).toDouble();
+    const double valor =
+        um(QStringLiteral("SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = ?"), {pgto}).at(0).toDouble();
     for (int vez = 0; vez < 2; ++vez)
         um(QStringLiteral("EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(?, 'PP')"), {pgto});
     auto r = um(conta, {pgto});
@@ -108,9 +113,12 @@ TEST_F(ObjetosServidorTest, VerificaAcessoDoServidor) {
     };
     // ADMIN (1) has total access; MARIA (2) is refused the users table and a few actions.
     const Caso casos[] = {
-        {1, "USUARIOS", "ACESSAR", true},         {2, "USUARIOS", "ACESSAR", false},
-        {2, "FORNECEDORES", "ACESSAR", true},     {2, "CONTAS A PAGAR", "EXCLUIR", false},
-        {2, "TABELA QUE NAO EXISTE", "ACESSAR", true}, {999, "USUARIOS", "ACESSAR", true},
+        {1, "USUARIOS", "ACESSAR", true},
+        {2, "USUARIOS", "ACESSAR", false},
+        {2, "FORNECEDORES", "ACESSAR", true},
+        {2, "CONTAS A PAGAR", "EXCLUIR", false},
+        {2, "TABELA QUE NAO EXISTE", "ACESSAR", true},
+        {999, "USUARIOS", "ACESSAR", true},
     };
     for (const Caso& c : casos) {
         const auto rows = todos(QStringLiteral("SELECT PERMITIDO FROM SPVERIFICAACESSO(?, ?, ?)"),
@@ -137,8 +145,9 @@ TEST_F(ObjetosServidorTest, ListasDeChequesEDespesas) {
         EXPECT_FALSE(r[0].isNull());
 
     const int despesas = um(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE TIPO = 'DP'")).at(0).toInt();
-    EXPECT_EQ(int(todos(QStringLiteral("SELECT NOMEPESSOA, CODPESSOA FROM SPPESQDESPREC D WHERE D.TIPO = 'DP'")).size()),
-              despesas);
+    EXPECT_EQ(
+        int(todos(QStringLiteral("SELECT NOMEPESSOA, CODPESSOA FROM SPPESQDESPREC D WHERE D.TIPO = 'DP'")).size()),
+        despesas);
 
     const int pagamentos = um(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO G WHERE EXISTS (SELECT 1 "
                                              "FROM SPCONTASPAGAS S WHERE S.CODPARCELA = G.CODPARCELA)"))
@@ -162,5 +171,6 @@ TEST_F(ObjetosServidorTest, ContasPagarIncluiMovimentoSemFornecedor) {
     EXPECT_TRUE(r[0][0].isNull());
     EXPECT_DOUBLE_EQ(r[0][1].toDouble(), 75.5);
     EXPECT_TRUE(todos(QStringLiteral("SELECT * FROM SPCONTASPAGAR PC WHERE PC.PAGO='N' AND PC.CODFORNECEDOR='1' "
-                                     "AND PC.CODPARCELA = 900001")).empty());
+                                     "AND PC.CODPARCELA = 900001"))
+                    .empty());
 }

@@ -14,9 +14,7 @@ namespace {
 
 using testing_support::esperar;
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -29,8 +27,7 @@ protected:
         b = estacao();
         a = estacao();
         QObject::connect(a->dm, &TDm::alteradoEmOutraEstacao, a->dm, [this](int q) { avisos << q; });
-        ASSERT_TRUE(
-            esperar([&] { return a->dm->escutandoOutrasEstacoes() && b->dm->escutandoOutrasEstacoes(); }));
+        ASSERT_TRUE(esperar([&] { return a->dm->escutandoOutrasEstacoes() && b->dm->escutandoOutrasEstacoes(); }));
     }
     void TearDown() override {
         a.reset();
@@ -79,11 +76,10 @@ TEST_F(OutraEstacaoTest, OwnCommitsAreNotAnnounced) {
     int cheque = 0;
     {
         db::Transaction t(outra.get());
-        cheque =
-            db::executeSql(&t, S("SELECT MIN(CODCHEQUE) FROM CHEQUES WHERE TIPO = 'P' AND CODCHEQUE NOT IN "
-                                 "(SELECT CODCHEQUE FROM CHDEPOSITADOS)"))
-                .at(0)
-                .toInt();
+        cheque = db::executeSql(&t, S("SELECT MIN(CODCHEQUE) FROM CHEQUES WHERE TIPO = 'P' AND CODCHEQUE NOT IN "
+                                      "(SELECT CODCHEQUE FROM CHDEPOSITADOS)"))
+                     .at(0)
+                     .toInt();
     }
     ASSERT_GT(cheque, 0);
     b->dmMovimento->ConfirmarDepositos({cheque}, QDate::currentDate());
@@ -100,9 +96,8 @@ TEST_F(OutraEstacaoTest, AReversalIsAnnounced) {
     int pagamento = 0;
     {
         db::Transaction t(outra.get());
-        pagamento = db::executeSql(&t, S("SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5"))
-                        .at(0)
-                        .toInt();
+        pagamento =
+            db::executeSql(&t, S("SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt();
     }
     b->dmAuxiliar->AbrirPagamento(pagamento);
     b->dmAuxiliar->EstornarPagamento(false);

@@ -89,7 +89,7 @@ TEST_F(PagamentosTest, ChequeRetiradoLevaSeuPagamentoELivroCaixa) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const double livroAntes = valor(S("SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS"));
-        naParcela(7); // 240,00
+        naParcela(7);    // 240,00
         int cheque = 12; // 800,00 in the portfolio
         if (c.proprio) {
             Dataset* ch = mv()->QCheques;
@@ -173,10 +173,10 @@ TEST_F(PagamentosTest, PagamentoExcluidoDevolveOCheque) {
 
         naParcela(7);
         ASSERT_EQ(mv()->QPagamento->recordCount(), 1);
-        EXPECT_EQ(mv()->ChequeAPagarDoPagamento(mv()->TsMovimento,
-                                                 mv()->QPagamento->field(S("CODPARCELAPGTO"))->asInteger())
-                      .isEmpty(),
-                  !c.proprio);
+        EXPECT_EQ(
+            mv()->ChequeAPagarDoPagamento(mv()->TsMovimento, mv()->QPagamento->field(S("CODPARCELAPGTO"))->asInteger())
+                .isEmpty(),
+            !c.proprio);
         mv()->ExcluirPagamento(c.excluirProprio);
         EXPECT_DOUBLE_EQ(mv()->TotalPagoParcela(), 0);
         EXPECT_EQ(mv()->QViewChParcelas->recordCount(), 0);
@@ -192,8 +192,7 @@ TEST_F(PagamentosTest, PagamentoExcluidoDevolveOCheque) {
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = ") + ch), 1);
         } else {
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), c.excluirProprio ? 0 : 1);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch),
-                      c.excluirProprio ? 0 : 1);
+            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch), c.excluirProprio ? 0 : 1);
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
                 << "out of the cheques to pay";
         }
@@ -279,12 +278,13 @@ TEST_F(PagamentosTest, ChequeDevolvidoDepositadoDeNovo) {
     const QDate hoje = QDate::currentDate();
     mv()->ConfirmarDepositos({4, 13}, hoje);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEVOLVIDOS WHERE CODCHEQUE IN (4, 13)")), 0);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (4, 13) AND DATADEPOSITO = CURRENT_DATE")),
-              2);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 13 AND DATADEPOSITO = CURRENT_DATE - 19 "
-                       "AND OBS = 'Depósito no BB' AND CODIGOCONTABIL = '1.01.001' AND DATADEVOLUCAO = CURRENT_DATE - 16 "
-                       "AND ALINEA = '12'")),
-              1);
+    EXPECT_EQ(
+        contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (4, 13) AND DATADEPOSITO = CURRENT_DATE")), 2);
+    EXPECT_EQ(
+        contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 13 AND DATADEPOSITO = CURRENT_DATE - 19 "
+                 "AND OBS = 'Depósito no BB' AND CODIGOCONTABIL = '1.01.001' AND DATADEVOLUCAO = CURRENT_DATE - 16 "
+                 "AND ALINEA = '12'")),
+        1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4")), 0);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 13")), 0);
 
@@ -301,7 +301,8 @@ TEST_F(PagamentosTest, ChequeDevolvidoDepositadoDeNovo) {
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHAPRESENTACOES WHERE CODCHEQUE = 4 AND ALINEA = '44' AND "
                        "DATADEPOSITO = CURRENT_DATE")),
               1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE + 1")), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 4 AND DATADEPOSITO = CURRENT_DATE + 1")),
+              1);
     // A cheque deposited and not returned is still refused a second deposit.
     EXPECT_THROW(mv()->ConfirmarDepositos({4}, hoje), db::UniqueKeyError);
 }

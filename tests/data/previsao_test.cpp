@@ -131,7 +131,7 @@ TEST_F(PrevisaoTest, XlsxHoldsNumbersDatesAndTextsOfTheWholeList) {
         const auto& l = x.linhas[i];
         ASSERT_EQ(l.size(), 4);
         EXPECT_NE(l[0].tipo, QString()); // text
-        EXPECT_EQ(l[1].tipo, QString());  // numbers: no type
+        EXPECT_EQ(l[1].tipo, QString()); // numbers: no type
         EXPECT_EQ(l[2].tipo, QString());
         EXPECT_EQ(l[3].tipo, QString());
         EXPECT_FALSE(l[1].estilo.isEmpty());
@@ -220,16 +220,17 @@ TEST_F(PrevisaoTest, ProjectionMatchesTheServersSumsPeriodByPeriod) {
             EXPECT_NEAR(f.acumulado, parcelas + cheques, 1e-6);
         }
         const QDate fim = p.faixas.back().fim;
-        EXPECT_NEAR(parcelas + p.posteriores,
-                    soma(QStringLiteral("SELECT SUM(RESTANTE) FROM SPCONTASPAGAR PC WHERE PAGO='N' AND VENCIMENTO <= :F") +
-                             fluxocaixa::PecaParcelas(c.filtro),
-                         {fim}) +
-                        soma(QStringLiteral("SELECT SUM(VALOR) FROM (SELECT DISTINCT SP.CODCHEQUE, SP.VALOR, SP.VENCIMENTO "
-                                            "FROM SPCHEQUESPAGAR SP WHERE SP.VENCIMENTO <= :F") +
-                                 fluxocaixa::PecaCheques(c.filtro) + QLatin1Char(')'),
-                             {fim}) -
-                        cheques,
-                    0.01 * double(p.faixas.size()));
+        EXPECT_NEAR(
+            parcelas + p.posteriores,
+            soma(QStringLiteral("SELECT SUM(RESTANTE) FROM SPCONTASPAGAR PC WHERE PAGO='N' AND VENCIMENTO <= :F") +
+                     fluxocaixa::PecaParcelas(c.filtro),
+                 {fim}) +
+                soma(QStringLiteral("SELECT SUM(VALOR) FROM (SELECT DISTINCT SP.CODCHEQUE, SP.VALOR, SP.VENCIMENTO "
+                                    "FROM SPCHEQUESPAGAR SP WHERE SP.VENCIMENTO <= :F") +
+                         fluxocaixa::PecaCheques(c.filtro) + QLatin1Char(')'),
+                     {fim}) -
+                cheques,
+            0.01 * double(p.faixas.size()));
     }
     // The sample has both kinds of outgoing money.
     const fluxocaixa::Projecao todas = fluxocaixa::Ler(modulos->dm->Transaction, hoje, fluxocaixa::Escala::Meses, {});
@@ -261,11 +262,13 @@ TEST_F(PrevisaoTest, APeriodListsTheInstallmentsAndChequesThatMakeItUp) {
 TEST_F(PrevisaoTest, ReminderTotalsMatchTheServersSums) {
     const QDate hoje = QDate::currentDate();
     const lembrete::Resumo r = lembrete::Ler(modulos->dm->Transaction, hoje, 3);
-    const double vencidas = soma(QStringLiteral("SELECT SUM(RESTANTE) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO <= :A"),
-                                 {r.faixas.ultimaVencida});
-    const double aVencer = soma(QStringLiteral("SELECT SUM(RESTANTE) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO > :A "
-                                               "AND VENCIMENTO <= :B"),
-                                {r.faixas.ultimaVencida, r.faixas.ultimaAVencer});
+    const double vencidas =
+        soma(QStringLiteral("SELECT SUM(RESTANTE) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO <= :A"),
+             {r.faixas.ultimaVencida});
+    const double aVencer =
+        soma(QStringLiteral("SELECT SUM(RESTANTE) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO > :A "
+                            "AND VENCIMENTO <= :B"),
+             {r.faixas.ultimaVencida, r.faixas.ultimaAVencer});
     EXPECT_DOUBLE_EQ(r.vencidas.total, planilha::centavos(vencidas));
     EXPECT_DOUBLE_EQ(r.aVencer.total, planilha::centavos(aVencer));
     EXPECT_GT(r.vencidas.parcelas.size(), 0u);

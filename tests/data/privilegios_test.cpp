@@ -13,9 +13,7 @@
 #include <firebird/Interface.h>
 
 namespace {
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 class PrivilegiosTest : public ::testing::Test {
@@ -71,8 +69,9 @@ TEST_F(PrivilegiosTest, OProgramaTrabalhaComoOUsuarioDaInstalacao) {
                 db::executeSql(&tr, S("SELECT GEN_ID(\"%1\", 0) FROM RDB$DATABASE").arg(r.at(0).toString())))
                 << r.at(0).toString().toStdString();
         for (const char* t : {"PARCELASCODIGOS", "MOVIMENTOSNFE", "FORNECEDORESPIX", "VERSAOESQUEMA"})
-            EXPECT_FALSE(db::selectSql(&tr, S("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND "
-                                              "RDB$RELATION_NAME = ? AND RDB$PRIVILEGE = 'I'"),
+            EXPECT_FALSE(db::selectSql(&tr,
+                                       S("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND "
+                                         "RDB$RELATION_NAME = ? AND RDB$PRIVILEGE = 'I'"),
                                        {usuario, S(t)})
                              .empty())
                 << t;
@@ -97,11 +96,10 @@ TEST_F(PrivilegiosTest, OProgramaTrabalhaComoOUsuarioDaInstalacao) {
     mv->PagarEmDinheiro(1.0);
     ASSERT_TRUE(mv->ConfirmarPagamento(false));
     db::Transaction tr(d.get());
-    EXPECT_NEAR(1.0,
-                db::executeSql(&tr, S("SELECT SUM(VALOR) FROM PARCELASPGTO WHERE CODPARCELA = ?"), {parcela})
-                    .at(0)
-                    .toDouble(),
-                0.00005);
+    EXPECT_NEAR(
+        1.0,
+        db::executeSql(&tr, S("SELECT SUM(VALOR) FROM PARCELASPGTO WHERE CODPARCELA = ?"), {parcela}).at(0).toDouble(),
+        0.00005);
 }
 
 TEST_F(PrivilegiosTest, OUsuarioNaoLeOutroBancoNemApagaOuAlteraEste) {

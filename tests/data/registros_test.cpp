@@ -34,7 +34,9 @@ TEST_F(RegistrosTest, DetalheDoFornecedorNasceComOCodigoDele) {
     dm()->QContatosForn->field(S("PREFIXO"))->setValue(S("3232"));
     dm()->QContatosForn->field(S("SUFIXO"))->setValue(S("1000"));
     dm()->QContatosForn->post();
-    EXPECT_EQ(db::executeSql(dm()->Transaction, S("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODFORNECEDOR = 3")).at(0).toInt(), 2)
+    EXPECT_EQ(
+        db::executeSql(dm()->Transaction, S("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODFORNECEDOR = 3")).at(0).toInt(),
+        2)
         << "applied at once";
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTATOSFORN WHERE CODFORNECEDOR = 3")), 1) << "but not committed";
 
@@ -64,7 +66,8 @@ TEST_F(RegistrosTest, FuncionarioNovoTemACidadeDaEmpresaEAFilialPadrao) {
     q->cancel();
     // Commissioned sellers and others are never listed.
     EXPECT_FALSE(q->locate(S("CODFUNCIONARIO"), 5));
-    db::executeSql(dm()->Transaction, S("INSERT INTO FUNCIONARIOS (CODFUNCIONARIO, NOME, TIPO) VALUES (60, 'Vendedor', 'VE')"));
+    db::executeSql(dm()->Transaction,
+                   S("INSERT INTO FUNCIONARIOS (CODFUNCIONARIO, NOME, TIPO) VALUES (60, 'Vendedor', 'VE')"));
     q->refresh();
     EXPECT_FALSE(q->locate(S("CODFUNCIONARIO"), 60));
 
@@ -129,9 +132,12 @@ TEST_F(RegistrosTest, CadastrosSimplesTemSeusPadroesEGeradores) {
         const char* chave;
         const char* texto; // required text column filled for the post
     };
-    const Caso casos[] = {{dm()->QUf, "CODUF", "DESCRICAO"},        {dm()->QMoeda, "CODMOEDA", "DESCRICAO"},
-                          {dm()->QTipoEnd, "CODTIPOENDERECO", "DESCRICAO"}, {dm()->QTipoDespesas, "CODTIPODESPESA", "DESCRICAO"},
-                          {dm()->QRamoAtividade, "CODRAMOATIVIDADE", "DESCRICAO"}, {dm()->QTransportadora, "CODTRANSPORTADORA", "NOMEFANTAZIA"}};
+    const Caso casos[] = {{dm()->QUf, "CODUF", "DESCRICAO"},
+                          {dm()->QMoeda, "CODMOEDA", "DESCRICAO"},
+                          {dm()->QTipoEnd, "CODTIPOENDERECO", "DESCRICAO"},
+                          {dm()->QTipoDespesas, "CODTIPODESPESA", "DESCRICAO"},
+                          {dm()->QRamoAtividade, "CODRAMOATIVIDADE", "DESCRICAO"},
+                          {dm()->QTransportadora, "CODTRANSPORTADORA", "NOMEFANTAZIA"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.d->objectName().toStdString());
         c.d->open();

@@ -14,9 +14,7 @@
 using db::Dataset;
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 class TDmAuxiliarTest : public testing_support::ModulosTest {
@@ -37,15 +35,11 @@ TEST_F(TDmAuxiliarTest, FeriadoPorDiaEMesEmQualquerAno) {
         const char* descricao; // nullptr: not a holiday
     };
     const Caso casos[] = {
-        {QDate(2019, 12, 25), "Natal"},
-        {QDate(2031, 12, 25), "Natal"},
-        {QDate(2024, 3, 5), "Cinco de Março"},
-        {QDate(1999, 6, 7), "Sete de Junho"},
-        {QDate(2025, 3, 4), "Carnaval"},
-        {QDate(2024, 1, 1), "Confraternização Universal"},
-        {QDate(2024, 3, 6), nullptr},
-        {QDate(2024, 12, 5), nullptr}, // day of one row, month of another
-        {QDate(2024, 5, 3), nullptr},  // day and month swapped
+        {QDate(2019, 12, 25), "Natal"},        {QDate(2031, 12, 25), "Natal"},
+        {QDate(2024, 3, 5), "Cinco de Março"}, {QDate(1999, 6, 7), "Sete de Junho"},
+        {QDate(2025, 3, 4), "Carnaval"},       {QDate(2024, 1, 1), "Confraternização Universal"},
+        {QDate(2024, 3, 6), nullptr},          {QDate(2024, 12, 5), nullptr}, // day of one row, month of another
+        {QDate(2024, 5, 3), nullptr},                                         // day and month swapped
     };
     for (const Caso& c : casos) {
         aux()->VerificaFeriado(c.data);
@@ -73,8 +67,7 @@ TEST_F(TDmAuxiliarTest, ExisteIgualSemContarALinhaEmEdicao) {
     for (const Caso& c : casos)
         EXPECT_EQ(aux()->ExisteIgual(QStringLiteral("USUARIOS"), s(c.condicao)), c.existe) << c.condicao;
     EXPECT_TRUE(aux()->QProcuraIgual->active());
-    EXPECT_THROW(aux()->ExisteIgual(QStringLiteral("USUARIOS"), QStringLiteral("WHERE NAOEXISTE=1")),
-                 db::DbError);
+    EXPECT_THROW(aux()->ExisteIgual(QStringLiteral("USUARIOS"), QStringLiteral("WHERE NAOEXISTE=1")), db::DbError);
 }
 
 TEST_F(TDmAuxiliarTest, AbrirRelatoriosTrocaOTipoEContaOsUsos) {
@@ -97,9 +90,7 @@ TEST_F(TDmAuxiliarTest, AbrirRelatoriosTrocaOTipoEContaOsUsos) {
         sqlRel->post();
     }
     modulos->dm->TsCadSimples->commitRetaining();
-    EXPECT_EQ(
-        contar("SELECT COUNT(*) FROM SQLRELATORIOS S JOIN RELATORIOS R ON R.CODRELATORIO = S.CODRELATORIO"),
-        3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM SQLRELATORIOS S JOIN RELATORIOS R ON R.CODRELATORIO = S.CODRELATORIO"), 3);
 
     aux()->AbrirRelatorios(QStringLiteral("FImprimeCheque"));
     EXPECT_EQ(rel->recordCount(), 2);
@@ -137,8 +128,7 @@ TEST_F(TDmAuxiliarTest, ReciboNovoTrazOEmitenteDaEmpresa) {
     EXPECT_EQ(q->field(QStringLiteral("CODRECIBO"))->asInteger(), 2);
     EXPECT_EQ(q->field(QStringLiteral("DATA"))->asDate(), QDate::currentDate());
     EXPECT_EQ(q->field(QStringLiteral("EMITENTE"))->asString(), QStringLiteral("Madeireira Boa Vista Ltda"));
-    EXPECT_EQ(q->field(QStringLiteral("ENDEMITENTE"))->asString(),
-              QStringLiteral("Avenida John Boyd Dunlop, 3100"));
+    EXPECT_EQ(q->field(QStringLiteral("ENDEMITENTE"))->asString(), QStringLiteral("Avenida John Boyd Dunlop, 3100"));
     EXPECT_EQ(q->field(QStringLiteral("DOCEMITENTE"))->asString(), QStringLiteral("12345678000195"));
     EXPECT_EQ(q->field(QStringLiteral("BENEFICIADO"))->label(), QStringLiteral("Recebi(emos) de"));
     q->field(QStringLiteral("BENEFICIADO"))->setValue(QStringLiteral("Transportes Rodrigues"));
@@ -159,8 +149,7 @@ TEST_F(TDmAuxiliarTest, ReciboNovoTrazOEmitenteDaEmpresa) {
     sql("UPDATE EMPRESA SET NUMERO = NULL");
     modulos->dmconf->QEmpresa->refresh();
     q->append();
-    EXPECT_EQ(q->field(QStringLiteral("ENDEMITENTE"))->asString(),
-              QStringLiteral("Avenida John Boyd Dunlop, "));
+    EXPECT_EQ(q->field(QStringLiteral("ENDEMITENTE"))->asString(), QStringLiteral("Avenida John Boyd Dunlop, "));
     q->cancel();
 }
 
@@ -171,8 +160,7 @@ TEST_F(TDmAuxiliarTest, BuscaDeReciboPorBeneficiado) {
     enderecos->open();
     ASSERT_EQ(nomes->recordCount(), 1);
     ASSERT_EQ(enderecos->recordCount(), 1);
-    EXPECT_EQ(enderecos->field(QStringLiteral("ENDERECO"))->asString(),
-              QStringLiteral("Rua Luzitana, 1190  Centro"));
+    EXPECT_EQ(enderecos->field(QStringLiteral("ENDERECO"))->asString(), QStringLiteral("Rua Luzitana, 1190  Centro"));
 }
 
 TEST_F(TDmAuxiliarTest, DescontoNovoVemComDataFuncionarioEFilial) {
@@ -223,8 +211,7 @@ TEST_F(TDmAuxiliarTest, FiltrarContasPagasComOsFiltrosDaTela) {
         q->open();
         aux()->FiltrarContasPagas(s(c.filtro), s(c.ordem));
         EXPECT_FALSE(q->active()) << "the caller opens it";
-        EXPECT_EQ(q->sql(),
-                  (QStringList{QStringLiteral("SELECT * FROM VWCONTASPAGAS"), s(c.filtro), s(c.ordem)}));
+        EXPECT_EQ(q->sql(), (QStringList{QStringLiteral("SELECT * FROM VWCONTASPAGAS"), s(c.filtro), s(c.ordem)}));
         for (const auto& [nome, data] : c.parametros)
             q->paramByName(s(nome)).setValue(data);
         q->open();

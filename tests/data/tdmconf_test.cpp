@@ -33,9 +33,9 @@ class TDmconfTest : public testing_support::ModulosTest {};
 
 TEST_F(TDmconfTest, AbreTudoNaPartidaEOsFormatosSeguemAConfiguracao) {
     TDmconf* conf = modulos->dmconf;
-    for (db::Dataset* d : {conf->QEmpresa, conf->QFiliais, conf->QUsuarios, conf->QTabelasFunc, conf->QAcaoTabela,
-                           conf->QTabelas, conf->QAcoes, conf->QConf, conf->QConfPlano, conf->QMensagemsRecados,
-                           conf->QLogado, conf->QUsuarioLogado})
+    for (db::Dataset* d :
+         {conf->QEmpresa, conf->QFiliais, conf->QUsuarios, conf->QTabelasFunc, conf->QAcaoTabela, conf->QTabelas,
+          conf->QAcoes, conf->QConf, conf->QConfPlano, conf->QMensagemsRecados, conf->QLogado, conf->QUsuarioLogado})
         EXPECT_TRUE(d->active()) << d->objectName().toStdString();
     EXPECT_FALSE(conf->QLog->active());
     EXPECT_EQ(conf->QFiliais->recordCount(), 2) << "the sample company has two branches";
@@ -64,7 +64,8 @@ TEST_F(TDmconfTest, ConfiguracaoAntigaEhCompletadaAoEditar) {
 
 TEST_F(TDmconfTest, GravarLogFicaMesmoQueATelaDesfaca) {
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
-    const QString conta = QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DESCRICAO STARTING WITH 'EXCLUIU A MOVIMENTA'");
+    const QString conta =
+        QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DESCRICAO STARTING WITH 'EXCLUIU A MOVIMENTA'");
     const int antes = contar(conta);
     // The screen's own work, in the default transaction, is rolled back after the log entry.
     db::executeSql(modulos->dm->Transaction, QStringLiteral("DELETE FROM FERIADOS"));
@@ -72,8 +73,9 @@ TEST_F(TDmconfTest, GravarLogFicaMesmoQueATelaDesfaca) {
     modulos->dm->Transaction->rollbackRetaining();
     EXPECT_EQ(contar(conta), antes + 1);
     EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM FERIADOS")), 0);
-    const auto row = db::executeSql(modulos->dm->Transaction,
-                                    QStringLiteral("SELECT CODUSUARIO, CHAR_LENGTH(DESCRICAO), DATA FROM LOG ORDER BY CODLOG DESC ROWS 1"));
+    const auto row = db::executeSql(
+        modulos->dm->Transaction,
+        QStringLiteral("SELECT CODUSUARIO, CHAR_LENGTH(DESCRICAO), DATA FROM LOG ORDER BY CODLOG DESC ROWS 1"));
     EXPECT_EQ(row[0].toInt(), 2);
     EXPECT_EQ(row[1].toInt(), 100);
     EXPECT_EQ(row[2].toDate(), QDate::currentDate());
@@ -84,14 +86,13 @@ TEST_F(TDmconfTest, GravarLogNaoLeOLogInteiro) {
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
     // A few years of entries already there.
     const int existentes = 20000;
-    db::runScript(
-        modulos->dm->Database,
-        QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                       "INSERT INTO LOG (CODLOG, CODUSUARIO, DATA, HORA, DESCRICAO) VALUES "
-                       "(GEN_ID(GEN_LOG, 1), 1, CURRENT_DATE - MOD(:I, 1000), CURRENT_TIME, "
-                       "'ALTEROU PGTO DE PARCELA DA PARCELA ' || :I); I = I + 1; END END^\nSET TERM ; ^\n")
-            .arg(existentes),
-        QStringLiteral("log"));
+    db::runScript(modulos->dm->Database,
+                  QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                 "INSERT INTO LOG (CODLOG, CODUSUARIO, DATA, HORA, DESCRICAO) VALUES "
+                                 "(GEN_ID(GEN_LOG, 1), 1, CURRENT_DATE - MOD(:I, 1000), CURRENT_TIME, "
+                                 "'ALTEROU PGTO DE PARCELA DA PARCELA ' || :I); I = I + 1; END END^\nSET TERM ; ^\n")
+                      .arg(existentes),
+                  QStringLiteral("log"));
 
     const int total = contar(QStringLiteral("SELECT COUNT(*) FROM LOG"));
     ASSERT_GE(total, existentes);
@@ -99,10 +100,9 @@ TEST_F(TDmconfTest, GravarLogNaoLeOLogInteiro) {
     // Rows this connection has read so far, as the server counts them.
     const auto lidas = [this] {
         db::Transaction t(modulos->dm->Database);
-        return db::executeSql(&t,
-                              QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
-                                             "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
-                                             "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        return db::executeSql(&t, QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM "
+                                                 "MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                                                 "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
             .at(0)
             .toLongLong();
     };
@@ -127,8 +127,10 @@ TEST_F(TDmconfTest, UsuariosQuePodemEntrar) {
     db::executeSql(modulos->dm->Transaction,
                    QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = 'I' WHERE CODFUNCIONARIO = "
                                   "(SELECT CODFUNCIONARIO FROM USUARIOS WHERE LOGIN = 'MARIA')"));
-    db::executeSql(modulos->dm->Transaction,
-                   QStringLiteral("INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA, STATUS, LIXEIRA) VALUES (50, 'JOSE', 'X', 'I', 'N')"));
+    db::executeSql(
+        modulos->dm->Transaction,
+        QStringLiteral(
+            "INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA, STATUS, LIXEIRA) VALUES (50, 'JOSE', 'X', 'I', 'N')"));
     modulos->dm->Transaction->commitRetaining();
     modulos->dmconf->QUsuarioLogado->refresh();
     modulos->dmconf->QUsuarios->refresh();
@@ -150,7 +152,8 @@ TEST_F(TDmconfTest, VerificaAcessoPeloUsuarioLogado) {
     EXPECT_EQ(tela->caixas[0], QStringLiteral("Usuário não autorizado a  (Acessar)  (Usuarios)"));
 
     // Rights change on the server apply to the next check, without logging in again.
-    db::executeSql(modulos->dm->Transaction, QStringLiteral("UPDATE USUARIOS SET ACESSOTOTAL = 'S' WHERE LOGIN = 'MARIA'"));
+    db::executeSql(modulos->dm->Transaction,
+                   QStringLiteral("UPDATE USUARIOS SET ACESSOTOTAL = 'S' WHERE LOGIN = 'MARIA'"));
     modulos->dm->Transaction->commit();
     EXPECT_TRUE(aux->VerificaAcesso(QStringLiteral("Usuarios"), QStringLiteral("Acessar"), true));
 }
@@ -181,8 +184,8 @@ TEST_F(TDmconfTest, AcessoGeralDaTodasAsTabelasComAsAcoesDoModelo) {
         "USUARIOS U ON U.CODUSUARIO = T.CODUSUARIO WHERE U.LOGIN = 'MARIA'");
     const int tabelasAntes = contar(tabelasDaMaria), acoesAntes = contar(acoesDaMaria);
     const int tabelas = contar(QStringLiteral("SELECT COUNT(*) FROM TABELAS"));
-    const int acoesDoModelo = contar(
-        QStringLiteral("SELECT COUNT(*) FROM CONFIGUSUARIO C JOIN TABELAS T ON T.CODTABELA = C.CODTABELA"));
+    const int acoesDoModelo =
+        contar(QStringLiteral("SELECT COUNT(*) FROM CONFIGUSUARIO C JOIN TABELAS T ON T.CODTABELA = C.CODTABELA"));
     ASSERT_GT(acoesDoModelo, 0);
 
     for (const bool gravar : {false, true}) {

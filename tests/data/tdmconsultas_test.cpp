@@ -9,9 +9,7 @@
 using db::Dataset;
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 class TDmConsultasTest : public testing_support::ModulosTest {
@@ -50,14 +48,8 @@ TEST_F(TDmConsultasTest, OrigensDosChequesDeExemplo) {
         // own cheque handed over at the entry of expense 9
         {5, {QStringLiteral("TFOrigemChMovForn")}, "Auto Peças São Jorge", 9},
         // customer's cheque given at sale 23 and passed on to pay an installment of the freight
-        {14,
-         {QStringLiteral("TFOrigemCHParcelaForn"), QStringLiteral("TFOrigemChMovCli")},
-         "Transportes Rodrigues",
-         5},
-        {12,
-         {QStringLiteral("TFOrigemCHParcelaCli"), QStringLiteral("TFOrigemChMovCli")},
-         "José Carlos Pereira",
-         21},
+        {14, {QStringLiteral("TFOrigemCHParcelaForn"), QStringLiteral("TFOrigemChMovCli")}, "Transportes Rodrigues", 5},
+        {12, {QStringLiteral("TFOrigemCHParcelaCli"), QStringLiteral("TFOrigemChMovCli")}, "José Carlos Pereira", 21},
         // registered on its own: no origin
         {2, {}, nullptr, 0},
     };
@@ -85,8 +77,7 @@ TEST_F(TDmConsultasTest, OrigensDosChequesDeExemplo) {
         if (c.janelas.isEmpty())
             continue;
         const auto& [primeira, campo] = janelas.at(c.janelas.first());
-        EXPECT_EQ(primeira->field(QString::fromLatin1(campo))->asString(), s(c.nome))
-            << "cheque " << c.cheque;
+        EXPECT_EQ(primeira->field(QString::fromLatin1(campo))->asString(), s(c.nome)) << "cheque " << c.cheque;
         EXPECT_EQ(primeira->field(QStringLiteral("CODMOVIMENTO"))->asInteger(), c.codMovimento)
             << "cheque " << c.cheque;
     }

@@ -8,9 +8,7 @@
 using db::Dataset;
 
 namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
+QString s(const char* t) { return QString::fromUtf8(t); }
 
 QStringList coluna(Dataset* q, const char* nome) {
     QStringList l;
@@ -28,20 +26,18 @@ protected:
 TEST_F(TDmLkTest, SoOsUsuariosAbremNaCriacao) {
     EXPECT_TRUE(lk()->QLkUsuarios->active());
     EXPECT_EQ(lk()->QLkUsuarios->recordCount(), 2);
-    for (Dataset* d :
-         {lk()->QLKUf, lk()->QLkCidade, lk()->QLkComissionados, lk()->QLocFornecedores, lk()->QLocPlano})
+    for (Dataset* d : {lk()->QLKUf, lk()->QLkCidade, lk()->QLkComissionados, lk()->QLocFornecedores, lk()->QLocPlano})
         EXPECT_FALSE(d->active()) << d->objectName().toStdString();
     lk()->QLkComissionados->open();
     EXPECT_EQ(coluna(lk()->QLkComissionados, "NOME"), QStringList{QStringLiteral("Roberto Dias")});
     lk()->QLkCidade->open();
-    EXPECT_EQ(lk()->QLkCidade->field(QStringLiteral("UF"))->asString(), QStringLiteral("MG"))
-        << "Belo Horizonte first";
+    EXPECT_EQ(lk()->QLkCidade->field(QStringLiteral("UF"))->asString(), QStringLiteral("MG")) << "Belo Horizonte first";
 }
 
 TEST_F(TDmLkTest, FiltrarPlanosListaSoEntradasAnaliticas) {
-    const auto todas = db::selectSql(
-        modulos->dm->Transaction,
-        QStringLiteral("SELECT DESCRICAO FROM PLANOSDECONTAS WHERE TIPO = 'P' ORDER BY DESCRICAO"));
+    const auto todas =
+        db::selectSql(modulos->dm->Transaction,
+                      QStringLiteral("SELECT DESCRICAO FROM PLANOSDECONTAS WHERE TIPO = 'P' ORDER BY DESCRICAO"));
     QStringList esperadas;
     for (const auto& row : todas)
         esperadas << row.at(0).toString();
@@ -84,8 +80,7 @@ TEST_F(TDmLkTest, FiltrarFornecedoresSoAtivosENomesComAspas) {
         {TDmLk::FiltroNomeFornecedor(QStringLiteral("ferragens")), {}},
         {QString(),
          {s("Auto Peças São Jorge"), QStringLiteral("Copel"), s("D'Ávila Madeiras"), s("Imobiliária Central"),
-          QStringLiteral("Papelaria Nova Era"), s("Serraria Paraná"),
-          QStringLiteral("Transportes Rodrigues")}},
+          QStringLiteral("Papelaria Nova Era"), s("Serraria Paraná"), QStringLiteral("Transportes Rodrigues")}},
     };
     for (const Caso& c : casos) {
         lk()->FiltrarFornecedores(c.filtro);

@@ -23,11 +23,13 @@ protected:
     int plano(double acrescimo, const std::vector<int>& dias) {
         db::Transaction* t = modulos->dm->TsCadSimples;
         const int cod = db::executeSql(t, S("SELECT GEN_ID(GEN_PLANOSPAGAMENTO, 1) FROM RDB$DATABASE")).at(0).toInt();
-        db::executeSql(t, S("INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) "
-                            "VALUES (?, 'Plano de teste', ?, 'A', 'A')"),
+        db::executeSql(t,
+                       S("INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) "
+                         "VALUES (?, 'Plano de teste', ?, 'A', 'A')"),
                        {cod, acrescimo});
         for (int d : dias)
-            db::executeSql(t, S("INSERT INTO DIAS (CODDIA, CODPLANOPGTO, DIAS) VALUES (GEN_ID(GEN_DIAS, 1), ?, ?)"), {cod, d});
+            db::executeSql(t, S("INSERT INTO DIAS (CODDIA, CODPLANOPGTO, DIAS) VALUES (GEN_ID(GEN_DIAS, 1), ?, ?)"),
+                           {cod, d});
         t->commit();
         return cod;
     }
@@ -68,8 +70,9 @@ protected:
     std::vector<Parcela> parcelas() {
         std::vector<Parcela> out;
         const QVariant conta = mv()->QContasPagarReceber->value(S("CODCONTA"));
-        for (const auto& r : db::selectSql(ts(), S("SELECT NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO FROM PARCELASCONTAS "
-                                                   "WHERE CODCONTA = ? ORDER BY NRPARCELA"),
+        for (const auto& r : db::selectSql(ts(),
+                                           S("SELECT NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO FROM PARCELASCONTAS "
+                                             "WHERE CODCONTA = ? ORDER BY NRPARCELA"),
                                            {conta}))
             out.push_back({r[0].toInt(), r[1].toDouble(), r[2].toDate(), r[3].toString()});
         return out;
@@ -91,7 +94,12 @@ TEST_F(TDmMovimentoTest, GerarParcelasDivideEmDezMilesimosComAcrescimoDoPlano) {
     };
     const QDate d0(2024, 1, 10);
     const Caso casos[] = {
-        {100, 0, 0, {30, 60, 90}, {33.3333, 33.3333, 33.3333}, {QDate(2024, 2, 9), QDate(2024, 3, 10), QDate(2024, 4, 9)}},
+        {100,
+         0,
+         0,
+         {30, 60, 90},
+         {33.3333, 33.3333, 33.3333},
+         {QDate(2024, 2, 9), QDate(2024, 3, 10), QDate(2024, 4, 9)}},
         {100, 10, 0, {30, 60, 90, 120}, {27.5, 27.5, 27.5, 27.5}, {}},
         {100, 10, 30, {}, {70}, {d0}}, // no days: what is left after the cash part, no surcharge, due at once
         {0.02, 0, 0, {10, 20, 30}, {0.0067, 0.0067, 0.0067}, {}},
@@ -257,8 +265,9 @@ TEST_F(TDmMovimentoTest, DescontoEAcrescimoSeExcluem) {
 
 TEST_F(TDmMovimentoTest, MovimentoSemPlanoDeContasFicaEmEdicaoSemAviso) {
     mv()->FiltrarMovimentos(S("AND CODMOVIMENTO IS NULL"));
-    EXPECT_EQ(mv()->QMovimentos->sql(), (QStringList{S("select * from MOVIMENTOSPRODUTOS"),
-                                                     S("WHERE TIPO IN ('DP', 'RE', 'DF')"), S("AND CODMOVIMENTO IS NULL")}));
+    EXPECT_EQ(mv()->QMovimentos->sql(),
+              (QStringList{S("select * from MOVIMENTOSPRODUTOS"), S("WHERE TIPO IN ('DP', 'RE', 'DF')"),
+                           S("AND CODMOVIMENTO IS NULL")}));
     mv()->QMovimentos->open();
     mv()->QMovimentos->append();
     EXPECT_EQ(mv()->QMovimentos->field(S("CODFILIAL"))->asInteger(), 1) << "configured default branch";
@@ -301,7 +310,8 @@ TEST_F(TDmMovimentoTest, FalhaAoGravarMostraAMensagemDoConjuntoEPara) {
 TEST_F(TDmMovimentoTest, FiltrarContasPagarMontaAsLinhasEListaAsAbertas) {
     mv()->FiltrarContasPagar({}, {});
     Dataset* q = mv()->QContasPagar;
-    EXPECT_EQ(q->sql(), (QStringList{S("SELECT * FROM SPCONTASPAGAR PC"), S("WHERE PC.PAGO ='N'"), QString(), QString()}));
+    EXPECT_EQ(q->sql(),
+              (QStringList{S("SELECT * FROM SPCONTASPAGAR PC"), S("WHERE PC.PAGO ='N'"), QString(), QString()}));
     q->open();
     EXPECT_EQ(q->recordCount(), um(S("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
                                      "P.CODCONTA JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = C.CODMOVIMENTO WHERE "
@@ -326,8 +336,9 @@ TEST_F(TDmMovimentoTest, FiltrarContasPagarMontaAsLinhasEListaAsAbertas) {
 
 TEST_F(TDmMovimentoTest, FornecedorComApostrofoEhAchadoPeloFiltro) {
     um(S("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME) VALUES (50, 'D''Ávila Madeiras')"));
-    um(S("INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, TIPO, DATA) VALUES (500, '4.01.005', "
-         "1, 'DP', CURRENT_DATE)"));
+    um(S(
+        "INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, TIPO, DATA) VALUES (500, '4.01.005', "
+        "1, 'DP', CURRENT_DATE)"));
     um(S("INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (500, 50)"));
     um(S("INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (500, 500, 2)"));
     um(S("INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO) VALUES (500, "
@@ -420,7 +431,8 @@ TEST_F(TDmMovimentoTest, PagamentoComCaixaEMovimentoDeCaixa) {
     const int cod = pg->field(S("CODPARCELAPGTO"))->asInteger();
 
     mv()->LancarCaixaParcela(S("Copel"), S("PAGAMENTO"), 750.80004999, S("DINHEIRO"));
-    const auto cx = um(S("SELECT VALOR, DESCRICAO, FORMAPGTO, TIPOMOV, DATA FROM CAIXAPARCELAS ORDER BY CODCXPARCELA DESC ROWS 1"));
+    const auto cx =
+        um(S("SELECT VALOR, DESCRICAO, FORMAPGTO, TIPOMOV, DATA FROM CAIXAPARCELAS ORDER BY CODCXPARCELA DESC ROWS 1"));
     EXPECT_DOUBLE_EQ(cx[0].toDouble(), 750.8);
     EXPECT_EQ(cx[1].toString(), S("Copel"));
     EXPECT_EQ(cx[2].toString(), S("DINHEIRO"));

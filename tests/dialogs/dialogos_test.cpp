@@ -34,7 +34,6 @@ using testing_support::tecla;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 // The first use on a workstation remembers nothing: the box starts on today, as does a deposit's date always.
 TEST(TFData, StartsOnTodayWhenNothingIsRememberedAndWhereTheCallerSaysSo) {
     RaizTemporaria raiz;
@@ -141,15 +140,14 @@ TEST(TFValor, PointAndCommaGiveTheSameAmount) {
         Qt::Key fim;
         int resultado;
         double valor;
-    } casos[] = {
-        {"1234,56", Qt::Key_Return, QDialog::Accepted, 1234.56},
-        {"1234.56", Qt::Key_Return, QDialog::Accepted, 1234.56},
-        {"7.5", Qt::Key_F6, QDialog::Accepted, 7.5},
-        {"1.000,00", Qt::Key_Return, QDialog::Accepted, 1000},
-        {"1.234.567,89", Qt::Key_Return, QDialog::Accepted, 1234567.89},
-        // A second comma takes the place of the first: the digits keep their order, nothing is dropped.
-        {"12,3,4", Qt::Key_Return, QDialog::Accepted, 123.4},
-        {"99", Qt::Key_Escape, QDialog::Rejected, 99}};
+    } casos[] = {{"1234,56", Qt::Key_Return, QDialog::Accepted, 1234.56},
+                 {"1234.56", Qt::Key_Return, QDialog::Accepted, 1234.56},
+                 {"7.5", Qt::Key_F6, QDialog::Accepted, 7.5},
+                 {"1.000,00", Qt::Key_Return, QDialog::Accepted, 1000},
+                 {"1.234.567,89", Qt::Key_Return, QDialog::Accepted, 1234567.89},
+                 // A second comma takes the place of the first: the digits keep their order, nothing is dropped.
+                 {"12,3,4", Qt::Key_Return, QDialog::Accepted, 123.4},
+                 {"99", Qt::Key_Escape, QDialog::Rejected, 99}};
     for (const auto& c : casos) {
         ModalStub stub;
         stub.then([&](ModalRequest& r) {

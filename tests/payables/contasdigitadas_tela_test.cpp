@@ -93,22 +93,28 @@ TEST_F(ContasDigitadasTela, AnImportedNoteWaitsForGravarAndEntersOnce) {
     EXPECT_EQ(stub.shown().size(), 1u) << "no question: the installments add up and nothing repeats";
     const QString mov = S("(SELECT CODMOVIMENTO FROM MOVIMENTOSNFE WHERE CHAVE = '%1')").arg(novaNota().chave);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND VALORTOTAL = 1200 AND "
-                       "DATA = '2026-11-05'").arg(mov)),
+                       "DATA = '2026-11-05'")
+                         .arg(mov)),
               1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE CODMOVIMENTO = %1 AND NRDOCUMENTO = '1234'").arg(mov)), 1);
+    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE CODMOVIMENTO = %1 AND NRDOCUMENTO = '1234'").arg(mov)),
+              1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND VALORPARCELA = 400 AND "
-                       "PAGO = 'N'").arg(mov)),
+                       "PAGO = 'N'")
+                         .arg(mov)),
               3);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE CODMOVIMENTO = %1 AND VENCIMENTO = '2027-03-10' AND "
-                       "DOCUMENTO = '1234/003'").arg(mov)),
+                       "DOCUMENTO = '1234/003'")
+                         .arg(mov)),
               1);
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM FORNECEDORES F JOIN FORNMOVIMENTO M ON M.CODFORNECEDOR = F.CODFORNECEDOR "
-                       "WHERE F.CGCCPF = '45.812.345/0001-88' AND M.CODMOVIMENTO = %1").arg(mov)),
+                       "WHERE F.CGCCPF = '45.812.345/0001-88' AND M.CODMOVIMENTO = %1")
+                         .arg(mov)),
               1);
 
     EXPECT_FALSE(ImportarNFe(tela_.get(), nota));
     ASSERT_EQ(stub.shown().size(), 2u);
-    EXPECT_TRUE(stub.shown()[1].text.contains(S("já foi importada: o movimento"))) << stub.shown()[1].text.toStdString();
+    EXPECT_TRUE(stub.shown()[1].text.contains(S("já foi importada: o movimento")))
+        << stub.shown()[1].text.toStdString();
     EXPECT_FALSE(editando());
 }
 
@@ -224,7 +230,8 @@ TEST_F(ContasDigitadasTela, ABoletoFillsItsInstallmentOnce) {
     tecla(Qt::Key_F6);
     EXPECT_FALSE(editando());
     EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCODIGOS C JOIN PARCELASCONTAS P ON P.CODPARCELA = C.CODPARCELA "
-                       "WHERE C.LINHADIGITAVEL = '%1' AND P.VALORPARCELA = 1234.56").arg(linhaBB)),
+                       "WHERE C.LINHADIGITAVEL = '%1' AND P.VALORPARCELA = 1234.56")
+                         .arg(linhaBB)),
               1);
 
     // The movement's details show the line by its installment, and F9 copies it there too.

@@ -25,12 +25,8 @@
 #include <QTest>
 
 namespace {
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
-QString dias(int n) {
-    return QDate::currentDate().addDays(n).toString(S("dd/MM/yyyy"));
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
+QString dias(int n) { return QDate::currentDate().addDays(n).toString(S("dd/MM/yyyy")); }
 } // namespace
 
 class ContasPagasTelaTest : public testing_support::ModulosTest {
@@ -143,9 +139,9 @@ TEST_F(ContasPagasTelaTest, EstornarComCadaResposta) {
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 3")), c.pagamentos);
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2")), c.pagamentos);
             EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3")), c.pagamentos);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '") +
-                             S(c.pago) + S("'")),
-                      1);
+            EXPECT_EQ(
+                contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '") + S(c.pago) + S("'")),
+                1);
             EXPECT_EQ(lista()->recordCount(), 5 + c.pagamentos) << "the list was reopened";
         }
     }
@@ -166,8 +162,8 @@ TEST_F(ContasPagasTelaTest, EstornarComChequeAPagarPerguntaOQueFazerComEle) {
         periodo(stub);
         tecla(&f, Qt::Key_F6);
         naLinha(f, 1);
-        stub.answer(QDialog::Accepted)  // reverse
-            .answer(QDialog::Rejected)  // the installment stays settled
+        stub.answer(QDialog::Accepted) // reverse
+            .answer(QDialog::Rejected) // the installment stays settled
             .answer(excluir ? QDialog::Accepted : QDialog::Rejected);
         tecla(&f, Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(stub.pending(), 0u);
@@ -236,8 +232,7 @@ TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
         QTest::keyClicks(a->EdValor, S("450.5"));
         QTest::keyClick(a->EdValor, Qt::Key_F6);
     });
-    const QString log =
-        S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'");
+    const QString log = S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'");
     const int registros = contar(log);
     tecla(&f, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(tela->caixas, QStringList{S("O valor do pagamento deve ser maior que zero.")});
@@ -275,7 +270,8 @@ TEST_F(ContasPagasTelaTest, ListaLidaEmPartesSomaNoServidorEMantemALinhaAlterada
     ASSERT_EQ(lista()->recordCount(), 2);
     QApplication::processEvents();
     const double pago = contar(S("SELECT CAST(SUM(TOTALPAGO) * 100 AS INTEGER) FROM VWCONTASPAGAS WHERE DATAPGTO "
-                                 "BETWEEN CURRENT_DATE - 90 AND CURRENT_DATE")) / 100.0;
+                                 "BETWEEN CURRENT_DATE - 90 AND CURRENT_DATE")) /
+                        100.0;
     EXPECT_TRUE(f.LbTotal->text().startsWith(S("6 pagamento(s)"))) << f.LbTotal->text().toStdString();
     EXPECT_TRUE(f.LbTotal->text().contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pago, 'f', 2)))
         << f.LbTotal->text().toStdString();

@@ -28,7 +28,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 class Despesas : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -90,16 +89,17 @@ TEST_F(Despesas, TypicalEntryGeneratesThreeInstallmentsThatBecomeOpenPayables) {
         QTest::keyClick(p, Qt::Key_Escape);
     });
     tecla(Qt::Key_F8);
-    EXPECT_EQ(linhas, 3) << stub.texts().join(QLatin1Char('|')).toStdString() << " / "
-                         << tela->mensagens.join(QLatin1Char('|')).toStdString() << " / "
-                         << tela->caixas.join(QLatin1Char('|')).toStdString() << " mov "
-                         << int(DmMovimento()->QMovimentos->state()) << " conta " << int(DmMovimento()->QContasPagarReceber->state())
-                         << " vt " << DmMovimento()->QMovimentos->field(QStringLiteral("VALORTOTAL"))->asString().toStdString()
-                         << " plano " << DmMovimento()->QContasPagarReceber->field(QStringLiteral("CODPLANOPGTO"))->asString().toStdString()
-                         << " nconta " << DmMovimento()->QContasPagarReceber->recordCount()
-                         << " desp " << DmMovimento()->QDespesasReceitas->field(QStringLiteral("VALOR"))->asString().toStdString()
-                         << " ndesp " << DmMovimento()->QDespesasReceitas->recordCount() << " st " << int(DmMovimento()->QDespesasReceitas->state())
-                         << " forn " << DmMovimento()->QFornMov->recordCount();
+    EXPECT_EQ(linhas, 3)
+        << stub.texts().join(QLatin1Char('|')).toStdString() << " / "
+        << tela->mensagens.join(QLatin1Char('|')).toStdString() << " / "
+        << tela->caixas.join(QLatin1Char('|')).toStdString() << " mov " << int(DmMovimento()->QMovimentos->state())
+        << " conta " << int(DmMovimento()->QContasPagarReceber->state()) << " vt "
+        << DmMovimento()->QMovimentos->field(QStringLiteral("VALORTOTAL"))->asString().toStdString() << " plano "
+        << DmMovimento()->QContasPagarReceber->field(QStringLiteral("CODPLANOPGTO"))->asString().toStdString()
+        << " nconta " << DmMovimento()->QContasPagarReceber->recordCount() << " desp "
+        << DmMovimento()->QDespesasReceitas->field(QStringLiteral("VALOR"))->asString().toStdString() << " ndesp "
+        << DmMovimento()->QDespesasReceitas->recordCount() << " st " << int(DmMovimento()->QDespesasReceitas->state())
+        << " forn " << DmMovimento()->QFornMov->recordCount();
     tecla(Qt::Key_F6);
     EXPECT_FALSE(DmMovimento()->QMovimentos->editing());
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
@@ -107,12 +107,19 @@ TEST_F(Despesas, TypicalEntryGeneratesThreeInstallmentsThatBecomeOpenPayables) {
     const QString mov = QString::number(cod);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1 AND TIPO = 'DP' "
                                     "AND CODIGOCONTABIL = '4.01.005' AND VALORTOTAL = 300 AND TOTALGERAL = 300 AND "
-                                    "PARCELAS = 300").arg(mov)),
+                                    "PARCELAS = 300")
+                         .arg(mov)),
               1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNMOVIMENTO WHERE CODMOVIMENTO = %1 AND CODFORNECEDOR = 3").arg(mov)), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE CODMOVIMENTO = %1 AND NRDOCUMENTO = 'NF 1234'").arg(mov)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNMOVIMENTO WHERE CODMOVIMENTO = %1 AND CODFORNECEDOR = 3")
+                         .arg(mov)),
+              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOMOV WHERE CODMOVIMENTO = %1 AND NRDOCUMENTO = 'NF 1234'")
+                   .arg(mov)),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESPESASRECEITAS WHERE CODMOVIMENTO = %1 AND DESCRICAO = "
-                                    "'Aluguel de março'").arg(mov)),
+                                    "'Aluguel de março'")
+                         .arg(mov)),
               1);
     const QDate hoje = QDate::currentDate();
     for (int k = 1; k <= 3; ++k)
@@ -164,13 +171,11 @@ TEST_F(Despesas, InstallmentsTypedInTheGridAreReadExactly) {
     tecla(Qt::Key_F6);
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(avisos.front().contains(QStringLiteral("não é uma data válida")))
-        << avisos.front().toStdString();
+    EXPECT_TRUE(avisos.front().contains(QStringLiteral("não é uma data válida"))) << avisos.front().toStdString();
     EXPECT_EQ(
-        contar(QStringLiteral(
-                   "SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
-                   "P.CODCONTA WHERE C.CODMOVIMENTO = %1 AND P.NRPARCELA = 1 AND P.VALORPARCELA = 150.5 "
-                   "AND P.VENCIMENTO = '2025-02-28'")
+        contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
+                              "P.CODCONTA WHERE C.CODMOVIMENTO = %1 AND P.NRPARCELA = 1 AND P.VALORPARCELA = 150.5 "
+                              "AND P.VENCIMENTO = '2025-02-28'")
                    .arg(codMovimento())),
         1);
 }
@@ -184,8 +189,9 @@ TEST_F(Despesas, CancelRollsBackTheMovementAndItsInstallments) {
     const int cod = codMovimento();
     db::Transaction* tr = DmMovimento()->TsMovimento;
     const auto parcelas = [&] {
-        return db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON "
-                                                 "C.CODCONTA = P.CODCONTA WHERE C.CODMOVIMENTO = ?"),
+        return db::executeSql(tr,
+                              QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON "
+                                             "C.CODCONTA = P.CODCONTA WHERE C.CODMOVIMENTO = ?"),
                               {cod})
             .at(0)
             .toInt();
@@ -197,7 +203,11 @@ TEST_F(Despesas, CancelRollsBackTheMovementAndItsInstallments) {
     EXPECT_FALSE(DmMovimento()->QMovimentos->editing());
     EXPECT_TRUE(DmMovimento()->QMovimentos->isEmpty());
     EXPECT_EQ(parcelas(), 0);
-    EXPECT_EQ(db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = ?"), {cod}).at(0).toInt(), 0);
+    EXPECT_EQ(
+        db::executeSql(tr, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = ?"), {cod})
+            .at(0)
+            .toInt(),
+        0);
     EXPECT_TRUE(tela_->BtnNovo->isVisible());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS")), antes);
     EXPECT_FALSE(stub.houveErro());
@@ -230,7 +240,8 @@ TEST_F(Despesas, DeleteNeedsTheRightThenLogsTheDeletion) {
     EXPECT_TRUE(stub.texts().contains(QStringLiteral("Excluir Despesa?")));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO = %1").arg(mov)), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
-                                    "P.CODCONTA WHERE C.CODMOVIMENTO = %1").arg(mov)),
+                                    "P.CODCONTA WHERE C.CODMOVIMENTO = %1")
+                         .arg(mov)),
               0);
     EXPECT_EQ(contar(log), 1);
     EXPECT_FALSE(stub.houveErro());
@@ -289,7 +300,8 @@ TEST_F(Despesas, InstallmentsThatNoLongerAddUpAreNamedBeforeSaving) {
     tecla(Qt::Key_F6);
     EXPECT_FALSE(m->QMovimentos->editing());
     EXPECT_EQ(stub.pending(), 0u);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODCONTA = 4 AND VALORPARCELA = 240")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODCONTA = 4 AND VALORPARCELA = 240")),
+              2);
 }
 
 // A new user clicks the "Fornecedor" label: while entering it chooses the supplier, as F3 does.

@@ -17,9 +17,7 @@
 #include <QTest>
 
 namespace {
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 class LocDespRecTest : public testing_support::ModulosTest {
@@ -49,8 +47,7 @@ TEST_F(LocDespRecTest, AbreComAsDeHojeEPesquisaPorCodigo) {
     {
         auto outra = testing_support::connect(caminho);
         db::Transaction t(outra.get());
-        db::executeSql(&t,
-                       S("UPDATE MOVIMENTOSPRODUTOS SET DATA = CURRENT_DATE WHERE CODMOVIMENTO IN (1, 2)"));
+        db::executeSql(&t, S("UPDATE MOVIMENTOSPRODUTOS SET DATA = CURRENT_DATE WHERE CODMOVIMENTO IN (1, 2)"));
         t.commit();
     }
     ui::ModalStub stub;
@@ -168,8 +165,8 @@ TEST_F(LocDespRecTest, ExcluirFaturamento) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.conta);
         const int movimento =
-            db::executeSql(mv->TsMovimento,
-                           S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"), {c.conta})
+            db::executeSql(mv->TsMovimento, S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"),
+                           {c.conta})
                 .at(0)
                 .toInt();
         mv->FiltrarMovimentos(S("AND CODMOVIMENTO=") + QString::number(movimento));
@@ -196,9 +193,8 @@ TEST_F(LocDespRecTest, ExcluirFaturamento) {
         if (c.editar)
             mv->QMovimentos->post();
         mv->TsMovimento->commitRetaining();
-        EXPECT_EQ(
-            contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(c.conta)),
-            c.apagada ? 0 : 1);
+        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(c.conta)),
+                  c.apagada ? 0 : 1);
         mv->QMovimentos->close();
     }
 }

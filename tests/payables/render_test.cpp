@@ -86,9 +86,11 @@ TEST(Telas, RenderCadastrosEDespesas) {
         const int i = f.CbFormaPgto->findText(QStringLiteral("30/60/90 dias"));
         f.CbFormaPgto->setCurrentIndex(i);
         emit f.CbFormaPgto->activated(i);
-        stub.then([&pasta](ui::ModalRequest& r) {
-            r.dialog->grab().save(QDir(pasta).filePath(QStringLiteral("TFParcelasMov.png")));
-        }, QDialog::Rejected);
+        stub.then(
+            [&pasta](ui::ModalRequest& r) {
+                r.dialog->grab().save(QDir(pasta).filePath(QStringLiteral("TFParcelasMov.png")));
+            },
+            QDialog::Rejected);
         f.BtnParcelas->click();
         f.EdValor->setFocus();
         salvar(&f, pasta, QStringLiteral("TFDespesasReceitas"));
@@ -101,16 +103,18 @@ TEST(Telas, RenderCadastrosEDespesas) {
     FecharDespesas();
     {
         // A sample movement whose installments have payments.
-        const auto r = db::executeSql(Dm()->Transaction,
-                                      QStringLiteral("SELECT FIRST 1 C.CODMOVIMENTO FROM PARCELASPGTO PG JOIN PARCELASCONTAS P ON "
-                                                     "P.CODPARCELA = PG.CODPARCELA JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
-                                                     "P.CODCONTA ORDER BY 1"));
+        const auto r =
+            db::executeSql(Dm()->Transaction,
+                           QStringLiteral("SELECT FIRST 1 C.CODMOVIMENTO FROM PARCELASPGTO PG JOIN PARCELASCONTAS P ON "
+                                          "P.CODPARCELA = PG.CODPARCELA JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
+                                          "P.CODCONTA ORDER BY 1"));
         ASSERT_FALSE(r.empty());
         TFMostraDadosMov detalhes(r.at(0).toInt());
         salvar(&detalhes, pasta, QStringLiteral("TFMostraDadosMov"));
         detalhes.QParcelas->first();
         for (; !detalhes.QParcelas->eof(); detalhes.QParcelas->next())
-            if (db::executeSql(Dm()->Transaction, QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = ?"),
+            if (db::executeSql(Dm()->Transaction,
+                               QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = ?"),
                                {detalhes.QParcelas->value(QStringLiteral("CODPARCELA"))})
                     .at(0)
                     .toInt() > 0)

@@ -40,7 +40,6 @@ using ui::ModalStub;
 const QString Suficiente = QString::fromUtf8("O Valor pago é suficiente para quitar parcela. Quitar parcela?");
 const QString Menor = QString::fromUtf8("O Valor pago é menor que o valor da parcela. Quitar parcela?");
 
-
 // Types the amount in the amount dialog and confirms it.
 ModalStub::Action valor(const QString& texto) {
     return [texto](ModalRequest& r) {
@@ -86,7 +85,8 @@ protected:
     }
 
     int pago(int codParcela) {
-        return contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE PAGO = 'S' AND CODPARCELA = %1").arg(codParcela));
+        return contar(
+            QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE PAGO = 'S' AND CODPARCELA = %1").arg(codParcela));
     }
     int centavosPagos(int codParcela) {
         return contar(QStringLiteral("SELECT CAST(COALESCE(SUM(VALOR), 0) * 100 AS INTEGER) FROM PARCELASPGTO "
@@ -119,9 +119,10 @@ TEST_F(PagamentoTela, PartialCashPaymentStaysOpenThenTheRestAsksToSettle) {
                                     "(SELECT FORNECEDOR FROM SPCONTASPAGAR WHERE CODPARCELA = 6)")),
               1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro + 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
-                                    "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND MC.VALOR = 40")),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                              "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND MC.VALOR = 40")),
+        1);
 
     naParcela(6);
     ModalStub stub;
@@ -233,17 +234,19 @@ TEST_F(PagamentoTela, OwnChequeThroughTheChequeDialogPaysAndSettles) {
     EXPECT_EQ(execModal(&f), QDialog::Accepted);
     EXPECT_EQ(stub.pending(), 0u);
     EXPECT_EQ(pago(6), 1);
-    EXPECT_EQ(contar(QStringLiteral(
-                  "SELECT COUNT(*) FROM CHEQUES C JOIN CHPARCELAS CP ON (CP.CODCHEQUE = C.CODCHEQUE) JOIN PARCELASPGTO PG "
-                  "ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND PG.TIPO = 'C' AND PG.VALOR = 100 "
-                  "AND C.TIPO = 'P' AND C.NRCHEQUE = '000110' AND C.BANCO = '001' AND C.VALOR = 100 "
-                  "AND C.VENCIMENTO = '2030-05-10' AND C.DATAEMISSAO = CURRENT_DATE")),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral(
+            "SELECT COUNT(*) FROM CHEQUES C JOIN CHPARCELAS CP ON (CP.CODCHEQUE = C.CODCHEQUE) JOIN PARCELASPGTO PG "
+            "ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND PG.TIPO = 'C' AND PG.VALOR = 100 "
+            "AND C.TIPO = 'P' AND C.NRCHEQUE = '000110' AND C.BANCO = '001' AND C.VALOR = 100 "
+            "AND C.VENCIMENTO = '2030-05-10' AND C.DATAEMISSAO = CURRENT_DATE")),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = 'CHEQUE' AND VALOR = 100 "
                                     "AND DATA = CURRENT_DATE")),
               1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
-                                    "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND MC.FORMAPGTO = 'CHEQUE'")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                  "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = 6 AND MC.FORMAPGTO = 'CHEQUE'")),
               1);
 }
 
@@ -469,13 +472,15 @@ TEST_F(PagamentoTela, PortfolioChequePassedOnPaysWithoutCashRows) {
     EXPECT_EQ(execModal(&f), QDialog::Accepted);
     EXPECT_EQ(stub.pending(), 0u);
     EXPECT_EQ(pago(6), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHDEPOSITADOS D ON (D.CODCHEQUE = C.CODCHEQUE) "
-                                    "WHERE C.CODCHEQUE = 11 AND C.DEPOSITADO = 'S' AND D.DATADEPOSITO = CURRENT_DATE")),
-              1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
-                                    "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = 11 AND PG.CODPARCELA = 6 "
-                                    "AND PG.TIPO = 'C' AND PG.VALOR = 2500")),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES C JOIN CHDEPOSITADOS D ON (D.CODCHEQUE = C.CODCHEQUE) "
+                              "WHERE C.CODCHEQUE = 11 AND C.DEPOSITADO = 'S' AND D.DATADEPOSITO = CURRENT_DATE")),
+        1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
+                              "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = 11 AND PG.CODPARCELA = 6 "
+                              "AND PG.TIPO = 'C' AND PG.VALOR = 2500")),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS")), livro);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCAIXA")), movimentos);
 }
@@ -533,7 +538,8 @@ TEST_F(PagamentoTela, PortfolioChequeInUseElsewhereIsRefusedAndTheDialogGoesOn) 
     EXPECT_EQ(stub.pending(), 0u);
     t.rollback();
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8("está sendo usado em outra estação"))) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8("está sendo usado em outra estação")))
+        << qPrintable(tela->caixas[0]);
     EXPECT_EQ(centavosPagos(6), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 12")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 12")), 0);
@@ -579,8 +585,7 @@ TEST_F(PagamentoTela, RefusedOnTheLockTheDialogClosesAndTheRetryStartsFromTheDat
         // Another workstation's "Total" on it waits in its dialog.
         auto outra = testing_support::connect(DmMovimento()->TsMovimento->database()->databaseName);
         db::Transaction t(outra.get());
-        db::executeSql(&t, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"),
-                       {c.parcela});
+        db::executeSql(&t, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"), {c.parcela});
         tela->caixas.clear();
         {
             ModalStub stub;
@@ -600,8 +605,7 @@ TEST_F(PagamentoTela, RefusedOnTheLockTheDialogClosesAndTheRetryStartsFromTheDat
         ASSERT_EQ(tela->caixas.size(), 1);
         EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8("está sendo paga em outra estação")))
             << qPrintable(tela->caixas[0]);
-        EXPECT_EQ(DmMovimento()->QPagamento->recordCount(), 0)
-            << "nothing listed that is not in the database";
+        EXPECT_EQ(DmMovimento()->QPagamento->recordCount(), 0) << "nothing listed that is not in the database";
         t.rollback();
         EXPECT_EQ(centavosPagos(c.parcela), 0);
         EXPECT_EQ(contar(livro), livroAntes);
@@ -639,7 +643,8 @@ TEST_F(PagamentoTela, ChosenAccountGoesIntoThePaymentRecord) {
     });
     TFPagamento f;
     EXPECT_EQ(execModal(&f), QDialog::Accepted);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND CODIGOCONTABIL = '4.01.001'")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND CODIGOCONTABIL = '4.01.001'")),
               1);
 }
 

@@ -33,9 +33,9 @@ const QString Menor = QString::fromUtf8("O Valor pago é menor que o valor a pag
 // Types an own cheque of the given amount into the cheque dialog and saves it.
 ModalStub::Action cheque(const QString& valor) {
     return [valor](ModalRequest& r) {
-        for (const QString& t : {QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("45678"),
-                                 QStringLiteral("000120"), QStringLiteral("12345678000195"), valor,
-                                 QStringLiteral("10052030")}) {
+        for (const QString& t :
+             {QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("45678"), QStringLiteral("000120"),
+              QStringLiteral("12345678000195"), valor, QStringLiteral("10052030")}) {
             digitar(r, t);
             tecla(r, Qt::Key_Return);
         }
@@ -81,7 +81,8 @@ protected:
                            {valores[i], parcelas[i]});
         tr->commitRetaining();
         TDmMovimento* m = DmMovimento();
-        m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"), QStringLiteral("ORDER BY PC.CODPARCELA"));
+        m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"),
+                              QStringLiteral("ORDER BY PC.CODPARCELA"));
         m->QContasPagar->open();
         QList<int> linhas;
         double total = 0;
@@ -95,11 +96,15 @@ protected:
         return total;
     }
     int livro(const QString& forma, double valor) {
-        return contar(QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = '%1' AND ABS(VALOR - %2) < 0.00005")
-                          .arg(forma)
-                          .arg(valor, 0, 'f', 4));
+        return contar(
+            QStringLiteral("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE FORMAPGTO = '%1' AND ABS(VALOR - %2) < 0.00005")
+                .arg(forma)
+                .arg(valor, 0, 'f', 4));
     }
-    int abertas() { return contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'N'")); }
+    int abertas() {
+        return contar(
+            QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'N'"));
+    }
 
     QTemporaryDir configuracoes;
 };
@@ -146,11 +151,14 @@ TEST_F(PagamentoVariasTela, ShortfallAnsweredNoThenYesBooksOnceAndCommitsTheDisc
     EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 50), 1);
     EXPECT_EQ(livro(QStringLiteral("CHEQUE"), 100), 1);
     // Committed with the payment: another workstation sees the discount.
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR - 25.5) < 0.00005 AND TIPO = 'P'")), 1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE ABS(VALOR - 25.5) < 0.00005 AND TIPO = 'P'")),
+        1);
     // Linked to the payments it completes, so a receipt counts it as discount, not as money.
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON PG.CODPARCELAPGTO "
-                                    "= L.CODPARCELAPGTO WHERE PG.CODPARCELA IN (6, 10, 15)")),
-              3);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON PG.CODPARCELAPGTO "
+                              "= L.CODPARCELAPGTO WHERE PG.CODPARCELA IN (6, 10, 15)")),
+        3);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHPARCELAS CP JOIN CHEQUES C ON C.CODCHEQUE = CP.CODCHEQUE "
                                     "WHERE C.NRCHEQUE = '000120'")),
               3)
@@ -254,10 +262,12 @@ TEST_F(PagamentoVariasTela, OnLinePaysTheTotalWithoutDiscount) {
 TEST_F(PagamentoVariasTela, AnEarlierChequeIsNotCountedAgain) {
     // 40 paid earlier by an own cheque on the installment of 100: 60 remain.
     db::Transaction* tr = DmMovimento()->TsMovimento;
-    db::executeSql(tr, QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO) VALUES (90, '000040', 40, 'P')"));
+    db::executeSql(
+        tr, QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, VALOR, TIPO) VALUES (90, '000040', 40, 'P')"));
     db::executeSql(tr, QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
                                       "VALUES (90, 6, 40, CURRENT_DATE, 'C')"));
-    db::executeSql(tr, QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (90, 90, 90)"));
+    db::executeSql(
+        tr, QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (90, 90, 90)"));
     tr->commitRetaining();
     const double total = selecionar({100});
     EXPECT_DOUBLE_EQ(total, 60);
@@ -305,7 +315,8 @@ TEST_F(PagamentoVariasTela, CancelarUndoesPortfolioChequesPassedOnAndTheSettleme
     EXPECT_EQ(execModal(&f), QDialog::Rejected);
     EXPECT_EQ(stub.pending(), 0u);
     EXPECT_EQ(abertas(), 3);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE IN (11, 12) AND DEPOSITADO IS NULL")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE IN (11, 12) AND DEPOSITADO IS NULL")),
+              2);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE IN (11, 12)")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10)")), 0);
     EXPECT_FALSE(DmMovimento()->TsMovimento->dirty());
@@ -341,8 +352,9 @@ TEST_F(PagamentoVariasTela, EmContaWritesOneCashRowAndTheBankMovementOrNothing) 
     EXPECT_EQ(execModal(&f), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(total, 100);
     EXPECT_EQ(livro(QStringLiteral("DINHEIRO"), 100), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MOVCONTA WHERE VALOR = 100 AND CODTIPOMOVBANCO = 2 AND "
-                                    "HISTORICO = 'Pagamento pelo banco' AND NRDOCUMENTO = 'TED 123' AND DATA = CURRENT_DATE")),
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM MOVCONTA WHERE VALOR = 100 AND CODTIPOMOVBANCO = 2 AND "
+                  "HISTORICO = 'Pagamento pelo banco' AND NRDOCUMENTO = 'TED 123' AND DATA = CURRENT_DATE")),
               1);
     EXPECT_EQ(abertas(), 1) << "the two settled, the third not selected";
 }
@@ -354,9 +366,11 @@ TEST_F(PagamentoVariasTela, EmContaShowsWhatTellsTheAccountsApart) {
     QStringList contas;
     for (int i = 0; i < f.CbConta->count(); ++i)
         contas << f.CbConta->itemText(i);
-    EXPECT_TRUE(contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Banco do Brasil — ag. 1234-5 — c/c 45678-9")))
+    EXPECT_TRUE(
+        contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Banco do Brasil — ag. 1234-5 — c/c 45678-9")))
         << qPrintable(contas.join(QStringLiteral(" | ")));
-    EXPECT_TRUE(contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Itaú Unibanco — ag. 0310 — c/c 09876-1")))
+    EXPECT_TRUE(
+        contas.contains(QString::fromUtf8("Madeireira Boa Vista Ltda — Itaú Unibanco — ag. 0310 — c/c 09876-1")))
         << qPrintable(contas.join(QStringLiteral(" | ")));
     f.reject();
 }

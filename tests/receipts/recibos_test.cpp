@@ -68,19 +68,22 @@ protected:
                      v3 = abertas.at(2).at(1).toDouble();
         const double parte = v3 / 2; // of the third installment, paid by the first cheque
         const auto pg = [&](int cod, int parcela, double valor, const char* tipo) {
-            db::executeSql(tr, QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
-                                              "VALUES (?, ?, ?, CURRENT_DATE, ?)"),
+            db::executeSql(tr,
+                           QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                                          "VALUES (?, ?, ?, CURRENT_DATE, ?)"),
                            {cod, parcela, valor, QString::fromLatin1(tipo)});
         };
         const auto cheque = [&](int cod, const char* nr, double valor) {
-            db::executeSql(tr, QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, AGENCIA, CONTA, BANCO, VALOR, "
-                                              "VENCIMENTO, TIPO, DATAEMISSAO, CODEMPRESA, DEPOSITADO) VALUES (?, ?, "
-                                              "'0001', '12345-6', '001', ?, CURRENT_DATE, 'P', CURRENT_DATE, 1, 'N')"),
+            db::executeSql(tr,
+                           QStringLiteral("INSERT INTO CHEQUES (CODCHEQUE, NRCHEQUE, AGENCIA, CONTA, BANCO, VALOR, "
+                                          "VENCIMENTO, TIPO, DATAEMISSAO, CODEMPRESA, DEPOSITADO) VALUES (?, ?, "
+                                          "'0001', '12345-6', '001', ?, CURRENT_DATE, 'P', CURRENT_DATE, 1, 'N')"),
                            {cod, QString::fromLatin1(nr), valor});
         };
         const auto link = [&](int cod, int codCheque, int codPg) {
-            db::executeSql(tr, QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (?, ?, ?)"),
-                           {cod, codCheque, codPg});
+            db::executeSql(
+                tr, QStringLiteral("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (?, ?, ?)"),
+                {cod, codCheque, codPg});
         };
         pg(90001, p1, v1, "D");
         cheque(90001, "770001", v2 + parte);
@@ -91,7 +94,8 @@ protected:
         link(90002, 90001, 90003);
         pg(90004, p3, v3 - parte, "C");
         link(90003, 90002, 90004);
-        db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA IN (?, ?, ?)"), {p1, p2, p3});
+        db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA IN (?, ?, ?)"),
+                       {p1, p2, p3});
         tr->commit();
         return {QStringLiteral("'%1','%2','%3'").arg(p1).arg(p2).arg(p3), v1 + v2 + v3};
     }
@@ -102,7 +106,8 @@ protected:
         if (f->host->Report->printToPdf(pdf) != 1)
             return {};
         QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -132,7 +137,8 @@ TEST_F(Recibos, ThreeInstallmentsCashAndTwoChequesAddUpToWhatWasPaid) {
     if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
         QDir().mkpath(pasta);
         f.PrepararRelatorio();
-        report::renderPageImage(f.host->Report->layout().at(0), 100).save(QDir(pasta).filePath(QStringLiteral("recibo pagamento.png")));
+        report::renderPageImage(f.host->Report->layout().at(0), 100)
+            .save(QDir(pasta).filePath(QStringLiteral("recibo pagamento.png")));
     }
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -152,14 +158,16 @@ TEST_F(Recibos, ThreeInstallmentsCashAndTwoChequesAddUpToWhatWasPaid) {
     EXPECT_EQ(int(texto.count(QStringLiteral("770001"))), 1) << "a cheque is listed once";
     EXPECT_EQ(int(texto.count(QStringLiteral("770002"))), 1);
     // Cash and cheques each add up to their part, and together to the installments paid.
-    const auto valores = db::selectSql(Dm()->Transaction,
-                                       QStringLiteral("SELECT (SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = 90001), "
-                                                      "(SELECT SUM(VALOR) FROM CHEQUES WHERE CODCHEQUE IN (90001, 90002)) "
-                                                      "FROM RDB$DATABASE"));
+    const auto valores = db::selectSql(
+        Dm()->Transaction, QStringLiteral("SELECT (SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELAPGTO = 90001), "
+                                          "(SELECT SUM(VALOR) FROM CHEQUES WHERE CODCHEQUE IN (90001, 90002)) "
+                                          "FROM RDB$DATABASE"));
     EXPECT_EQ(linhaCom(QStringLiteral("Em dinheiro")),
-              QStringLiteral("Em dinheiro ") + db::formatFloat(QStringLiteral("###,##0.00"), valores.at(0).at(0).toDouble()));
+              QStringLiteral("Em dinheiro ") +
+                  db::formatFloat(QStringLiteral("###,##0.00"), valores.at(0).at(0).toDouble()));
     EXPECT_EQ(linhaCom(QStringLiteral("Em cheques")),
-              QStringLiteral("Em cheques ") + db::formatFloat(QStringLiteral("###,##0.00"), valores.at(0).at(1).toDouble()));
+              QStringLiteral("Em cheques ") +
+                  db::formatFloat(QStringLiteral("###,##0.00"), valores.at(0).at(1).toDouble()));
     EXPECT_NEAR(valores.at(0).at(0).toDouble() + valores.at(0).at(1).toDouble(), pago, 0.005);
 }
 
@@ -229,14 +237,17 @@ TEST_F(Recibos, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
         // The installments open again, without payments, for each case.
         db::executeSql(tr, QStringLiteral("DELETE FROM CHPARCELAS WHERE CODPARCELAPGTO IN (SELECT CODPARCELAPGTO FROM "
                                           "PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15))"));
-        db::executeSql(tr, QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO IN (SELECT CODPARCELAPGTO "
-                                          "FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15))"));
+        db::executeSql(tr,
+                       QStringLiteral("DELETE FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO IN (SELECT CODPARCELAPGTO "
+                                      "FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15))"));
         db::executeSql(tr, QStringLiteral("DELETE FROM PARCELASPGTO WHERE CODPARCELA IN (6, 10, 15)"));
         for (int i = 0; i < 3; ++i)
-            db::executeSql(tr, QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = ?, PAGO = 'N' WHERE CODPARCELA = ?"),
-                           {valores[i], parcelas[i]});
+            db::executeSql(
+                tr, QStringLiteral("UPDATE PARCELASCONTAS SET VALORPARCELA = ?, PAGO = 'N' WHERE CODPARCELA = ?"),
+                {valores[i], parcelas[i]});
         tr->commitRetaining();
-        m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"), QStringLiteral("ORDER BY PC.CODPARCELA"));
+        m->FiltrarContasPagar(QStringLiteral("AND PC.CODPARCELA IN (6, 10, 15)"),
+                              QStringLiteral("ORDER BY PC.CODPARCELA"));
         m->QContasPagar->open();
         ASSERT_EQ(m->QContasPagar->recordCount(), 3);
         m->QuitarParcelas({0, 1, 2});
@@ -266,11 +277,16 @@ TEST_F(Recibos, AfterPayingSeveralInstallmentsTheReceiptTotalsWhatWasPaid) {
         });
         TFPagamentoVarias f(175.50);
         EXPECT_EQ(execModal(&f), QDialog::Accepted);
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'S'")), 3);
-        EXPECT_EQ(linhaCom(texto, QStringLiteral("Total pago")), QStringLiteral("Total pago ") + QString::fromUtf8(c.total))
+        EXPECT_EQ(contar(QStringLiteral(
+                      "SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'S'")),
+                  3);
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Total pago")),
+                  QStringLiteral("Total pago ") + QString::fromUtf8(c.total))
             << texto.toStdString();
-        EXPECT_EQ(linhaCom(texto, QStringLiteral("Em cheques")), QStringLiteral("Em cheques ") + QString::fromUtf8(c.emCheques));
-        EXPECT_EQ(linhaCom(texto, QStringLiteral("Em dinheiro")), QStringLiteral("Em dinheiro ") + QString::fromUtf8(c.emDinheiro));
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Em cheques")),
+                  QStringLiteral("Em cheques ") + QString::fromUtf8(c.emCheques));
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Em dinheiro")),
+                  QStringLiteral("Em dinheiro ") + QString::fromUtf8(c.emDinheiro));
         for (int i = 0; i < nCheques; ++i)
             EXPECT_EQ(int(texto.count(QString::number(880001 + i))), 1) << "each cheque once";
     }
@@ -282,14 +298,16 @@ namespace {
 
 // A typed receipt printed on the shipped model: number, amount, name, words, purpose, place and date, issuer.
 TEST_F(Recibos, TypedReceiptPrintsEveryField) {
-    QFile::copy(QStringLiteral(CP_MODELOS_DIR "/RECIBO.rtm"), QDir(modelos.path()).filePath(QStringLiteral("RECIBO.rtm")));
+    QFile::copy(QStringLiteral(CP_MODELOS_DIR "/RECIBO.rtm"),
+                QDir(modelos.path()).filePath(QStringLiteral("RECIBO.rtm")));
     db::Transaction* tr = Dm()->Transaction;
     if (!tr->inTransaction())
         tr->startTransaction();
-    db::executeSql(tr, QStringLiteral("INSERT INTO RECIBO (CODRECIBO, BENEFICIADO, ENDERECO, ESTENSO, REFERENTE, EMITENTE, "
-                                      "ENDEMITENTE, DATA, DOCEMITENTE, VALOR) VALUES (77, 'José da Silva', 'Rua das "
-                                      "Flores, 10', 'CENTO E CINQUENTA REAIS', 'Conserto do telhado', 'Madeireira Boa "
-                                      "Vista Ltda', 'Av. Brasil, 100', '2026-12-12', '12345678000195', 150)"));
+    db::executeSql(tr,
+                   QStringLiteral("INSERT INTO RECIBO (CODRECIBO, BENEFICIADO, ENDERECO, ESTENSO, REFERENTE, EMITENTE, "
+                                  "ENDEMITENTE, DATA, DOCEMITENTE, VALOR) VALUES (77, 'José da Silva', 'Rua das "
+                                  "Flores, 10', 'CENTO E CINQUENTA REAIS', 'Conserto do telhado', 'Madeireira Boa "
+                                  "Vista Ltda', 'Av. Brasil, 100', '2026-12-12', '12345678000195', 150)"));
     tr->commit();
     QString texto;
     ModalStub stub;
@@ -302,13 +320,15 @@ TEST_F(Recibos, TypedReceiptPrintsEveryField) {
             const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
             EXPECT_EQ(f->host->Report->printToPdf(pdf), 1);
             QProcess p;
-            p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             p.waitForFinished(30000);
             texto = QString::fromUtf8(p.readAllStandardOutput());
             if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
                 QDir().mkpath(pasta);
                 f->PrepararRelatorio();
-                report::renderPageImage(f->host->Report->layout().at(0), 100).save(QDir(pasta).filePath(QStringLiteral("recibo.png")));
+                report::renderPageImage(f->host->Report->layout().at(0), 100)
+                    .save(QDir(pasta).filePath(QStringLiteral("recibo.png")));
                 f->grab().save(QDir(pasta).filePath(QStringLiteral("tela imprimir recibo.png")));
             }
             tecla(r, Qt::Key_F6);
@@ -324,10 +344,10 @@ TEST_F(Recibos, TypedReceiptPrintsEveryField) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
     const QString simples = texto.simplified();
-    for (const char* esperado : {"RECIBO Nº 77 R$ 150,00", "Recebi(emos) de José da Silva", "Endereço Rua das Flores, 10",
-                                 "a importância de CENTO E CINQUENTA REAIS", "referente a Conserto do telhado",
-                                 "Campinas, 12/12/2026", "Madeireira Boa Vista Ltda", "CPF/CNPJ/RG 12345678000195",
-                                 "Av. Brasil, 100"})
+    for (const char* esperado :
+         {"RECIBO Nº 77 R$ 150,00", "Recebi(emos) de José da Silva", "Endereço Rua das Flores, 10",
+          "a importância de CENTO E CINQUENTA REAIS", "referente a Conserto do telhado", "Campinas, 12/12/2026",
+          "Madeireira Boa Vista Ltda", "CPF/CNPJ/RG 12345678000195", "Av. Brasil, 100"})
         EXPECT_TRUE(simples.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(LerIni(QStringLiteral("FOCO"), QStringLiteral("FRelRecibo")), QStringLiteral("V"));
 }
@@ -371,10 +391,12 @@ TEST_F(Recibos, TypedReceiptWordsFollowTheAmountAndEnterSaves) {
             tecla(m, Qt::Key_Escape);
         });
     EXPECT_EQ(telas::abrir(QStringLiteral("TFRecibo")), QDialog::Accepted);
-    EXPECT_EQ(palavras, (QStringList{QStringLiteral("UM MIL REAIS"), QString(), QStringLiteral("CENTO E CINQUENTA REAIS")}))
+    EXPECT_EQ(palavras,
+              (QStringList{QStringLiteral("UM MIL REAIS"), QString(), QStringLiteral("CENTO E CINQUENTA REAIS")}))
         << palavras.join(QLatin1Char('|')).toStdString();
-    const auto salvo = db::selectSql(Dm()->Transaction, QStringLiteral("SELECT CODRECIBO, VALOR, ESTENSO, REFERENTE FROM RECIBO "
-                                                                       "WHERE BENEFICIADO = 'Maria Souza'"));
+    const auto salvo =
+        db::selectSql(Dm()->Transaction, QStringLiteral("SELECT CODRECIBO, VALOR, ESTENSO, REFERENTE FROM RECIBO "
+                                                        "WHERE BENEFICIADO = 'Maria Souza'"));
     ASSERT_EQ(salvo.size(), 1u);
     EXPECT_EQ(salvo[0][0].toInt(), codImpresso);
     EXPECT_DOUBLE_EQ(salvo[0][1].toDouble(), 150);
@@ -439,7 +461,8 @@ TEST_F(Recibos, NameSearchIsEscapedAndTakesTheLastAddress) {
         });
     telas::abrir(QStringLiteral("TFRecibo"));
     EXPECT_EQ(nome, QStringLiteral("D'Ávila Reformas"));
-    ultimo = db::selectSql(Dm()->Transaction, QStringLiteral("SELECT ENDERECO FROM RECIBO WHERE BENEFICIADO = 'D''Ávila Reformas'"))
+    ultimo = db::selectSql(Dm()->Transaction,
+                           QStringLiteral("SELECT ENDERECO FROM RECIBO WHERE BENEFICIADO = 'D''Ávila Reformas'"))
                  .back()
                  .at(0)
                  .toString();

@@ -27,19 +27,24 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 TEST(CpfCnpj, TableOfCases) {
     struct Caso {
         const char* texto;
         bool cpf;
         bool cnpj;
     } casos[] = {
-        {"000.000.001-91", true, false},      {"00000000191", true, false},
-        {"00.000.000/0002-72", false, true},  {"00000000000272", false, true},
-        {"529.982.247-25", true, false},      {"52998224725", true, false},
-        {"529.982.247-24", false, false},     {"11.222.333/0001-81", false, true},
-        {"11222333000181", false, true},      {"11.222.333/0001-80", false, false},
-        {"", false, false},                   {"5299822472A", false, false},
+        {"000.000.001-91", true, false},
+        {"00000000191", true, false},
+        {"00.000.000/0002-72", false, true},
+        {"00000000000272", false, true},
+        {"529.982.247-25", true, false},
+        {"52998224725", true, false},
+        {"529.982.247-24", false, false},
+        {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},
+        {"11.222.333/0001-80", false, false},
+        {"", false, false},
+        {"5299822472A", false, false},
         {"529 982 247 25", false, false},
     };
     for (const Caso& c : casos) {
@@ -66,8 +71,9 @@ protected:
 
 TEST_F(Fornecedores, SearchesWithAnApostropheInListAndPicker) {
     db::Transaction* tr = Dm()->Transaction;
-    db::executeSql(tr, QStringLiteral("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, RAZAOSOCIAL, STATUS, LIXEIRA) "
-                                      "VALUES (GEN_ID(GEN_FORNECEDORES, 1), 'D''Ávila Madeiras', 'D''Ávila Ltda', 'A', 'N')"));
+    db::executeSql(
+        tr, QStringLiteral("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, RAZAOSOCIAL, STATUS, LIXEIRA) "
+                           "VALUES (GEN_ID(GEN_FORNECEDORES, 1), 'D''Ávila Madeiras', 'D''Ávila Ltda', 'A', 'N')"));
     tr->commitRetaining();
     ModalStub stub;
     TFPesqForncedor lista;

@@ -38,7 +38,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 // Branches typed in the company's list, as a person names them there.
 void novasFiliais(TFEmpresa& e, const QStringList& nomes) {
     ui::GradeEditavel* g = e.GrFiliais;
@@ -109,11 +108,11 @@ TEST_F(EmpresaNova, NeedsABranchAndCancelTakesBackTheCompanyAndItsBranches) {
         EXPECT_FALSE(e.isVisible());
     }
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral(
-                  "SELECT COUNT(*) FROM FILIAIS F JOIN EMPRESA E ON E.CODEMPRESA = F.CODEMPRESA WHERE "
-                  "F.NOME = 'Matriz' AND E.RAZAOSOCIAL = 'Madeiras Pinheiro Ltda' AND E.CODCIDADE = 1 "
-                  "AND F.CODFILIAL IS NOT NULL")),
-              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM FILIAIS F JOIN EMPRESA E ON E.CODEMPRESA = F.CODEMPRESA WHERE "
+                              "F.NOME = 'Matriz' AND E.RAZAOSOCIAL = 'Madeiras Pinheiro Ltda' AND E.CODCIDADE = 1 "
+                              "AND F.CODFILIAL IS NOT NULL")),
+        1);
 }
 
 class Empresa : public testing_support::ModulosTest {
@@ -169,9 +168,8 @@ TEST_F(Empresa, MaskedBoxesStoreWhatTheirMasksSay) {
         EXPECT_FALSE(e.isVisible());
     }
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral(
-                  "SELECT COUNT(*) FROM EMPRESA WHERE CNPJ = '11222333000181' AND CEP = '13090100' "
-                  "AND FONE = '(19)3234-5678' AND NUMERO = '3100'")),
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CNPJ = '11222333000181' AND CEP = '13090100' "
+                                    "AND FONE = '(19)3234-5678' AND NUMERO = '3100'")),
               1);
 }
 
@@ -225,11 +223,10 @@ TEST_F(Empresa, TheLogoKeepsTheFileBytesAndClearingIsUndoneByCancel) {
 }
 
 TEST_F(Empresa, DeletingABranchInUseSaysWhyAndTheCompanyStillSaves) {
-    ASSERT_GT(
-        contar(QStringLiteral(
-            "SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FILIAIS F ON F.CODFILIAL = M.CODFILIAL WHERE "
-            "F.NOME = 'Matriz Campinas'")),
-        0);
+    ASSERT_GT(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM MOVIMENTOSPRODUTOS M JOIN FILIAIS F ON F.CODFILIAL = M.CODFILIAL WHERE "
+                  "F.NOME = 'Matriz Campinas'")),
+              0);
     ModalStub stub;
     TFEmpresa e;
     e.show();
@@ -254,8 +251,7 @@ TEST_F(Empresa, DeletingABranchInUseSaysWhyAndTheCompanyStillSaves) {
 }
 
 TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
-    db::executeSql(Dm()->Transaction,
-                   QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = NULL WHERE CODFUNCIONARIO = 2"));
+    db::executeSql(Dm()->Transaction, QStringLiteral("UPDATE FUNCIONARIOS SET STATUS = NULL WHERE CODFUNCIONARIO = 2"));
     Dm()->Transaction->commitRetaining();
     ModalStub stub;
     stub.then([](ModalRequest& r) {
@@ -270,10 +266,10 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
         lista.show();
         QApplication::processEvents();
         QTest::keyClick(lista.EdPesquisa, Qt::Key_F2);
-        EXPECT_EQ(contar(QStringLiteral(
-                      "SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME = 'Zé D''Ávila' AND TIPO = 'FU' AND "
-                      "STATUS = 'A'")),
-                  1);
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME = 'Zé D''Ávila' AND TIPO = 'FU' AND "
+                                  "STATUS = 'A'")),
+            1);
         lista.EdPesquisa->setFocus();
         digitar(lista.EdPesquisa, QStringLiteral("zé d'"));
         QTest::keyClick(lista.EdPesquisa, Qt::Key_Return);
@@ -282,8 +278,7 @@ TEST_F(Empresa, EmployeesAskTheirRightsAndAnEmptyStatusIsActivated) {
         QTest::keyClick(lista.EdPesquisa, Qt::Key_F3);
         ASSERT_TRUE(func->locate(QStringLiteral("CODFUNCIONARIO"), 2));
         QTest::keyClick(lista.EdPesquisa, Qt::Key_F5);
-        EXPECT_EQ(contar(QStringLiteral(
-                      "SELECT COUNT(*) FROM FUNCIONARIOS WHERE CODFUNCIONARIO = 2 AND STATUS = 'A'")),
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE CODFUNCIONARIO = 2 AND STATUS = 'A'")),
                   1);
     }
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
@@ -328,9 +323,8 @@ TEST_F(Empresa, SettingsMenuRefusedPagesKeepTheCurrentOne) {
     ASSERT_TRUE(logar(QStringLiteral("MARIA")));
     db::executeSql(
         Dm()->Transaction,
-        QStringLiteral(
-            "UPDATE TABELASFUNCIONARIOS SET PERMITIDO = 'N' WHERE CODUSUARIO = 2 "
-            "AND CODTABELA IN (SELECT CODTABELA FROM TABELAS WHERE UPPER(DESCRICAO) = 'EMPRESA')"));
+        QStringLiteral("UPDATE TABELASFUNCIONARIOS SET PERMITIDO = 'N' WHERE CODUSUARIO = 2 "
+                       "AND CODTABELA IN (SELECT CODTABELA FROM TABELAS WHERE UPPER(DESCRICAO) = 'EMPRESA')"));
     Dm()->Transaction->commitRetaining();
     ModalStub stub;
     TFMenuConfiguracoes m;

@@ -34,7 +34,6 @@ constexpr auto digitar = testing_support::escrever;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-
 class RegistrosSimples : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -45,9 +44,7 @@ protected:
         w.show();
         QApplication::processEvents();
     }
-    void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        testing_support::tecla(w, k, m);
-    }
+    void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) { testing_support::tecla(w, k, m); }
 };
 
 TEST_F(RegistrosSimples, CitySearchTakesAnApostropheAsTextAndClosingListsEveryCity) {
@@ -92,8 +89,7 @@ TEST_F(RegistrosSimples, TypingInTheCityGridFindsTheFirstCityBeginningSoAndAnArr
     } passos[] = {{"r", "Ribeirão Preto"}, {"i", "Ribeirão Preto"}, {"o", "Rio de Janeiro"}};
     for (const Passo& p : passos) {
         digitar(lista.Grid, QString::fromLatin1(p.texto));
-        EXPECT_EQ(cidades->field(QStringLiteral("DESCRICAO"))->asString(), QString::fromUtf8(p.cidade))
-            << p.texto;
+        EXPECT_EQ(cidades->field(QStringLiteral("DESCRICAO"))->asString(), QString::fromUtf8(p.cidade)) << p.texto;
     }
     EXPECT_EQ(lista.textoBusca(), QStringLiteral("RIO"));
     QTest::keyClick(lista.Grid, Qt::Key_Up);
@@ -129,9 +125,8 @@ TEST_F(RegistrosSimples, NewCityWithANewStateChosenAtOnce) {
     mostrar(lista);
     tecla(&lista, Qt::Key_F2);
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral(
-                  "SELECT COUNT(*) FROM CIDADES C JOIN UF U ON U.CODUF = C.CODUF WHERE C.DESCRICAO = "
-                  "'Florianópolis' AND U.SIGLA = 'SC' AND C.STATUS = 'A' AND C.LIXEIRA = 'N'")),
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CIDADES C JOIN UF U ON U.CODUF = C.CODUF WHERE C.DESCRICAO = "
+                                    "'Florianópolis' AND U.SIGLA = 'SC' AND C.STATUS = 'A' AND C.LIXEIRA = 'N'")),
               1);
 }
 
@@ -166,8 +161,7 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
     forn->edit();
     forn->field(QStringLiteral("OBSERVACOES"))->setValue(QStringLiteral("pendente"));
     forn->post();
-    const QString pendente =
-        QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE OBSERVACOES = 'pendente'");
+    const QString pendente = QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE OBSERVACOES = 'pendente'");
     ASSERT_EQ(contar(pendente), 0);
 
     db::AbrirTabela(DmMovimento()->QCFOP, QStringLiteral("CFOP"), QString(), QStringLiteral("DESCRICAO"));
@@ -188,9 +182,8 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
     EXPECT_FALSE(lista.BtnAtivar->isEnabled());
     tecla(&lista, Qt::Key_F2);
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral(
-                  "SELECT COUNT(*) FROM CFOP WHERE DESCRICAO = 'Devolução de compra' AND TIPO = 'S' "
-                  "AND NATUREZA = '5202'")),
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CFOP WHERE DESCRICAO = 'Devolução de compra' AND TIPO = 'S' "
+                                    "AND NATUREZA = '5202'")),
               1);
     EXPECT_EQ(contar(pendente), 0);
     EXPECT_TRUE(Dm()->Transaction->dirty());
@@ -219,8 +212,7 @@ TEST_F(RegistrosSimples, CfopSavesAndCancelsOnlyItsOwnRow) {
 // The days of a plan typed as a person does: a number, the down arrow for the next row. A number of days that
 // cannot be (digits run together) is refused with the rule and the cell stays for it to be mended.
 TEST_F(RegistrosSimples, PlanDaysAreTypedRowByRowAndChecked) {
-    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(),
-                    QStringLiteral("DESCRICAO"));
+    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
     ModalStub stub;
     QStringList avisos;
     stub.then([&avisos](ModalRequest& r) {
@@ -252,10 +244,9 @@ TEST_F(RegistrosSimples, PlanDaysAreTypedRowByRowAndChecked) {
     EXPECT_TRUE(avisos.front().contains(QStringLiteral("digite um número inteiro de 0 a 3.650")))
         << avisos.front().toStdString();
     QList<int> dias;
-    for (const auto& r :
-         db::selectSql(Dm()->TsCadSimples,
-                       QStringLiteral("SELECT D.DIAS FROM DIAS D JOIN PLANOSPAGAMENTO P ON P.CODPLANOPGTO = "
-                                      "D.CODPLANOPGTO WHERE P.DESCRICAO = 'Trimestral' ORDER BY D.CODDIA")))
+    for (const auto& r : db::selectSql(
+             Dm()->TsCadSimples, QStringLiteral("SELECT D.DIAS FROM DIAS D JOIN PLANOSPAGAMENTO P ON P.CODPLANOPGTO = "
+                                                "D.CODPLANOPGTO WHERE P.DESCRICAO = 'Trimestral' ORDER BY D.CODDIA")))
         dias << r.at(0).toInt();
     EXPECT_EQ(dias, (QList<int>{30, 60, 90}));
 }
@@ -272,8 +263,7 @@ protected:
         RegistrosSimples::TearDown();
     }
     // The plan dialog: description, days typed in the grid, then the given key.
-    static void preencherPlano(ModalRequest& r, const QString& nome, const QList<int>& dias,
-                               Qt::Key teclaFinal) {
+    static void preencherPlano(ModalRequest& r, const QString& nome, const QList<int>& dias, Qt::Key teclaFinal) {
         auto* f = static_cast<TFPlanoPgto*>(r.dialog);
         digitar(f->EdDescricao, nome);
         QTest::keyClick(f->EdDescricao, Qt::Key_Return);
@@ -298,9 +288,7 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
     stub.then([](ModalRequest& r) {
         auto* lista = static_cast<TFPesqPgto*>(r.dialog);
         ModalStub plano;
-        plano.then([](ModalRequest& p) {
-            preencherPlano(p, QStringLiteral("Trimestral"), {30, 60, 90}, Qt::Key_F6);
-        });
+        plano.then([](ModalRequest& p) { preencherPlano(p, QStringLiteral("Trimestral"), {30, 60, 90}, Qt::Key_F6); });
         QTest::keyClick(lista->EdPesquisa, Qt::Key_F2);
         EXPECT_FALSE(plano.houveErro()) << plano.texts().join(QLatin1Char('|')).toStdString();
         lista->reject();
@@ -345,8 +333,7 @@ TEST_F(PlanoNaDespesa, ANewPlan30_60_90IsUsedAtOnceAndGivesThreeInstallments) {
 TEST_F(PlanoNaDespesa, F7LeavesThePlanAndItsDaysUnsaved) {
     ModalStub stub;
     stub.then([](ModalRequest& p) { preencherPlano(p, QStringLiteral("Quinzenal"), {15, 30}, Qt::Key_F7); });
-    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(),
-                    QStringLiteral("DESCRICAO"));
+    db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
     const int antes = Dm()->QPlanosPgto->recordCount();
     {
         TFPesqPgto lista;
@@ -359,8 +346,7 @@ TEST_F(PlanoNaDespesa, F7LeavesThePlanAndItsDaysUnsaved) {
         lista.close();
     }
     EXPECT_FALSE(stub.houveErro()) << stub.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PLANOSPAGAMENTO WHERE DESCRICAO = 'Quinzenal'")),
-              0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PLANOSPAGAMENTO WHERE DESCRICAO = 'Quinzenal'")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DIAS WHERE DIAS = 15")), 0);
 }
 

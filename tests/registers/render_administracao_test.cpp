@@ -71,8 +71,7 @@ TEST_F(TelasAdministracao, RenderRegistrosSimples) {
         c->cancel();
     }
     {
-        db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(),
-                        QStringLiteral("DESCRICAO"));
+        db::AbrirTabela(Dm()->QPlanosPgto, QStringLiteral("PLANOSPAGAMENTO"), QString(), QStringLiteral("DESCRICAO"));
         TFPesqPgto l;
         salvar(&l, QStringLiteral("TFPesqPgto"));
         Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), 6);

@@ -55,7 +55,8 @@ protected:
                                              "(70, 'Mensal', 'FRelContasPagar')"));
         Dm()->TsCadSimples->commit();
         modelo().save(modelos.filePath(S("Mensal.rtm")));
-        DmMovimento()->QContasPagar->setSql(S("SELECT * FROM SPCONTASPAGAR WHERE CODPARCELA IN (2, 4) ORDER BY CODPARCELA"));
+        DmMovimento()->QContasPagar->setSql(
+            S("SELECT * FROM SPCONTASPAGAR WHERE CODPARCELA IN (2, 4) ORDER BY CODPARCELA"));
     }
     void TearDown() override {
         ModulosTest::TearDown();
@@ -106,7 +107,8 @@ protected:
         return {
             // The screen fills the master itself: this one waits.
             {"QMaster", "", "Outra", "SELECT 'NAO' AS DOCUMENTO FROM RDB$DATABASE", ""},
-            {"Q1", "DsMaster", "Parcela", "SELECT VALORPARCELA * 2 AS DOBRO FROM PARCELASCONTAS WHERE CODPARCELA = :CODPARCELA", ""},
+            {"Q1", "DsMaster", "Parcela",
+             "SELECT VALORPARCELA * 2 AS DOBRO FROM PARCELASCONTAS WHERE CODPARCELA = :CODPARCELA", ""},
             {"QID2", "", "Fornecedores", "SELECT COUNT(*) AS QTD FROM FORNECEDORES;", ""},
             {"QID3", "", "Ordenado", "SELECT NOME FROM FORNECEDORES", "NOME DESC"},
             {"Q2", "", "Rascunho", "", ""}, // ticked, not written yet
@@ -137,7 +139,9 @@ TEST_F(DefinicoesSql, DefinitionsFillTheFreeSlotsAndPrint) {
     definir(validas());
     const int fornecedores = contar(S("SELECT COUNT(*) FROM FORNECEDORES"));
     const QString ultimo =
-        db::executeSql(Dm()->Transaction, S("SELECT FIRST 1 NOME FROM FORNECEDORES ORDER BY NOME DESC")).at(0).toString();
+        db::executeSql(Dm()->Transaction, S("SELECT FIRST 1 NOME FROM FORNECEDORES ORDER BY NOME DESC"))
+            .at(0)
+            .toString();
     TFRelContasPagar tela;
     tela.show();
     ASSERT_EQ(DmAuxiliar()->QRelatorios->value(S("NOME")).toString(), S("Mensal"));
@@ -194,7 +198,8 @@ TEST_F(DefinicoesSql, ADefinitionThatCannotBeUsedIsNamedWithTheReason) {
         {{"Q2", "", "Sumida", "SELECT * FROM TABELA_QUE_NAO_EXISTE", ""}, "TABELA_QUE_NAO_EXISTE"},
         {{"Q2", "DsComposicao", "Composta", "SELECT 1 AS UM FROM RDB$DATABASE", ""},
          "a Busca \"DsComposicao\" não é uma tabela deste programa"},
-        {{"Q2", "Ds5", "Vazia", "SELECT 1 AS UM FROM RDB$DATABASE", ""}, "a Busca \"Ds5\" não tem dados nesta impressão"},
+        {{"Q2", "Ds5", "Vazia", "SELECT 1 AS UM FROM RDB$DATABASE", ""},
+         "a Busca \"Ds5\" não tem dados nesta impressão"},
         {{"QID2", "DSID2", "Circular", "SELECT 1 AS UM FROM RDB$DATABASE", ""}, "é a própria tabela"},
         {{"Q2", "", "CHEQUES", "SELECT 1 AS UM FROM RDB$DATABASE", ""}, "já existe neste relatório uma tabela chamada"},
         {{"Q2", "", "Vazio7", "SELECT 1 AS UM FROM RDB$DATABASE", ""}, "é de uso interno"},
@@ -210,7 +215,8 @@ TEST_F(DefinicoesSql, ADefinitionThatCannotBeUsedIsNamedWithTheReason) {
             ASSERT_EQ(stub.shown().size(), 1u) << c.def.tabela;
             EXPECT_EQ(stub.shown()[0].kind, ModalKind::Error) << c.def.tabela;
             const QString texto = stub.shown()[0].text;
-            EXPECT_TRUE(texto.contains(S("A definição SQL \"%1\" (%2) do modelo \"Mensal\"").arg(S(c.def.tabela), S(c.def.slot))))
+            EXPECT_TRUE(texto.contains(
+                S("A definição SQL \"%1\" (%2) do modelo \"Mensal\"").arg(S(c.def.tabela), S(c.def.slot))))
                 << texto.toStdString();
             EXPECT_TRUE(texto.contains(S(c.motivo))) << texto.toStdString();
         }

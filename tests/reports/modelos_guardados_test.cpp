@@ -31,16 +31,18 @@ struct Fixture {
 };
 
 void empresa(Fixture& f) {
-    f.add(QStringLiteral("Empresa"),
-          {QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CNPJ"), QStringLiteral("CIDADE"), QStringLiteral("CIDADE_UF")},
-          {{QStringLiteral("Madeireira Boa Vista Ltda"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("Londrina"),
-            QStringLiteral("Londrina - PR")}});
+    f.add(
+        QStringLiteral("Empresa"),
+        {QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CNPJ"), QStringLiteral("CIDADE"), QStringLiteral("CIDADE_UF")},
+        {{QStringLiteral("Madeireira Boa Vista Ltda"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("Londrina"),
+          QStringLiteral("Londrina - PR")}});
 }
 
 void contasPagar(Fixture& f, const QString& nome) {
-    const QStringList campos{QStringLiteral("FORNECEDOR"), QStringLiteral("VENCIMENTO"), QStringLiteral("DOCUMENTO"),
-                             QStringLiteral("NRPARCELA"), QStringLiteral("PLANODECONTAS"),
-                             QStringLiteral("VALORPARCELA"), QStringLiteral("RESTANTE")};
+    const QStringList campos{QStringLiteral("FORNECEDOR"),    QStringLiteral("VENCIMENTO"),
+                             QStringLiteral("DOCUMENTO"),     QStringLiteral("NRPARCELA"),
+                             QStringLiteral("PLANODECONTAS"), QStringLiteral("VALORPARCELA"),
+                             QStringLiteral("RESTANTE")};
     f.add(nome, campos,
           {{QStringLiteral("Aços Paraná S/A"), QDate(2026, 12, 5), QStringLiteral("NF-1020"), 1,
             QStringLiteral("Matéria-Prima"), 1500.0, 1500.0},
@@ -127,8 +129,8 @@ void compra(Fixture& f) {
                               "antes de assinar o canhoto.")}});
     f.add(QStringLiteral("Totais"),
           {QStringLiteral("TOTALPRODUTOS"), QStringLiteral("TOTALIPI"), QStringLiteral("TOTALDESPESAS"),
-           QStringLiteral("TOTALGERAL"), QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("PARCELAS"),
-           QStringLiteral("SOMAPAGAMENTOS")},
+           QStringLiteral("TOTALGERAL"), QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"),
+           QStringLiteral("PARCELAS"), QStringLiteral("SOMAPAGAMENTOS")},
           {{15925.0, 0.0, 9350.5, 24975.5, 0.0, 0.0, 24975.5, 24975.5}});
 }
 
@@ -157,11 +159,31 @@ struct Caso {
 
 const std::vector<Caso>& casos() {
     static const std::vector<Caso> c{
-        {"CONTAS A PAGAR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
-        {"CONTAS A PAGAR POR FORNECEDOR", [](Fixture& f) { empresa(f); contasPagar(f, QStringLiteral("CONTAS_PAGAR")); }},
-        {"CONTAS PAGAS", [](Fixture& f) { empresa(f); contasPagas(f); }},
-        {"RP 0051 - CHEQUES PAGAR - OUTROS", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
-        {"RP 0051 - CHEQUES PAGAR - MATRICIAL", [](Fixture& f) { empresa(f); cheques(f, QStringLiteral("Cheques")); }},
+        {"CONTAS A PAGAR",
+         [](Fixture& f) {
+             empresa(f);
+             contasPagar(f, QStringLiteral("CONTAS_PAGAR"));
+         }},
+        {"CONTAS A PAGAR POR FORNECEDOR",
+         [](Fixture& f) {
+             empresa(f);
+             contasPagar(f, QStringLiteral("CONTAS_PAGAR"));
+         }},
+        {"CONTAS PAGAS",
+         [](Fixture& f) {
+             empresa(f);
+             contasPagas(f);
+         }},
+        {"RP 0051 - CHEQUES PAGAR - OUTROS",
+         [](Fixture& f) {
+             empresa(f);
+             cheques(f, QStringLiteral("Cheques"));
+         }},
+        {"RP 0051 - CHEQUES PAGAR - MATRICIAL",
+         [](Fixture& f) {
+             empresa(f);
+             cheques(f, QStringLiteral("Cheques"));
+         }},
         {"CHEQUE PADRAO",
          [](Fixture& f) {
              empresa(f);
@@ -179,23 +201,25 @@ const std::vector<Caso>& casos() {
                     QStringLiteral("BENEFICIADO"), QStringLiteral("ENDERECO"), QStringLiteral("REFERENTE"),
                     QStringLiteral("EMITENTE"), QStringLiteral("ENDEMITENTE"), QStringLiteral("DOCEMITENTE"),
                     QStringLiteral("DATA")},
-                   {{17, 850.0, QStringLiteral("OITOCENTOS E CINQUENTA REAIS"), QStringLiteral("Madeireira Boa Vista Ltda"),
-                     QStringLiteral("Rua das Palmeiras, 100"), QStringLiteral("Conserto do telhado do galpão"),
-                     QStringLiteral("José da Silva"), QStringLiteral("Rua Sete, 12"), QStringLiteral("123.456.789-09"),
-                     QDate(2026, 12, 10)}});
+                   {{17, 850.0, QStringLiteral("OITOCENTOS E CINQUENTA REAIS"),
+                     QStringLiteral("Madeireira Boa Vista Ltda"), QStringLiteral("Rua das Palmeiras, 100"),
+                     QStringLiteral("Conserto do telhado do galpão"), QStringLiteral("José da Silva"),
+                     QStringLiteral("Rua Sete, 12"), QStringLiteral("123.456.789-09"), QDate(2026, 12, 10)}});
          }},
         {"RECIBO PAGAMENTO",
          [](Fixture& f) {
              empresa(f);
              f.add(QStringLiteral("Configuracoes"), {QStringLiteral("CODCONF")}, {{1}});
-             f.add(QStringLiteral("PARCELAS"),
-                   {QStringLiteral("FORNECEDOR"), QStringLiteral("DOCUMENTO"), QStringLiteral("NRPARCELA"),
-                    QStringLiteral("VENCIMENTO"), QStringLiteral("VALORPARCELA"), QStringLiteral("TOTALPAGO")},
-                   {{QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 1, QDate(2026, 12, 5), 1000.0, 1000.0},
-                    {QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 2, QDate(2027, 1, 5), 1000.0, 1000.0},
-                    {QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1021"), 1, QDate(2027, 1, 5), 500.0, 500.0}});
+             f.add(
+                 QStringLiteral("PARCELAS"),
+                 {QStringLiteral("FORNECEDOR"), QStringLiteral("DOCUMENTO"), QStringLiteral("NRPARCELA"),
+                  QStringLiteral("VENCIMENTO"), QStringLiteral("VALORPARCELA"), QStringLiteral("TOTALPAGO")},
+                 {{QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 1, QDate(2026, 12, 5), 1000.0, 1000.0},
+                  {QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1020"), 2, QDate(2027, 1, 5), 1000.0, 1000.0},
+                  {QStringLiteral("Aços Paraná S/A"), QStringLiteral("NF-1021"), 1, QDate(2027, 1, 5), 500.0, 500.0}});
              cheques(f, QStringLiteral("CHEQUES"));
-             f.add(QStringLiteral("TOTAIS"), {QStringLiteral("PAGO"), QStringLiteral("CHEQUES"), QStringLiteral("DINHEIRO")},
+             f.add(QStringLiteral("TOTAIS"),
+                   {QStringLiteral("PAGO"), QStringLiteral("CHEQUES"), QStringLiteral("DINHEIRO")},
                    {{2500.0, 1555.01, 944.99}});
          }},
         {"RP 001 - COMPRA - OUTROS", compra},

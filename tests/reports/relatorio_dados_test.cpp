@@ -98,9 +98,10 @@ TEST_F(RelatorioDados, PayablesBySupplierWithTotals) {
 // A detail slot re-reads for every master row, taking the parameters the screen left unset from the master's
 // columns; a master row without detail rows still prints.
 TEST_F(RelatorioDados, DetailSlotFollowsItsMaster) {
-    preparar(host->QMaster, host->PipeMaster,
-             {QStringLiteral("SELECT CODPARCELA, FORNECEDOR FROM SPCONTASPAGAR"), QStringLiteral("ORDER BY CODPARCELA")},
-             QStringLiteral("PARCELAS"));
+    preparar(
+        host->QMaster, host->PipeMaster,
+        {QStringLiteral("SELECT CODPARCELA, FORNECEDOR FROM SPCONTASPAGAR"), QStringLiteral("ORDER BY CODPARCELA")},
+        QStringLiteral("PARCELAS"));
     preparar(host->Q1, host->Pipe1,
              {QStringLiteral("SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELA = :CODPARCELA AND VALOR > :MINIMO"),
               QStringLiteral("ORDER BY CODPARCELAPGTO")},
@@ -127,17 +128,21 @@ TEST_F(RelatorioDados, DetailSlotFollowsItsMaster) {
     const QString texto = todasAsPaginas();
 
     QString esperado;
-    const auto parcelas = db::executeSql(Dm()->Transaction, QStringLiteral("SELECT LIST(CODPARCELA, ',') FROM "
-                                                                          "(SELECT CODPARCELA FROM SPCONTASPAGAR ORDER BY CODPARCELA)"));
+    const auto parcelas =
+        db::executeSql(Dm()->Transaction, QStringLiteral("SELECT LIST(CODPARCELA, ',') FROM "
+                                                         "(SELECT CODPARCELA FROM SPCONTASPAGAR ORDER BY CODPARCELA)"));
     int pagamentos = 0;
     for (const QString& cod : parcelas.at(0).toString().split(QLatin1Char(','))) {
         esperado += QStringLiteral("P") + cod + QLatin1Char('\n');
         db::Dataset q(Dm()->Transaction);
         q.setSql(QStringLiteral("SELECT VALOR FROM PARCELASPGTO WHERE CODPARCELA = %1 AND VALOR > 0 ORDER BY "
-                                "CODPARCELAPGTO").arg(cod));
+                                "CODPARCELAPGTO")
+                     .arg(cod));
         q.open();
         for (q.first(); !q.eof(); q.next()) {
-            esperado += QStringLiteral("pg ") + db::formatFloat(QStringLiteral("0.00"), q.value(QStringLiteral("VALOR")).toDouble()) + QLatin1Char('\n');
+            esperado += QStringLiteral("pg ") +
+                        db::formatFloat(QStringLiteral("0.00"), q.value(QStringLiteral("VALOR")).toDouble()) +
+                        QLatin1Char('\n');
             ++pagamentos;
         }
     }
@@ -153,8 +158,8 @@ TEST_F(RelatorioDados, DetailSlotFollowsItsMaster) {
 
 // A cheque printed from the paper's corner: amount, words, payee, place and date where the template puts them.
 TEST_F(RelatorioDados, ChequeLayoutFromTheTextPipelines) {
-    const auto cheque = db::executeSql(Dm()->Transaction,
-                                       QStringLiteral("SELECT FIRST 1 CODCHEQUE, NOME, VALOR FROM SPCHEQUESPAGAR"));
+    const auto cheque =
+        db::executeSql(Dm()->Transaction, QStringLiteral("SELECT FIRST 1 CODCHEQUE, NOME, VALOR FROM SPCHEQUESPAGAR"));
     ASSERT_FALSE(cheque.empty());
     preparar(host->QMaster, host->PipeMaster,
              {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR SP"), QStringLiteral("WHERE SP.CODCHEQUE=:CODCHEQUE")},
@@ -170,7 +175,8 @@ TEST_F(RelatorioDados, ChequeLayoutFromTheTextPipelines) {
     EXPECT_EQ(paginas[0].width, 175);
     EXPECT_EQ(paginas[0].height, 80);
     const QString t = paginas[0].textDump();
-    EXPECT_TRUE(t.contains(QStringLiteral("128.0 9.0 ") + db::formatFloat(QStringLiteral("###,##0.00"), cheque.at(2).toDouble())))
+    EXPECT_TRUE(t.contains(QStringLiteral("128.0 9.0 ") +
+                           db::formatFloat(QStringLiteral("###,##0.00"), cheque.at(2).toDouble())))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("22.0 17.0 UM MIL REAIS. X-X-X-"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("10.0 30.0 ") + cheque.at(1).toString())) << t.toStdString();
@@ -183,9 +189,11 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
     preparar(host->QMaster, host->PipeMaster,
              {QStringLiteral("SELECT * FROM SPCONTASPAGAR"), QStringLiteral("ORDER BY FORNECEDOR, VENCIMENTO")},
              QStringLiteral("CONTAS_PAGAR"));
-    const auto cheque = db::executeSql(Dm()->Transaction, QStringLiteral("SELECT FIRST 1 CODCHEQUE FROM SPCHEQUESPAGAR"));
-    host->ExportarTexto(QStringLiteral("CINCO MIL REAIS. X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-,12 de Dezembro de 2026"),
-                        QStringLiteral("Dados"));
+    const auto cheque =
+        db::executeSql(Dm()->Transaction, QStringLiteral("SELECT FIRST 1 CODCHEQUE FROM SPCHEQUESPAGAR"));
+    host->ExportarTexto(
+        QStringLiteral("CINCO MIL REAIS. X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-X-,12 de Dezembro de 2026"),
+        QStringLiteral("Dados"));
     host->ExportarDataCheque(QStringLiteral("DataCheque"), QDate(2026, 12, 12));
     const QString pasta = qEnvironmentVariable("CP_RENDER_DIR");
     QTemporaryDir dir;
@@ -199,8 +207,8 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
             preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR")},
                      QStringLiteral("Cheques"));
         } else if (nome.startsWith(QStringLiteral("RECIBO PAGAMENTO"))) {
-            preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM SPCONTASPAGAS WHERE TOTALPAGO > 0")},
-                     QStringLiteral("PARCELAS"));
+            preparar(host->QMaster, host->PipeMaster,
+                     {QStringLiteral("SELECT * FROM SPCONTASPAGAS WHERE TOTALPAGO > 0")}, QStringLiteral("PARCELAS"));
             preparar(host->Q2, host->Pipe2, {QStringLiteral("SELECT * FROM CHEQUES")}, QStringLiteral("CHEQUES"));
             preparar(host->QID1, host->PipeId1,
                      {QStringLiteral("SELECT 10.0 AS PAGO, 7.5 AS CHEQUES, 2.5 AS DINHEIRO FROM RDB$DATABASE")},
@@ -210,10 +218,12 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
                      {QStringLiteral("SELECT * FROM VWCONTASPAGAS"), QStringLiteral("ORDER BY DATAPGTO")},
                      QStringLiteral("CONTAS_PAGAS"));
         } else if (nome == QStringLiteral("RECIBO")) {
-            preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM RECIBO")}, QStringLiteral("Recibo"));
+            preparar(host->QMaster, host->PipeMaster, {QStringLiteral("SELECT * FROM RECIBO")},
+                     QStringLiteral("Recibo"));
         } else if (nome.startsWith(QStringLiteral("CHEQUE"))) {
             preparar(host->QMaster, host->PipeMaster,
-                     {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR SP"), QStringLiteral("WHERE SP.CODCHEQUE=") + cheque.at(0).toString()},
+                     {QStringLiteral("SELECT * FROM SPCHEQUESPAGAR SP"),
+                      QStringLiteral("WHERE SP.CODCHEQUE=") + cheque.at(0).toString()},
                      QStringLiteral("Cheque"));
         } else {
             preparar(host->QMaster, host->PipeMaster,
@@ -229,7 +239,8 @@ TEST_F(RelatorioDados, EveryShippedTemplatePrints) {
             host->QMaster->open();
             const auto paginas = host->Report->layout();
             QDir().mkpath(pasta);
-            report::renderPageImage(paginas.at(0), 100).save(QDir(pasta).filePath(QStringLiteral("modelo - ") + nome + QStringLiteral(".png")));
+            report::renderPageImage(paginas.at(0), 100)
+                .save(QDir(pasta).filePath(QStringLiteral("modelo - ") + nome + QStringLiteral(".png")));
         }
     }
 }

@@ -40,9 +40,7 @@ using ui::ModalKind;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 class RelPesquisa : public testing_support::ModulosTest {
 protected:
@@ -95,8 +93,7 @@ protected:
 // The printed detail rows as "supplier|installment|due|value|paid": each line that has a text under each of
 // those column titles, the titles' own line left out.
 QString linhasImpressas(const std::vector<report::Page>& paginas) {
-    const QStringList titulos{S("Fornecedor"), S("Parc."), S("Vencimento"), S("Vlr. Parcela"),
-                              S("Valor Pago")};
+    const QStringList titulos{S("Fornecedor"), S("Parc."), S("Vencimento"), S("Vlr. Parcela"), S("Valor Pago")};
     QStringList out;
     for (const report::Page& p : paginas) {
         std::map<long, std::map<long, QString>> linhas; // by top, by left, in tenths of a millimetre
@@ -228,21 +225,15 @@ TEST_F(RelPesquisa, NewModelBelongsToItsCaller) {
             EXPECT_EQ(DmAuxiliar()->QRelatorios->value(S("NOME")).toString(), S("Pagas do Mes"));
             tecla(r, Qt::Key_Escape);
         })
+        .then([](ModalRequest& r) { static_cast<TFModeloNovoRel*>(r.dialog)->EdNome->setText(S("Pagas do Mes")); },
+              QDialog::Accepted)
         .then(
-            [](ModalRequest& r) {
-                static_cast<TFModeloNovoRel*>(r.dialog)->EdNome->setText(S("Pagas do Mes"));
-            },
-            QDialog::Accepted)
-        .then(
-            [](ModalRequest& r) {
-                EXPECT_EQ(r.dialog->metaObject()->className(), std::string("report::TFDesigner"));
-            },
+            [](ModalRequest& r) { EXPECT_EQ(r.dialog->metaObject()->className(), std::string("report::TFDesigner")); },
             QDialog::Rejected);
     auto ctx = fonte(lista(), S("CONTAS_PAGAS"));
     telas::abrir(S("TFRelPesquisa"), nullptr, ctx.get());
     ASSERT_EQ(stub.shown().size(), 3u);
-    const auto tipo =
-        db::executeSql(Dm()->Transaction, S("SELECT TIPO FROM RELATORIOS WHERE NOME = 'Pagas do Mes'"));
+    const auto tipo = db::executeSql(Dm()->Transaction, S("SELECT TIPO FROM RELATORIOS WHERE NOME = 'Pagas do Mes'"));
     ASSERT_EQ(tipo.size(), 1u);
     EXPECT_EQ(tipo.at(0).toString(), S("CONTAS_PAGAS"));
     EXPECT_TRUE(QFile::exists(QDir(modelos.path()).filePath(S("Pagas do Mes.rtm"))));

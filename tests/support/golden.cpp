@@ -70,8 +70,10 @@ QString palavrasDoModelo(const QString& modelo, const std::vector<report::Pipeli
             palavras.clear();
         } else if (const auto w = palavra.match(l); w.hasMatch()) {
             QString t = w.captured(1);
-            t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             palavras << t;
         } else if (l.contains(QStringLiteral("</line>"))) {
             saida += inicio + QLatin1Char(' ') + palavras.join(QLatin1Char(' ')) + QLatin1Char('\n');
@@ -91,8 +93,8 @@ QString palavrasDoModelo(const QString& modelo, const std::vector<report::Pipeli
     }
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        return ::testing::AssertionFailure() << "no stored expectation " << arquivo.toStdString()
-                                             << " (write it with CP_ATUALIZAR_GOLDEN=1)";
+        return ::testing::AssertionFailure()
+               << "no stored expectation " << arquivo.toStdString() << " (write it with CP_ATUALIZAR_GOLDEN=1)";
     const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     const QStringList atual = obtido.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < std::max(esperado.size(), atual.size()); ++i) {

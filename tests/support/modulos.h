@@ -20,9 +20,9 @@ class Tela {
 public:
     Tela();
     ~Tela();
-    QStringList mensagens;  // timed windows
-    QStringList caixas;     // standard boxes (information and error)
-    QStringList perguntas;  // Yes/No questions asked
+    QStringList mensagens; // timed windows
+    QStringList caixas;    // standard boxes (information and error)
+    QStringList perguntas; // Yes/No questions asked
     std::deque<bool> respostas;
     // Named dialogs opened by data-module operations: the handler answers for the window.
     std::function<int(const QString&, QObject*)> dialogo;

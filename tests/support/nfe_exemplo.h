@@ -38,30 +38,32 @@ inline QByteArray xml(const Modelo& m) {
                     .arg(i, 3, 10, QLatin1Char('0'))
                     .arg(i, 2, 10, QLatin1Char('0'))
                     .arg(QString::number(m.total / m.duplicatas, 'f', 2));
-    const QString cobr = m.duplicatas || m.comFatura
-                             ? QString::fromUtf8("<cobr>%1%2</cobr>")
-                                   .arg(m.comFatura ? QString::fromUtf8("<fat><nFat>1234</nFat><vOrig>%1</vOrig><vDesc>0.00</vDesc>"
-                                                        "<vLiq>%1</vLiq></fat>")
-                                                          .arg(QString::number(m.total, 'f', 2))
-                                                    : QString(),
-                                        dups)
-                             : QString();
+    const QString cobr =
+        m.duplicatas || m.comFatura
+            ? QString::fromUtf8("<cobr>%1%2</cobr>")
+                  .arg(m.comFatura ? QString::fromUtf8("<fat><nFat>1234</nFat><vOrig>%1</vOrig><vDesc>0.00</vDesc>"
+                                                       "<vLiq>%1</vLiq></fat>")
+                                         .arg(QString::number(m.total, 'f', 2))
+                                   : QString(),
+                       dups)
+            : QString();
     const QString nfe =
-        QString::fromUtf8("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"%1\" Id=\"NFe%2\">"
-          "<ide><cUF>35</cUF><natOp>Venda de mercadoria</natOp><mod>55</mod><serie>1</serie><nNF>%7</nNF>"
-          "<dhEmi>2026-11-05T10:30:00-03:00</dhEmi><tpNF>1</tpNF></ide>"
-          "<emit>%3<xNome>Madeireira Boa Vista &amp; Filhos Ltda</xNome><xFant>Boa Vista</xFant>"
-          "<enderEmit><xLgr>Rua das Araucárias</xLgr><nro>120</nro><xBairro>Centro</xBairro><cMun>4106902</cMun>"
-          "<xMun>Curitiba</xMun><UF>PR</UF><CEP>80010000</CEP><fone>4133221100</fone></enderEmit>"
-          "<IE>9012345678</IE><CRT>3</CRT></emit>"
-          "<dest><CNPJ>%6</CNPJ><xNome>Empresa Exemplo</xNome></dest>"
-          "<total><ICMSTot><vProd>%4</vProd><vNF>%4</vNF></ICMSTot></total>%5</infNFe></NFe>")
+        QString::fromUtf8(
+            "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"%1\" Id=\"NFe%2\">"
+            "<ide><cUF>35</cUF><natOp>Venda de mercadoria</natOp><mod>55</mod><serie>1</serie><nNF>%7</nNF>"
+            "<dhEmi>2026-11-05T10:30:00-03:00</dhEmi><tpNF>1</tpNF></ide>"
+            "<emit>%3<xNome>Madeireira Boa Vista &amp; Filhos Ltda</xNome><xFant>Boa Vista</xFant>"
+            "<enderEmit><xLgr>Rua das Araucárias</xLgr><nro>120</nro><xBairro>Centro</xBairro><cMun>4106902</cMun>"
+            "<xMun>Curitiba</xMun><UF>PR</UF><CEP>80010000</CEP><fone>4133221100</fone></enderEmit>"
+            "<IE>9012345678</IE><CRT>3</CRT></emit>"
+            "<dest><CNPJ>%6</CNPJ><xNome>Empresa Exemplo</xNome></dest>"
+            "<total><ICMSTot><vProd>%4</vProd><vNF>%4</vNF></ICMSTot></total>%5</infNFe></NFe>")
             .arg(m.versao, m.chave, m.emitente, QString::number(m.total, 'f', 2), cobr, m.destinatario, m.numero);
     if (!m.processada)
         return nfe.toUtf8();
     return QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
-             "xmlns=\"http://www.portalfiscal.inf.br/nfe\">%1<protNFe versao=\"4.00\"><infProt>"
-             "<chNFe>%2</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>")
+                             "xmlns=\"http://www.portalfiscal.inf.br/nfe\">%1<protNFe versao=\"4.00\"><infProt>"
+                             "<chNFe>%2</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>")
         .arg(nfe, m.chave)
         .toUtf8();
 }

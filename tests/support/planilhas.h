@@ -61,8 +61,8 @@ inline CsvLido lerCsv(const QString& arquivo) {
 }
 
 struct Celula {
-    QString ref;   // "B3"
-    QString tipo;  // the cell's t attribute: "" (number), "inlineStr", "s", "str"
+    QString ref;  // "B3"
+    QString tipo; // the cell's t attribute: "" (number), "inlineStr", "s", "str"
     QString estilo;
     QString valor; // number as written, or the text
 };
@@ -100,7 +100,8 @@ inline XlsxLido lerXlsx(const QString& arquivo) {
         } else if (x.isStartElement() && x.name() == QLatin1String("c")) {
             atual = Celula{x.attributes().value(QLatin1String("r")).toString(),
                            x.attributes().value(QLatin1String("t")).toString(),
-                           x.attributes().value(QLatin1String("s")).toString(), {}};
+                           x.attributes().value(QLatin1String("s")).toString(),
+                           {}};
         } else if (x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
             atual.valor += x.readElementText();
         } else if (x.isEndElement() && x.name() == QLatin1String("c")) {

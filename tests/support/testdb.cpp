@@ -21,8 +21,9 @@ QTemporaryDir& tempDir() {
 }
 
 QString uniqueName(const QString& stem) {
-    return QDir(scratchDir()).filePath(stem + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
-                                       QStringLiteral(".fdb"));
+    return QDir(scratchDir())
+        .filePath(stem + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                  QStringLiteral(".fdb"));
 }
 
 QString copyOf(const QString& templ) {

@@ -41,12 +41,12 @@ std::unique_ptr<db::Database> connectServer(const Server& server, const QString&
 } // namespace testing_support
 
 // In the SetUp of a test that needs two workstations on the server: skips locally without one, fails in CI.
-#define CP_REQUIRE_TEST_SERVER(server)                                                                        \
-    do {                                                                                                     \
-        server = testing_support::testServer();                                                              \
-        if (!server.available()) {                                                                           \
-            if (testing_support::serverRequired())                                                           \
-                FAIL() << "no Firebird server answers on " << server.host.toStdString();                     \
-            GTEST_SKIP() << "no Firebird server on 127.0.0.1: start one (see README) to run this test";        \
-        }                                                                                                    \
+#define CP_REQUIRE_TEST_SERVER(server)                                                                                 \
+    do {                                                                                                               \
+        server = testing_support::testServer();                                                                        \
+        if (!server.available()) {                                                                                     \
+            if (testing_support::serverRequired())                                                                     \
+                FAIL() << "no Firebird server answers on " << server.host.toStdString();                               \
+            GTEST_SKIP() << "no Firebird server on 127.0.0.1: start one (see README) to run this test";                \
+        }                                                                                                              \
     } while (0)

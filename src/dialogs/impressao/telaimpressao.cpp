@@ -91,8 +91,10 @@ void TelaImpressao::montarLista(const QString& rotuloModelos) {
     PopModelos = new QMenu(this);
     ui::ligar(PopModelos->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TelaImpressao::NovoClick);
     ui::ligar(PopModelos->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, &TelaImpressao::CopiarClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TelaImpressao::ExcluirClick);
-    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this, &TelaImpressao::ImportarClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Excluir")), &QAction::triggered, this,
+              &TelaImpressao::ExcluirClick);
+    ui::ligar(PopModelos->addAction(QStringLiteral("Importar")), &QAction::triggered, this,
+              &TelaImpressao::ImportarClick);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopModelos->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     ui::ligar(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
@@ -131,9 +133,11 @@ TelaImpressao::TelaImpressao(const QString& nomeTela, const QString& titulo, QWi
 void TelaImpressao::montar(const QString& titulo) {
     BtnVideo = dialogos::botao(QStringLiteral("BtnVideo"), QStringLiteral("Vídeo"), QStringLiteral("F6"), this);
     BtnVideo->setToolTip(QStringLiteral("Gerar Relatório em Vídeo"));
-    BtnImpressora = dialogos::botao(QStringLiteral("BtnImpressora"), QStringLiteral("Impressora"), QStringLiteral("F7"), this);
+    BtnImpressora =
+        dialogos::botao(QStringLiteral("BtnImpressora"), QStringLiteral("Impressora"), QStringLiteral("F7"), this);
     BtnImpressora->setToolTip(QStringLiteral("Gerar Relatório direto para impressora"));
-    BtnConfigurar = dialogos::botao(QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar"), QStringLiteral("F8"), this);
+    BtnConfigurar =
+        dialogos::botao(QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar"), QStringLiteral("F8"), this);
     BtnConfigurar->setToolTip(QStringLiteral("Configurar Relatório"));
     BtnSair = dialogos::botao(QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("Esc"), this);
     ui::ligar(BtnVideo, &QPushButton::clicked, this, &TelaImpressao::ImpVideoClick);
@@ -161,15 +165,23 @@ void TelaImpressao::montar(const QString& titulo) {
 
     new ui::KeyPreview(this, [this](QWidget* w, QKeyEvent* k) {
         switch (k->key()) {
-        case Qt::Key_F6: ui::protegido([this] { ImpVideoClick(); }); return true;
-        case Qt::Key_F7: ui::protegido([this] { ImpImpressoraClick(); }); return true;
-        case Qt::Key_F8: ui::protegido([this] { ImpConfigurarClick(); }); return true;
+        case Qt::Key_F6:
+            ui::protegido([this] { ImpVideoClick(); });
+            return true;
+        case Qt::Key_F7:
+            ui::protegido([this] { ImpImpressoraClick(); });
+            return true;
+        case Qt::Key_F8:
+            ui::protegido([this] { ImpConfigurarClick(); });
+            return true;
         case Qt::Key_F3:
             if (!temModelos())
                 return false;
             DBGrid1->setFocus();
             return true;
-        case Qt::Key_Escape: reject(); return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (temModelos() && w == DBGrid1 && listados_ && !DmAuxiliar()->QRelatorios->isEmpty()) {
@@ -178,7 +190,8 @@ void TelaImpressao::montar(const QString& titulo) {
             }
             focusNextChild();
             return true;
-        default: return false;
+        default:
+            return false;
         }
     });
 }
@@ -245,8 +258,7 @@ void TelaImpressao::prepararSlot(db::Dataset* q, report::DatasetPipeline* p, con
     q->open();
 }
 
-void TelaImpressao::copiarLista(db::Dataset* origem, db::Dataset* q, report::DatasetPipeline* p,
-                                const QString& nome) {
+void TelaImpressao::copiarLista(db::Dataset* origem, db::Dataset* q, report::DatasetPipeline* p, const QString& nome) {
     q->close();
     q->setSql(origem->sql());
     for (int i = 0; i < origem->paramCount(); ++i)
@@ -269,8 +281,8 @@ bool TelaImpressao::Preparar() {
         return d->rowValue(r, d->field(QString::fromLatin1(campo))->index()).toString();
     };
     for (int r = 0; r < d->recordCount(); ++r)
-        definicoes.push_back(
-            {valor(r, "NOMEQUERY"), valor(r, "DATASOURCE"), valor(r, "USERNAMEQUERY"), valor(r, "SQL"), valor(r, "ORDEM")});
+        definicoes.push_back({valor(r, "NOMEQUERY"), valor(r, "DATASOURCE"), valor(r, "USERNAMEQUERY"), valor(r, "SQL"),
+                              valor(r, "ORDEM")});
     db::BusyCursor cursor;
     host->AplicarDefinicoes(DmAuxiliar()->QRelatorios->value(QStringLiteral("NOME")).toString(), definicoes);
     return true;

@@ -72,8 +72,8 @@ TFBuilder::TFBuilder(QObject* owner) : QObject(owner) {
                                        QStringLiteral("nowait"), QStringLiteral("read")},
                                       this);
     Report = new report::Report(this);
-    QMaster = novaQuery(QStringLiteral("QMaster"), QStringLiteral("DsMaster"), QStringLiteral("Vazio"), PipeMaster,
-                        false);
+    QMaster =
+        novaQuery(QStringLiteral("QMaster"), QStringLiteral("DsMaster"), QStringLiteral("Vazio"), PipeMaster, false);
     QMaster->setSql(QStringLiteral("SELECT * FROM CLIENTES"));
     Report->mainPipeline = PipeMaster;
     Q1 = novaQuery(QStringLiteral("Q1"), QStringLiteral("Ds1"), QStringLiteral("Vazio1"), Pipe1, true);
@@ -116,9 +116,9 @@ TFBuilder::TFBuilder(QObject* owner) : QObject(owner) {
     Report->addPipeline(PipeTexto);
     owned_.push_back(std::move(texto));
     auto data = std::make_unique<report::TextFilePipeline>(
-        QStringLiteral("PipeDataCheque"),
-        std::vector<report::TextFilePipeline::Column>{
-            {QStringLiteral("Dia"), 255}, {QStringLiteral("Mes"), 255}, {QStringLiteral("Ano"), 255}});
+        QStringLiteral("PipeDataCheque"), std::vector<report::TextFilePipeline::Column>{{QStringLiteral("Dia"), 255},
+                                                                                        {QStringLiteral("Mes"), 255},
+                                                                                        {QStringLiteral("Ano"), 255}});
     PipeDataCheque = data.get();
     Report->addPipeline(PipeDataCheque);
     owned_.push_back(std::move(data));
@@ -127,8 +127,9 @@ TFBuilder::TFBuilder(QObject* owner) : QObject(owner) {
     PipeTexto2 = texto2.get();
     Report->addPipeline(PipeTexto2);
     owned_.push_back(std::move(texto2));
-    for (report::Pipeline* p : {static_cast<report::Pipeline*>(PipeTexto), static_cast<report::Pipeline*>(PipeDataCheque),
-                                static_cast<report::Pipeline*>(PipeTexto2)})
+    for (report::Pipeline* p :
+         {static_cast<report::Pipeline*>(PipeTexto), static_cast<report::Pipeline*>(PipeDataCheque),
+          static_cast<report::Pipeline*>(PipeTexto2)})
         nomesIniciais_[p] = p->name();
     // A slot or text line still under the name it was made with was filled by no screen: the designer does not
     // offer it.
@@ -202,12 +203,13 @@ report::DatasetPipeline* TFBuilder::pipelineOf(const QString& nomeQuery) const {
 }
 
 QStringList TFBuilder::ListarDataSources() const {
-    return {QStringLiteral("DsMaster"), QStringLiteral("Ds1"),   QStringLiteral("Ds2"),       QStringLiteral("Ds3"),
-            QStringLiteral("DSID1"),    QStringLiteral("Ds4"),   QStringLiteral("Ds5"),       QStringLiteral("Ds6"),
-            QStringLiteral("DSID2"),    QStringLiteral("DsEmpresa"), QStringLiteral("DS7"),   QStringLiteral("Ds8"),
-            QStringLiteral("DsId3"),    QStringLiteral("Ds9"),   QStringLiteral("Ds10"),      QStringLiteral("DS11"),
-            QStringLiteral("DS12"),     QStringLiteral("DS13"),  QStringLiteral("DSID4"),     QStringLiteral("DsID5"),
-            QStringLiteral("DsComposicao"), QStringLiteral("DsID6")};
+    return {
+        QStringLiteral("DsMaster"),     QStringLiteral("Ds1"),       QStringLiteral("Ds2"),   QStringLiteral("Ds3"),
+        QStringLiteral("DSID1"),        QStringLiteral("Ds4"),       QStringLiteral("Ds5"),   QStringLiteral("Ds6"),
+        QStringLiteral("DSID2"),        QStringLiteral("DsEmpresa"), QStringLiteral("DS7"),   QStringLiteral("Ds8"),
+        QStringLiteral("DsId3"),        QStringLiteral("Ds9"),       QStringLiteral("Ds10"),  QStringLiteral("DS11"),
+        QStringLiteral("DS12"),         QStringLiteral("DS13"),      QStringLiteral("DSID4"), QStringLiteral("DsID5"),
+        QStringLiteral("DsComposicao"), QStringLiteral("DsID6")};
 }
 
 void TFBuilder::LimparDefinicoes() {
@@ -253,7 +255,8 @@ void TFBuilder::AplicarDefinicoes(const QString& modelo, const std::vector<Defin
         for (report::Pipeline* p : Report->pipelineList())
             if (p != s->pipe && !Report->isInternal(*p) && p->name().compare(tabela, Qt::CaseInsensitive) == 0)
                 recusar(d, tabela,
-                        QStringLiteral("já existe neste relatório uma tabela chamada \"%1\"; escolha outro nome.").arg(tabela));
+                        QStringLiteral("já existe neste relatório uma tabela chamada \"%1\"; escolha outro nome.")
+                            .arg(tabela));
         if (!report::isSingleSelect(d.sql))
             recusar(d, tabela, report::notSelectMessage());
         QString sql = d.sql.trimmed();
@@ -284,8 +287,7 @@ void TFBuilder::AplicarDefinicoes(const QString& modelo, const std::vector<Defin
             if (mestre == a.slot.pipe)
                 recusar(*a.def, a.tabela, QStringLiteral("a Busca \"%1\" é a própria tabela.").arg(busca));
             if (Report->isInternal(*mestre))
-                recusar(*a.def, a.tabela,
-                        QStringLiteral("a Busca \"%1\" não tem dados nesta impressão.").arg(busca));
+                recusar(*a.def, a.tabela, QStringLiteral("a Busca \"%1\" não tem dados nesta impressão.").arg(busca));
         }
         a.slot.pipe->setMaster(mestre);
         // Opened now, its parameters unset: the designer lists its fields; printing reads it for each row of
@@ -302,7 +304,8 @@ void TFBuilder::AplicarDefinicoes(const QString& modelo, const std::vector<Defin
 // could reach outside the models folder is refused here as it is on "Novo".
 QString TFBuilder::arquivoModelo(const QString& nome) {
     if (const QString erro = nome.isEmpty() ? QString() : validarNome(nome); !erro.isEmpty())
-        throw std::runtime_error(QStringLiteral("Modelo de relatório \"%1\" recusado. %2").arg(nome, erro).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Modelo de relatório \"%1\" recusado. %2").arg(nome, erro).toStdString());
     return QDir(os::reportsFolder()).filePath(nome + QStringLiteral(".rtm"));
 }
 
@@ -405,8 +408,8 @@ bool TFBuilder::ExcluirModelo() {
     tr->commitRetaining();
     // The file goes only when no model of any type still uses it, and never outside the models folder.
     if (arquivo && validarNome(nome).isEmpty()) {
-        const auto usos = db::executeSql(Dm()->Transaction,
-                                         QStringLiteral("SELECT COUNT(*) FROM RELATORIOS WHERE NOME = ?"), {nome});
+        const auto usos =
+            db::executeSql(Dm()->Transaction, QStringLiteral("SELECT COUNT(*) FROM RELATORIOS WHERE NOME = ?"), {nome});
         if (!usos.empty() && usos[0].toInt() == 0)
             QFile::remove(arquivoModelo(nome));
     }
@@ -447,8 +450,8 @@ bool TFBuilder::ImportarModelo(const QString& tipo) {
     const QString destino = arquivoModelo(nome);
     if (QFileInfo(destino).absoluteFilePath() != info.absoluteFilePath()) {
         if (QFileInfo::exists(destino)) {
-            Aviso(QStringLiteral("Já existe o arquivo \"%1.rtm\" na pasta de relatórios. Escolha outro nome.")
-                      .arg(nome));
+            Aviso(
+                QStringLiteral("Já existe o arquivo \"%1.rtm\" na pasta de relatórios. Escolha outro nome.").arg(nome));
             return false;
         }
         if (!QFile::copy(escolhido, destino)) {
@@ -473,7 +476,8 @@ void TFBuilder::ExportarDataCheque(const QString& nomePipeline, const QDate& dat
     const QString arquivo = os::rootFile(QStringLiteral("ExportaDataCheque.txt"));
     PipeDataCheque->setFileName(arquivo);
     PipeDataCheque->setName(nomePipeline);
-    escreverLinha(arquivo, QStringLiteral("%1,%2,%3").arg(data.day()).arg(maiusculasAZ(NomeDoMes(data))).arg(data.year()));
+    escreverLinha(arquivo,
+                  QStringLiteral("%1,%2,%3").arg(data.day()).arg(maiusculasAZ(NomeDoMes(data))).arg(data.year()));
     PipeDataCheque->open();
 }
 

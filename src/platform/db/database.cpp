@@ -83,7 +83,8 @@ void Database::open() {
     if (attachment_)
         return;
     if (databaseName.isEmpty())
-        DbError::raise(ErrorKind::DatabaseUnavailable, QStringLiteral("O caminho do banco de dados não foi informado."));
+        DbError::raise(ErrorKind::DatabaseUnavailable,
+                       QStringLiteral("O caminho do banco de dados não foi informado."));
     Ref<IXpbBuilder> dpb = makeDpb(param(QStringLiteral("user_name")), param(QStringLiteral("password")));
     fb::Status st;
     const unsigned len = dpb->getBufferLength(&st);

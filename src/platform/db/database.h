@@ -67,8 +67,8 @@ class Transaction : public QObject {
     Q_OBJECT
 public:
     explicit Transaction(Database* db, const QString& name = {},
-                         const QStringList& params = {QStringLiteral("read_committed"),
-                                                      QStringLiteral("rec_version"), QStringLiteral("nowait")},
+                         const QStringList& params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                                      QStringLiteral("nowait")},
                          QObject* parent = nullptr);
     ~Transaction() override;
 

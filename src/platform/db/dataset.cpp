@@ -247,8 +247,9 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField, cons
         sets << QStringLiteral("  %1 = :%1").arg(c);
         params << QLatin1Char(':') + c;
     }
-    setUpdateSql(UpdateKind::Insert, QStringLiteral("insert into %1\n  (%2)\nvalues\n  (%3)")
-                                         .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    setUpdateSql(UpdateKind::Insert,
+                 QStringLiteral("insert into %1\n  (%2)\nvalues\n  (%3)")
+                     .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     setUpdateSql(UpdateKind::Modify, QStringLiteral("update %1\nset\n%2\nwhere\n  %3 = :OLD_%3")
                                          .arg(table, sets.join(QStringLiteral(",\n")), keyField));
     setUpdateSql(UpdateKind::Delete, QStringLiteral("delete from %1\nwhere\n  %2 = :OLD_%2").arg(table, keyField));
@@ -321,7 +322,8 @@ void Dataset::open() {
     if (!autoTable_.isEmpty() && updateSql_[int(UpdateKind::Insert)].isEmpty()) {
         QStringList cols;
         for (const ColumnInfo& c : columns_)
-            if (c.relation.compare(autoTable_, Qt::CaseInsensitive) == 0 && c.origin == c.name && !cols.contains(c.name))
+            if (c.relation.compare(autoTable_, Qt::CaseInsensitive) == 0 && c.origin == c.name &&
+                !cols.contains(c.name))
                 cols << c.name;
         const QString key = keyField_;
         setUpdateTable(autoTable_, key, cols);
@@ -778,7 +780,8 @@ QVariant Dataset::lookupValue(const Row& row, const Field* f) const {
     QVariantList wanted;
     for (const QString& k : keys) {
         Field* kf = findField(k);
-        const QVariant v = kf && kf->index_ >= 0 && kf->index_ < int(row.values.size()) ? row.values[kf->index_] : QVariant();
+        const QVariant v =
+            kf && kf->index_ >= 0 && kf->index_ < int(row.values.size()) ? row.values[kf->index_] : QVariant();
         if (v.isNull())
             return {};
         wanted << v;
@@ -916,8 +919,8 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, Loca
                 const QString w = want.toString();
                 if (opt.partialKey ? !h.startsWith(w, cs) : h.compare(w, cs) != 0)
                     return false;
-            } else if (want.canConvert<double>() && have.canConvert<double>() &&
-                       want.typeId() != QMetaType::QDate && have.typeId() != QMetaType::QDate) {
+            } else if (want.canConvert<double>() && have.canConvert<double>() && want.typeId() != QMetaType::QDate &&
+                       have.typeId() != QMetaType::QDate) {
                 if (want.toDouble() != have.toDouble())
                     return false;
             } else if (want != have) {
@@ -975,9 +978,9 @@ void Dataset::append() {
     // The key is drawn before any default; a cancelled row has used its number.
     if (!generator_.isEmpty()) {
         if (Field* key = findField(generatorField_); key && key->index_ >= 0) {
-            const auto row = executeSql(transaction_, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                                                          .arg(generator_)
-                                                          .arg(increment_));
+            const auto row =
+                executeSql(transaction_,
+                           QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator_).arg(increment_));
             editRow_.values[key->index_] = key->coerce(row.at(0));
         }
     }
@@ -1066,7 +1069,8 @@ void Dataset::postRow(bool writeDetails) {
             beforePost(*this);
         for (Field* f : active_) {
             if (f->required && f->kind_ == FieldKind::Data && editRow_.values[f->index_].isNull())
-                DbError::raise(ErrorKind::NotNull, QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->label()));
+                DbError::raise(ErrorKind::NotNull,
+                               QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->label()));
         }
     });
     PendingUpdate u;
@@ -1284,9 +1288,10 @@ void Dataset::applyModify(PendingUpdate& u) {
         return;
     const QVariant keyValue = u.oldValues[size_t(key)];
     checks.prepend(QStringLiteral("%1 = ?").arg(keyField_));
-    Statement* st = cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                                        .arg(updTable_, sets.join(QStringLiteral(", ")),
-                                             checks.join(QStringLiteral(" AND ")), returned.join(QStringLiteral(", "))));
+    Statement* st =
+        cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                            .arg(updTable_, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")),
+                                 returned.join(QStringLiteral(", "))));
     int n = 0;
     for (const QVariant& v : setValues)
         st->setParam(n++, v);
@@ -1446,8 +1451,9 @@ void Dataset::refused(const std::exception& e, UpdateKind kind) {
 }
 
 void Dataset::dropPending(quint64 rowId) {
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [rowId](const PendingUpdate& p) { return p.rowId == rowId; }),
-                   pending_.end());
+    pending_.erase(
+        std::remove_if(pending_.begin(), pending_.end(), [rowId](const PendingUpdate& p) { return p.rowId == rowId; }),
+        pending_.end());
 }
 
 void Dataset::cancelUpdates() { pending_.clear(); }

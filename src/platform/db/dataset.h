@@ -189,9 +189,8 @@ public:
     QStringList linkFields();
 
     // --- events
-    Event beforeOpen, afterOpen, beforeClose, afterClose, beforeInsert, afterInsert, beforeEdit, afterEdit,
-        beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onCalcFields,
-        onNewRecord;
+    Event beforeOpen, afterOpen, beforeClose, afterClose, beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost,
+        afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onCalcFields, onNewRecord;
     std::function<PostErrorAction(Dataset&, const std::exception&)> onPostError;
     // A write that the server refused (after a post or a delete); Abort stops the action quietly once the
     // handler has told the user. The refused change is dropped: a refused post leaves the row in edit or
@@ -200,8 +199,8 @@ public:
 
 signals:
     void stateChanged();
-    void rowsReset();        // opened, closed, reopened, row added or removed
-    void rowChanged(int row); // values of one row changed
+    void rowsReset();                       // opened, closed, reopened, row added or removed
+    void rowChanged(int row);               // values of one row changed
     void rowsFetched(int first, int count); // another batch came, at the end
     void currentChanged(int row);
 

@@ -7,9 +7,8 @@ namespace db {
 
 namespace {
 bool anyOf(const std::vector<long>& codes, std::initializer_list<long> wanted) {
-    return std::any_of(codes.begin(), codes.end(), [&](long c) {
-        return std::find(wanted.begin(), wanted.end(), c) != wanted.end();
-    });
+    return std::any_of(codes.begin(), codes.end(),
+                       [&](long c) { return std::find(wanted.begin(), wanted.end(), c) != wanted.end(); });
 }
 } // namespace
 
@@ -18,9 +17,7 @@ DbError::DbError(ErrorKind kind, const QString& message, const QString& serverTe
     : std::runtime_error(message.toStdString()), kind_(kind), serverText_(serverText), sqlCode_(sqlCode),
       codes_(std::move(codes)), statement_(statement) {}
 
-bool DbError::hasCode(long code) const {
-    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
-}
+bool DbError::hasCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
 
 ErrorKind DbError::classify(const std::vector<long>& codes) {
     // Order matters: a lost connection or a lock conflict explains whatever else the vector says.
@@ -72,7 +69,8 @@ QString DbError::defaultMessage(ErrorKind kind, const QString& serverText) {
     case ErrorKind::NotEditing:
         return QStringLiteral("O registro não está em edição.");
     case ErrorKind::RecordChanged:
-        return QStringLiteral("O registro foi alterado ou excluído em outra estação. Atualize a lista e tente novamente.");
+        return QStringLiteral(
+            "O registro foi alterado ou excluído em outra estação. Atualize a lista e tente novamente.");
     case ErrorKind::Script:
     case ErrorKind::Generic:
         break;
@@ -83,8 +81,8 @@ QString DbError::defaultMessage(ErrorKind kind, const QString& serverText) {
 void DbError::raise(ErrorKind kind, const QString& message, const QString& serverText, int sqlCode,
                     std::vector<long> codes, const QString& statement) {
     switch (kind) {
-#define CP_CASE(K, T)                                                                                          \
-    case ErrorKind::K:                                                                                         \
+#define CP_CASE(K, T)                                                                                                  \
+    case ErrorKind::K:                                                                                                 \
         throw T(kind, message, serverText, sqlCode, std::move(codes), statement);
         CP_CASE(LockConflict, LockConflictError)
         CP_CASE(UniqueKey, UniqueKeyError)

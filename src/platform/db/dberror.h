@@ -52,10 +52,10 @@ private:
     QString statement_;
 };
 
-#define CP_DB_ERROR(Name)                                                                                      \
-    class Name : public DbError {                                                                              \
-    public:                                                                                                    \
-        using DbError::DbError;                                                                                \
+#define CP_DB_ERROR(Name)                                                                                              \
+    class Name : public DbError {                                                                                      \
+    public:                                                                                                            \
+        using DbError::DbError;                                                                                        \
     };
 CP_DB_ERROR(LockConflictError)
 CP_DB_ERROR(UniqueKeyError)

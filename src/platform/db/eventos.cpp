@@ -158,8 +158,7 @@ void EventListener::delivered(quint64 request, const QByteArray& result) {
             break;
         const QByteArray name(reinterpret_cast<const char*>(p), len);
         p += len;
-        const quint32 count =
-            quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+        const quint32 count = quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
         p += 4;
         for (size_t i = 0; i < encoded_.size(); ++i) {
             if (encoded_[i] != name)
@@ -195,8 +194,6 @@ void EventListener::connectionOpened() {
     }
 }
 
-void EventListener::connectionClosing() {
-    cancel();
-}
+void EventListener::connectionClosing() { cancel(); }
 
 } // namespace db

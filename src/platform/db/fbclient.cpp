@@ -47,8 +47,7 @@ void Status::raise(const QString& statement) {
     const QString serverText = QString::fromUtf8(text).trimmed();
     const ErrorKind kind = DbError::classify(codes);
     wrapper_.init();
-    DbError::raise(kind, DbError::defaultMessage(kind, serverText), serverText, sqlCode, std::move(codes),
-                   statement);
+    DbError::raise(kind, DbError::defaultMessage(kind, serverText), serverText, sqlCode, std::move(codes), statement);
 }
 
 } // namespace db::fb

@@ -84,8 +84,8 @@ QVariant Field::coerce(const QVariant& v) const {
         type_ != FieldType::Memo)
         return {};
     const auto bad = [&](const char* what) {
-        DbError::raise(ErrorKind::Conversion,
-                       QStringLiteral("'%1' não é %2 válido para o campo %3.").arg(v.toString(), QString::fromUtf8(what), label()));
+        DbError::raise(ErrorKind::Conversion, QStringLiteral("'%1' não é %2 válido para o campo %3.")
+                                                  .arg(v.toString(), QString::fromUtf8(what), label()));
     };
     const bool inteiro = type_ == FieldType::Integer || type_ == FieldType::BigInt;
     const auto foraDaFaixa = [&] {
@@ -158,7 +158,8 @@ QVariant Field::coerce(const QVariant& v) const {
         return dt;
     }
     case FieldType::Time:
-        return v.typeId() == QMetaType::QTime ? v : QVariant(QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss")));
+        return v.typeId() == QMetaType::QTime ? v
+                                              : QVariant(QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss")));
     case FieldType::String:
     case FieldType::FixedChar: {
         const QString s = v.toString();

@@ -85,8 +85,7 @@ Leitura lerCampo(const Field& campo, const QString& texto) {
         if (const auto d = lerData(t)) {
             r.valor = *d;
         } else {
-            r.erro = QStringLiteral(
-                         "'%1' não é uma data válida para o campo %2. Digite dia/mês/ano, como 25/12/2024.")
+            r.erro = QStringLiteral("'%1' não é uma data válida para o campo %2. Digite dia/mês/ano, como 25/12/2024.")
                          .arg(t, campo.label());
             return r;
         }
@@ -98,9 +97,8 @@ Leitura lerCampo(const Field& campo, const QString& texto) {
         if (const auto v = lerValor(t)) {
             r.valor = *v;
         } else {
-            r.erro =
-                QStringLiteral("'%1' não é um valor válido para o campo %2. Digite, por exemplo, 1.234,56.")
-                    .arg(t, campo.label());
+            r.erro = QStringLiteral("'%1' não é um valor válido para o campo %2. Digite, por exemplo, 1.234,56.")
+                         .arg(t, campo.label());
             return r;
         }
         break;

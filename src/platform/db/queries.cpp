@@ -48,8 +48,8 @@ void FecharQuery(Dataset* query) {
 
 void AbrirTabela(Dataset* query, const QString& table, const QString& filter, const QString& orderField) {
     query->close();
-    query->setSql(QStringList{QStringLiteral("select * from ") + table, filter,
-                              QStringLiteral("ORDER BY ") + orderField});
+    query->setSql(
+        QStringList{QStringLiteral("select * from ") + table, filter, QStringLiteral("ORDER BY ") + orderField});
     AbrirQuery(query, false);
     query->fetchAll();
 }

@@ -37,7 +37,8 @@ QVariant procurar(const Field* f, const std::vector<QVariant>& valores, const Da
     QVariantList procurados;
     for (const QString& k : chaves) {
         const Field* kf = lista->findField(k);
-        const QVariant v = kf && kf->index() >= 0 && size_t(kf->index()) < valores.size() ? valores[size_t(kf->index())] : QVariant();
+        const QVariant v =
+            kf && kf->index() >= 0 && size_t(kf->index()) < valores.size() ? valores[size_t(kf->index())] : QVariant();
         if (v.isNull())
             return {};
         procurados << v;
@@ -80,8 +81,8 @@ qint64 lerResultado(Dataset* lista, const std::function<void(const std::vector<Q
             if (f->kind() == FieldKind::Calculated)
                 gemeo.addCalculatedField(f->fieldName(), f->dataType(), f->size());
             else if (f->kind() == FieldKind::Lookup)
-                gemeo.addLookupField(f->fieldName(), f->dataType(), f->keyFields, f->lookupDataSet,
-                                     f->lookupKeyFields, f->lookupResultField);
+                gemeo.addLookupField(f->fieldName(), f->dataType(), f->keyFields, f->lookupDataSet, f->lookupKeyFields,
+                                     f->lookupResultField);
         }
         gemeo.onCalcFields = lista->onCalcFields;
         for (const QString& nome : lista->paramNames())

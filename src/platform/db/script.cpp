@@ -81,7 +81,8 @@ QList<ScriptStatement> splitScript(const QString& script) {
         if (setTerm.match(rest).hasMatch())
             flush();
         else
-            DbError::raise(ErrorKind::Script, QStringLiteral("Comando sem terminador (%1) na linha %2.").arg(term).arg(startLine));
+            DbError::raise(ErrorKind::Script,
+                           QStringLiteral("Comando sem terminador (%1) na linha %2.").arg(term).arg(startLine));
     }
     return out;
 }
@@ -99,7 +100,10 @@ void runScript(Database* db, const QString& script, const QString& scriptName) {
             if (tr.inTransaction())
                 tr.rollback();
             DbError::raise(ErrorKind::Script,
-                           QStringLiteral("Erro no script %1, linha %2: %3").arg(scriptName).arg(s.line).arg(e.serverText().isEmpty() ? e.message() : e.serverText()),
+                           QStringLiteral("Erro no script %1, linha %2: %3")
+                               .arg(scriptName)
+                               .arg(s.line)
+                               .arg(e.serverText().isEmpty() ? e.message() : e.serverText()),
                            e.serverText(), e.sqlCode(), e.codes(), s.text);
         }
     }

@@ -56,8 +56,8 @@ void Servico::executar(const QString& host, const std::function<void(void*)>& mo
     spb->insertString(&st, isc_spb_password, senha_.toUtf8().constData());
     st.check();
     Ref<IProvider> prov(fb::master()->getDispatcher());
-    IService* svc = prov->attachServiceManager(&st, nomeDoGerente(host).toUtf8().constData(),
-                                               spb->getBufferLength(&st), spb->getBuffer(&st));
+    IService* svc = prov->attachServiceManager(&st, nomeDoGerente(host).toUtf8().constData(), spb->getBufferLength(&st),
+                                               spb->getBuffer(&st));
     st.check();
     struct Fim {
         IService* s;
@@ -155,24 +155,22 @@ void Servico::backup(const QString& arquivo, const LinhaServico& linha, int linh
         linha, cancelar);
 }
 
-void Servico::restore(const QString& arquivo, const QString& novoBanco, const LinhaServico& linha,
-                      int linhasPorAviso) {
+void Servico::restore(const QString& arquivo, const QString& novoBanco, const LinhaServico& linha, int linhasPorAviso) {
     const Servidor origem = separarServidor(banco_);
     const Servidor destino = separarServidor(novoBanco);
-    executar(
-        destino.host.isEmpty() ? origem.host : destino.host,
-        [&](void* b) {
-            auto* x = static_cast<IXpbBuilder*>(b);
-            fb::Status st;
-            x->insertTag(&st, isc_action_svc_restore);
-            x->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
-            x->insertString(&st, isc_spb_dbname, destino.caminho.toUtf8().constData());
-            x->insertInt(&st, isc_spb_verbint, linhasPorAviso);
-            // Never over an existing database.
-            x->insertInt(&st, isc_spb_options, isc_spb_res_create);
-            st.check();
-        },
-        linha, {});
+    executar(destino.host.isEmpty() ? origem.host : destino.host,
+             [&](void* b) {
+                 auto* x = static_cast<IXpbBuilder*>(b);
+                 fb::Status st;
+                 x->insertTag(&st, isc_action_svc_restore);
+                 x->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
+                 x->insertString(&st, isc_spb_dbname, destino.caminho.toUtf8().constData());
+                 x->insertInt(&st, isc_spb_verbint, linhasPorAviso);
+                 // Never over an existing database.
+                 x->insertInt(&st, isc_spb_options, isc_spb_res_create);
+                 st.check();
+             },
+             linha, {});
 }
 
 QStringList Servico::validar(const LinhaServico& linha) {

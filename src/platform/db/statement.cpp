@@ -30,8 +30,8 @@ QTime toTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); 
 ISC_TIME fromTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 
 double pow10(int n) {
-    static const double table[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
-                                   1e15, 1e16, 1e17, 1e18};
+    static const double table[] = {1,    10,   100,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     return n >= 0 && n <= 18 ? table[n] : std::pow(10.0, n);
 }
 
@@ -205,8 +205,8 @@ void Statement::prepare(const QString& positionalSql) {
     IAttachment* att = db_->attachment();
     fb::Status st;
     const QByteArray text = positionalSql.toUtf8();
-    IStatement* s = att->prepare(&st, tr_->handle(), text.size(), text.constData(), 3,
-                                 IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement* s =
+        att->prepare(&st, tr_->handle(), text.size(), text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     st.check(positionalSql);
     stmt_ = s;
     type_ = stmt_->getType(&st);
@@ -220,7 +220,9 @@ void Statement::prepare(const QString& positionalSql) {
     clearParams();
 }
 
-bool Statement::isSelect() const { return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd; }
+bool Statement::isSelect() const {
+    return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
+}
 // A select that locks its rows (WITH LOCK) holds them until the transaction ends, like a write.
 bool Statement::writes() const { return type_ != isc_info_sql_stmt_select; }
 
@@ -248,9 +250,10 @@ double Statement::paramNumber(int index, const QVariant& value) const {
         return value.toDouble();
     double d = 0;
     if (!parseNumber(value.toString(), d))
-        DbError::raise(ErrorKind::Conversion,
-                       QStringLiteral("Valor inválido para %1: \"%2\" não é um número.").arg(paramLabel(index), value.toString()),
-                       {}, 0, {}, sql_);
+        DbError::raise(
+            ErrorKind::Conversion,
+            QStringLiteral("Valor inválido para %1: \"%2\" não é um número.").arg(paramLabel(index), value.toString()),
+            {}, 0, {}, sql_);
     return d;
 }
 
@@ -262,7 +265,8 @@ QDate Statement::paramDate(int index, const QVariant& value) const {
     QDate d = parseDate(value.toString());
     if (!d.isValid())
         DbError::raise(ErrorKind::Conversion,
-                       QStringLiteral("Valor inválido para %1: \"%2\" não é uma data válida.").arg(paramLabel(index), value.toString()),
+                       QStringLiteral("Valor inválido para %1: \"%2\" não é uma data válida.")
+                           .arg(paramLabel(index), value.toString()),
                        {}, 0, {}, sql_);
     return d;
 }
@@ -311,8 +315,7 @@ void Statement::encodeText(int index, const QVariant& value, unsigned char* p) {
 }
 
 void Statement::encodeBlob(const QVariant& value, unsigned char* p) {
-    const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                    : value.toString().toUtf8();
+    const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
     fb::Status st;
     auto* id = reinterpret_cast<ISC_QUAD*>(p);
     fb::Ref<IBlob> blob(db_->attachment()->createBlob(&st, tr_->handle(), id, 0, nullptr));

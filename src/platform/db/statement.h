@@ -28,7 +28,21 @@ struct ParsedSql {
 };
 ParsedSql parseSql(const QString& sql);
 
-enum class FieldType { Unknown, Integer, BigInt, Double, Numeric, Date, Time, Timestamp, String, FixedChar, Memo, Blob, Boolean };
+enum class FieldType {
+    Unknown,
+    Integer,
+    BigInt,
+    Double,
+    Numeric,
+    Date,
+    Time,
+    Timestamp,
+    String,
+    FixedChar,
+    Memo,
+    Blob,
+    Boolean
+};
 
 struct ColumnInfo {
     QString name;     // alias as the statement names it
@@ -47,8 +61,8 @@ struct ColumnInfo {
 // Storage for packed rows: large chunks instead of one allocation per row; pointers stay valid.
 class PackedRows {
 public:
-    char* reserve(size_t n);     // room for at most n bytes at the end
-    void commit(size_t used);    // keep that much of the last reservation
+    char* reserve(size_t n);  // room for at most n bytes at the end
+    void commit(size_t used); // keep that much of the last reservation
     void clear();
     size_t bytes() const { return total_; }
 

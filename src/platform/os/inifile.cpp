@@ -89,9 +89,10 @@ bool keyLine(const QString& line, QString& key, QString& value) {
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString encodeValue(const QString& value) {
-    const bool edges = !value.isEmpty() && (trimBlanks(value).size() != value.size() ||
-                                            ((value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-                                             value.size() >= 2 && value.back() == value.front()));
+    const bool edges =
+        !value.isEmpty() && (trimBlanks(value).size() != value.size() ||
+                             ((value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                              value.size() >= 2 && value.back() == value.front()));
     return edges ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 

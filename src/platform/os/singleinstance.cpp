@@ -18,7 +18,8 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
     QString sessao = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (sessao.isEmpty())
         sessao = qEnvironmentVariable("DISPLAY");
-    QString nome = name.isEmpty() ? qEnvironmentVariable("CONTASPAGAR_COPIA_UNICA", QStringLiteral("contas-pagar")) : name;
+    QString nome =
+        name.isEmpty() ? qEnvironmentVariable("CONTASPAGAR_COPIA_UNICA", QStringLiteral("contas-pagar")) : name;
     for (const QString& parte : {user, sessao})
         if (!parte.isEmpty())
             nome += QLatin1Char('-') + parte;

@@ -33,8 +33,8 @@ namespace report {
 
 namespace {
 
-constexpr double kCaption = 16;   // pixels of a band's caption strip
-constexpr double kHandle = 7;     // pixels of the resize handle
+constexpr double kCaption = 16; // pixels of a band's caption strip
+constexpr double kHandle = 7;   // pixels of the resize handle
 double snap(double mm) { return std::round(mm); }
 
 QString itemLabel(const Item& it) {
@@ -175,8 +175,9 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         QFont f = font();
         f.setPointSizeF(8);
         p.setFont(f);
-        p.drawText(QRectF(4, area.top() - kCaption, area.width() - 8, kCaption), Qt::AlignVCenter,
-                   QStringLiteral("%1  (%2 mm)").arg(bands_[size_t(b)].caption.trimmed()).arg(bands_[size_t(b)].band->height));
+        p.drawText(
+            QRectF(4, area.top() - kCaption, area.width() - 8, kCaption), Qt::AlignVCenter,
+            QStringLiteral("%1  (%2 mm)").arg(bands_[size_t(b)].caption.trimmed()).arg(bands_[size_t(b)].band->height));
         p.fillRect(area, Qt::white);
         // Millimetre grid, a stronger line every centimetre.
         for (double x = 0; x <= t_->page.width; x += 5) {
@@ -292,10 +293,18 @@ void DesignCanvas::keyPressEvent(QKeyEvent* e) {
     }
     double dx = 0, dy = 0;
     switch (e->key()) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
     case Qt::Key_Delete: {
         auto& items = bands_[size_t(band_)].band->items;
         items.erase(items.begin() + item_);
@@ -482,7 +491,7 @@ void TFDesigner::montarLayout() {
     auto* ferramentas = new QToolBar(this);
     ferramentas->setObjectName(QStringLiteral("BarraFerramentas"));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnTexto, BtnCampo, BtnExpressao, BtnLinha, BtnRetangulo,
-                                                       BtnImagem, BtnGrupo, CbBandas, BtnExcluir})
+                                                      BtnImagem, BtnGrupo, CbBandas, BtnExcluir})
         ferramentas->addWidget(w);
     auto* barra = new QHBoxLayout;
     barra->addWidget(ferramentas, 1);
@@ -542,8 +551,8 @@ void TFDesigner::ligarFerramentas() {
         marcar();
     });
     connect(CbBandas, &QComboBox::activated, this, [this](int i) {
-        Band* alvo[] = {nullptr, &t_.pageHeader, &t_.title, &t_.main.columnHeader, &t_.main.detail, &t_.summary,
-                        &t_.pageFooter};
+        Band* alvo[] = {nullptr,         &t_.pageHeader, &t_.title,     &t_.main.columnHeader,
+                        &t_.main.detail, &t_.summary,    &t_.pageFooter};
         if (i > 0 && !alvo[i]->present) {
             alvo[i]->present = true;
             alvo[i]->height = 10;
@@ -589,7 +598,8 @@ void TFDesigner::ligarItem() {
             marcar();
         }
     });
-    connect(CbCampo, &QComboBox::currentTextChanged, this, noItem([this](Item& it) { it.field = CbCampo->currentText(); }));
+    connect(CbCampo, &QComboBox::currentTextChanged, this,
+            noItem([this](Item& it) { it.field = CbCampo->currentText(); }));
     connect(CbFormato, &QComboBox::currentTextChanged, this,
             noItem([this](Item& it) { it.format = CbFormato->currentText(); }));
     connect(CbFonte, &QFontComboBox::currentFontChanged, this,
@@ -597,7 +607,8 @@ void TFDesigner::ligarItem() {
     connect(EdTamanhoFonte, &QDoubleSpinBox::valueChanged, this,
             noItem([this](Item& it) { it.font.size = EdTamanhoFonte->value(); }));
     connect(CkNegrito, &QCheckBox::toggled, this, noItem([this](Item& it) { it.font.bold = CkNegrito->isChecked(); }));
-    connect(CkItalico, &QCheckBox::toggled, this, noItem([this](Item& it) { it.font.italic = CkItalico->isChecked(); }));
+    connect(CkItalico, &QCheckBox::toggled, this,
+            noItem([this](Item& it) { it.font.italic = CkItalico->isChecked(); }));
     connect(CkQuebra, &QCheckBox::toggled, this, noItem([this](Item& it) { it.wordWrap = CkQuebra->isChecked(); }));
     connect(CkEstica, &QCheckBox::toggled, this, noItem([this](Item& it) { it.stretch = CkEstica->isChecked(); }));
     connect(CbAlinhamento, &QComboBox::currentIndexChanged, this,
@@ -671,8 +682,8 @@ void TFDesigner::showEvent(QShowEvent* e) {
     if (tela.contains(frameGeometry()))
         return;
     const QRect g = geometry(), f = frameGeometry();
-    setGeometry(tela.marginsRemoved(QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                                             f.bottom() - g.bottom())));
+    setGeometry(tela.marginsRemoved(
+        QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom())));
 }
 
 QStringList TFDesigner::camposDe(const QString& pipeline) const {
@@ -726,7 +737,8 @@ QRectF TFDesigner::lugarLivre(int band, QSizeF tamanho) const {
     const Band& b = *Canvas->bandList()[size_t(band)].band;
     const double s = Canvas->scale();
     const double margem = t_.page.fullPage ? 0 : t_.page.marginLeft;
-    const double util = std::max(1.0, t_.page.width - (t_.page.fullPage ? 0 : t_.page.marginLeft + t_.page.marginRight));
+    const double util =
+        std::max(1.0, t_.page.width - (t_.page.fullPage ? 0 : t_.page.marginLeft + t_.page.marginRight));
     tamanho.setWidth(std::min(tamanho.width(), util));
     // The part of the band the user is looking at, in millimetres of the band, inside the printable width.
     double x0 = 0, xMax = util, y0 = 0;
@@ -778,8 +790,8 @@ void TFDesigner::carregarPropriedades() {
     const int band = Canvas->selectedBand();
     LbSelecao->setText(b ? Canvas->bandList()[size_t(band)].caption.trimmed() : QStringLiteral("Nada selecionado"));
     for (QWidget* w : std::initializer_list<QWidget*>{EdTexto, CbPipeline, CbCampo, CbFormato, CbFonte, EdTamanhoFonte,
-                                                       CkNegrito, CkItalico, CkQuebra, CkEstica, CbAlinhamento, CbZerar,
-                                                       EdX, EdY, EdLargura, EdAltura})
+                                                      CkNegrito, CkItalico, CkQuebra, CkEstica, CbAlinhamento, CbZerar,
+                                                      EdX, EdY, EdLargura, EdAltura})
         w->setEnabled(it != nullptr);
     EdAlturaBanda->setEnabled(b != nullptr);
     const Section* sec = b ? Canvas->bandList()[size_t(band)].section : nullptr;

@@ -102,8 +102,7 @@ public:
     QComboBox* CbZerar;
     QDoubleSpinBox *EdX, *EdY, *EdLargura, *EdAltura;
     // Page.
-    QDoubleSpinBox *EdLarguraPagina, *EdAlturaPagina, *EdMargemEsquerda, *EdMargemTopo, *EdMargemDireita,
-        *EdMargemBase;
+    QDoubleSpinBox *EdLarguraPagina, *EdAlturaPagina, *EdMargemEsquerda, *EdMargemTopo, *EdMargemDireita, *EdMargemBase;
     QCheckBox* CkPaginaInteira;
     // Band properties.
     QDoubleSpinBox* EdAlturaBanda;

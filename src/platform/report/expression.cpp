@@ -51,14 +51,13 @@ bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); 
 const struct {
     const char* name;
     Expression::Agg agg;
-} kAggs[] = {{"soma", Expression::Agg::Sum},   {"sum", Expression::Agg::Sum},     {"conta", Expression::Agg::Count},
+} kAggs[] = {{"soma", Expression::Agg::Sum},    {"sum", Expression::Agg::Sum},    {"conta", Expression::Agg::Count},
              {"count", Expression::Agg::Count}, {"minimo", Expression::Agg::Min}, {"min", Expression::Agg::Min},
              {"maximo", Expression::Agg::Max},  {"max", Expression::Agg::Max},    {"media", Expression::Agg::Avg},
              {"avg", Expression::Agg::Avg}};
 
-const char* const kPlainFns[] = {"pagina", "page",  "totalpaginas", "pagecount",  "hoje",
-                                 "today",  "agora", "now",          "formatar",   "format",
-                                 "maiusculas", "upper"};
+const char* const kPlainFns[] = {"pagina", "page", "totalpaginas", "pagecount", "hoje",       "today",
+                                 "agora",  "now",  "formatar",     "format",    "maiusculas", "upper"};
 
 } // namespace
 

@@ -37,8 +37,8 @@ public:
     enum class Agg { Sum, Count, Min, Max, Avg };
     struct Aggregate {
         Agg fn;
-        int arg = -1;       // node of the argument, -1 for Conta()
-        QString pipeline;   // whose rows feed it ("" for the band's own)
+        int arg = -1;     // node of the argument, -1 for Conta()
+        QString pipeline; // whose rows feed it ("" for the band's own)
     };
 
     Expression() = default;

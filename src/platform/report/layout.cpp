@@ -88,10 +88,7 @@ QString Page::textDump() const {
     });
     QString out;
     for (const PageItem* i : texts)
-        out += QStringLiteral("%1 %2 %3\n")
-                   .arg(i->rect.left(), 0, 'f', 1)
-                   .arg(i->rect.top(), 0, 'f', 1)
-                   .arg(i->text);
+        out += QStringLiteral("%1 %2 %3\n").arg(i->rect.left(), 0, 'f', 1).arg(i->rect.top(), 0, 'f', 1).arg(i->text);
     return out;
 }
 
@@ -547,7 +544,7 @@ int Layout::run(const std::function<void(Page&&)>& sink) {
     int total = 0;
     if (countFirst) {
         Run counting(t_, pipelines_, folder_, now_);
-        const std::function<void(Page&&)> count = [&total](Page&&) { ++total; };
+        const std::function<void(Page &&)> count = [&total](Page&&) { ++total; };
         counting.sink = &count;
         counting.go();
     }

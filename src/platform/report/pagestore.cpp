@@ -32,7 +32,8 @@ QByteArray digest(const QImage& img) {
 } // namespace
 
 PageStore::PageStore() {
-    auto f = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("contas-pagar-paginas-XXXXXX")));
+    auto f = std::make_unique<QTemporaryFile>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("contas-pagar-paginas-XXXXXX")));
     if (f->open())
         file_ = std::move(f);
 }

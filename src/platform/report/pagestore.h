@@ -42,10 +42,10 @@ private:
     std::unique_ptr<QTemporaryFile> file_;
     int count_ = 0;
     qint64 end_ = 0;
-    std::vector<qint64> offsets_;        // of each page's record in the file
-    std::vector<qint64> imageOffsets_;   // of each distinct picture's record
-    QHash<QByteArray, int> imageIds_;    // picture contents (digest) -> id
-    std::vector<Page> memory_;           // only when no temporary file could be made
+    std::vector<qint64> offsets_;      // of each page's record in the file
+    std::vector<qint64> imageOffsets_; // of each distinct picture's record
+    QHash<QByteArray, int> imageIds_;  // picture contents (digest) -> id
+    std::vector<Page> memory_;         // only when no temporary file could be made
     mutable std::list<std::pair<int, Page>> recent_;
     mutable std::list<std::pair<int, QImage>> recentImages_;
 };

@@ -23,8 +23,7 @@ QString Pipeline::text(const QString& field, const QString& format) const {
         return db::formatDateTime(format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format,
                                   QDateTime(v.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime:
-        return db::formatDateTime(format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : format,
-                                  v.toDateTime());
+        return db::formatDateTime(format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : format, v.toDateTime());
     default:
         return v.toString();
     }

@@ -21,7 +21,7 @@ namespace report {
 namespace {
 // A page at zoom 1 is shown at about its real size on a common screen.
 constexpr double kScreenDpi = 96;
-}
+} // namespace
 
 TFPreview::TFPreview(PageStore pages, const QString& documentName, QWidget* parent)
     : QDialog(parent), pages_(std::move(pages)), documentName_(documentName) {
@@ -60,7 +60,7 @@ TFPreview::TFPreview(PageStore pages, const QString& documentName, QWidget* pare
 
     auto* barra = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{BtnPrimeira, BtnAnterior, LbPagina, BtnProxima, BtnUltima,
-                                                       BtnMenos, BtnMais, BtnImprimir, BtnPdf})
+                                                      BtnMenos, BtnMais, BtnImprimir, BtnPdf})
         barra->addWidget(w);
     barra->addStretch();
     barra->addWidget(BtnFechar);

@@ -50,7 +50,8 @@ std::vector<Page> Report::layout() const {
     Template t = template_;
     if (t.main.pipeline.isEmpty() && mainPipeline && t.main.detail.present)
         t.main.pipeline = mainPipeline->name();
-    Layout l(t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
+    Layout l(
+        t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
     return l.pages();
 }
 
@@ -58,7 +59,8 @@ PageStore Report::layoutStored() const {
     Template t = template_;
     if (t.main.pipeline.isEmpty() && mainPipeline && t.main.detail.present)
         t.main.pipeline = mainPipeline->name();
-    Layout l(t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
+    Layout l(
+        t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
     PageStore pages;
     l.run([&pages](Page&& p) { pages.add(p); });
     return pages;
@@ -68,7 +70,8 @@ int Report::printToPdf(const QString& file) const {
     Template t = template_;
     if (t.main.pipeline.isEmpty() && mainPipeline && t.main.detail.present)
         t.main.pipeline = mainPipeline->name();
-    Layout l(t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
+    Layout l(
+        t, [this](const QString& n) { return findPipeline(n); }, QFileInfo(templateFileName).absolutePath());
     return renderPdf(l, file, documentName);
 }
 

@@ -64,8 +64,8 @@ bool isSingleSelect(const QString& sql) {
         s = s.chopped(1).trimmed();
     if (s.contains(QLatin1Char(';')))
         return false;
-    const QString first = s.section(QRegularExpression(QStringLiteral("[\\s(]+")), 0, 0, QString::SectionSkipEmpty)
-                              .toUpper();
+    const QString first =
+        s.section(QRegularExpression(QStringLiteral("[\\s(]+")), 0, 0, QString::SectionSkipEmpty).toUpper();
     if (first != QLatin1String("SELECT") && first != QLatin1String("WITH"))
         return false;
     // A select can still write: drawing a generator's next value changes it for every workstation.

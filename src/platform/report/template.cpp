@@ -14,8 +14,7 @@ namespace {
 const char* const kItemKinds[] = {"text", "field", "expression", "line", "rect", "image"};
 const char* const kAligns[] = {"left", "center", "right"};
 
-template <typename E, size_t N>
-QString enumName(E e, const char* const (&names)[N]) {
+template <typename E, size_t N> QString enumName(E e, const char* const (&names)[N]) {
     return QString::fromLatin1(names[size_t(e)]);
 }
 
@@ -210,8 +209,9 @@ void pipelinesOf(const Section& s, QStringList& out) {
 } // namespace
 
 QString bandKindName(BandKind k) {
-    static const char* const names[] = {"Título", "Cabeçalho", "Cabeçalho de colunas", "Cabeçalho de grupo",
-                                        "Detalhe", "Rodapé de grupo", "Sumário", "Rodapé"};
+    static const char* const names[] = {
+        "Título",  "Cabeçalho", "Cabeçalho de colunas", "Cabeçalho de grupo", "Detalhe", "Rodapé de grupo",
+        "Sumário", "Rodapé"};
     return QString::fromUtf8(names[int(k)]);
 }
 
@@ -299,9 +299,8 @@ Template Template::fromJson(const QByteArray& json, const QString& origin) {
         t.pageFooter = bandFrom(o.value("pageFooter"));
         return t;
     } catch (const TemplateError& e) {
-        throw TemplateError(QStringLiteral("Modelo de relatório inválido%1: %2")
-                                .arg(where, QString::fromUtf8(e.what()))
-                                .toStdString());
+        throw TemplateError(
+            QStringLiteral("Modelo de relatório inválido%1: %2").arg(where, QString::fromUtf8(e.what())).toStdString());
     }
 }
 
@@ -310,8 +309,7 @@ Template Template::load(const QString& path) {
     if (!f.exists())
         throw TemplateError(QStringLiteral("Arquivo de relatório não encontrado: %1").arg(path).toStdString());
     if (!f.open(QIODevice::ReadOnly))
-        throw TemplateError(
-            QStringLiteral("Não foi possível ler %1: %2").arg(path, f.errorString()).toStdString());
+        throw TemplateError(QStringLiteral("Não foi possível ler %1: %2").arg(path, f.errorString()).toStdString());
     Template t = fromJson(f.readAll(), path);
     if (t.name.isEmpty())
         t.name = QFileInfo(path).completeBaseName();
@@ -322,8 +320,7 @@ void Template::save(const QString& path) const {
     // Written aside and renamed, so a failed save never leaves half a template.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(toJson()) < 0 || !f.commit())
-        throw TemplateError(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()).toStdString());
+        throw TemplateError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()).toStdString());
 }
 
 } // namespace report

@@ -33,12 +33,12 @@ struct Item {
     ItemKind kind = ItemKind::Text;
     QString name;
     QRectF rect;
-    QString text;       // static text, or the expression of an expression item
-    QString pipeline;   // field items (empty: the main pipeline); image items over a blob field
+    QString text;     // static text, or the expression of an expression item
+    QString pipeline; // field items (empty: the main pipeline); image items over a blob field
     QString field;
-    QString format;     // display format: "#,##0.00", "dd/mm/yyyy"...
-    QString reset;      // aggregates in the expression restart: "report" (default), "page", "group:<name>"
-    QString imageFile;  // image items: a picture file (relative to the template's folder)
+    QString format;    // display format: "#,##0.00", "dd/mm/yyyy"...
+    QString reset;     // aggregates in the expression restart: "report" (default), "page", "group:<name>"
+    QString imageFile; // image items: a picture file (relative to the template's folder)
     FontSpec font;
     HAlign align = HAlign::Left;
     bool wordWrap = false;

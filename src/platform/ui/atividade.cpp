@@ -7,9 +7,7 @@ Atividade* Atividade::instancia() {
     return a;
 }
 
-Atividade::Modal::Modal(QDialog* dialogo) {
-    instancia()->modais_.append(dialogo);
-}
+Atividade::Modal::Modal(QDialog* dialogo) { instancia()->modais_.append(dialogo); }
 
 Atividade::Modal::~Modal() {
     Atividade* a = instancia();
@@ -17,9 +15,7 @@ Atividade::Modal::~Modal() {
     emit a->terminou();
 }
 
-Atividade::Acao::Acao() {
-    ++instancia()->acoes_;
-}
+Atividade::Acao::Acao() { ++instancia()->acoes_; }
 
 Atividade::Acao::~Acao() {
     Atividade* a = instancia();

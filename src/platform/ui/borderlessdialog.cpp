@@ -36,9 +36,9 @@ void BorderlessDialog::mouseMoveEvent(QMouseEvent* e) {
 void BorderlessDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over ? over->frameGeometry()
-                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                : QRect());
+    const QRect area =
+        over ? over->frameGeometry()
+             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
 }

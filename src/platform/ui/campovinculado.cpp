@@ -44,8 +44,7 @@ CampoVinculado::CampoVinculado(QLineEdit* edit, db::Dataset* dataset, const QStr
     dataset->addPendingWriter(this, [this] {
         // Not while this box's own write is starting the row (append settles the rows first), nor for a box
         // whose screen is not shown.
-        if (gravando_ || !pendente_ || !edit_ || edit_->isReadOnly() || !edit_->window()->isVisible() ||
-            !campoAtual())
+        if (gravando_ || !pendente_ || !edit_ || edit_->isReadOnly() || !edit_->window()->isVisible() || !campoAtual())
             return;
         const db::Leitura r = leitura();
         if (!r.ok()) {
@@ -95,7 +94,8 @@ void CampoVinculado::atualizar() {
             valor->setValue(v.toDouble());
     } else if (f && f->dataType() == db::FieldType::Date) {
         edit_->setText(v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    } else if (f && v.isValid() && !v.isNull() && (f->dataType() == db::FieldType::Double || f->dataType() == db::FieldType::Numeric)) {
+    } else if (f && v.isValid() && !v.isNull() &&
+               (f->dataType() == db::FieldType::Double || f->dataType() == db::FieldType::Numeric)) {
         edit_->setText(f->displayText());
     } else {
         edit_->setText(v.isNull() ? QString() : f->asString());
@@ -165,8 +165,7 @@ void CampoVinculado::recusar(const QString& erro) {
 bool CampoVinculado::eventFilter(QObject* o, QEvent* e) {
     if (o == edit_ && e->type() == QEvent::FocusIn && !edit_->inputMask().isEmpty()) {
         // An empty masked box is typed from its first blank, however the focus came in.
-        const bool nadaDigitado =
-            mascara_.vazia() ? db::semDigitos(edit_->text()) : mascara_.valor(edit_).isEmpty();
+        const bool nadaDigitado = mascara_.vazia() ? db::semDigitos(edit_->text()) : mascara_.valor(edit_).isEmpty();
         if (nadaDigitado)
             edit_->setCursorPosition(0);
     }

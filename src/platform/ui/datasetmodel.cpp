@@ -13,8 +13,8 @@ void aplicarLarguras(QTableView* grade, const QList<ColunaGrade>& colunas) {
     for (int i = 0; i < colunas.size(); ++i) {
         if (colunas[i].largura <= 0)
             continue;
-        const QString t = grade->model() ? grade->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()
-                                         : QString();
+        const QString t =
+            grade->model() ? grade->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
         grade->setColumnWidth(i, std::max(dados.horizontalAdvance(QLatin1Char('0')) * colunas[i].largura + 14,
                                           titulo.horizontalAdvance(t) + 18));
     }

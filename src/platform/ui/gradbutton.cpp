@@ -74,8 +74,8 @@ void GradButton::paintEvent(QPaintEvent*) {
         const int textW = fontMetrics().horizontalAdvance(text());
         const int total = is.width() + (text().isEmpty() ? 0 : 6 + textW);
         const int x = content.center().x() - total / 2;
-        icon().paint(&p, QRect(x, content.center().y() - is.height() / 2, is.width(), is.height()),
-                     Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        icon().paint(&p, QRect(x, content.center().y() - is.height() / 2, is.width(), is.height()), Qt::AlignCenter,
+                     isEnabled() ? QIcon::Normal : QIcon::Disabled);
         content.setLeft(x + is.width() + 6);
         p.drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
     } else {

@@ -108,7 +108,8 @@ public:
         return static_cast<const ModeloEditavel*>(index.model())->campo(index.column());
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         db::Field* c = campoDe(index);
         QWidget* editor = nullptr;
         if (ehLookup(c)) {
@@ -148,8 +149,7 @@ public:
         db::Dataset* d = m->dataset();
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             db::Field* chave = d->findField(c->keyFields);
-            const QVariant atual =
-                chave && chave->index() >= 0 ? d->rowValue(index.row(), chave->index()) : QVariant();
+            const QVariant atual = chave && chave->index() >= 0 ? d->rowValue(index.row(), chave->index()) : QVariant();
             combo->setCurrentIndex(atual.isNull() ? -1 : combo->findData(atual));
             return;
         }
@@ -291,8 +291,7 @@ QString GradeEditavel::textoDoEditor(QWidget* editor, const db::Field* campo) {
     auto* e = qobject_cast<QLineEdit*>(editor);
     if (!e)
         return {};
-    if (campo &&
-        (campo->dataType() == db::FieldType::String || campo->dataType() == db::FieldType::FixedChar)) {
+    if (campo && (campo->dataType() == db::FieldType::String || campo->dataType() == db::FieldType::FixedChar)) {
         const MascaraEdicao mascara(campo->editMask);
         if (!mascara.vazia())
             return mascara.valor(e);
@@ -313,8 +312,8 @@ db::Leitura GradeEditavel::lerEditor(QWidget* editor) const {
     if (!model_ || qobject_cast<QComboBox*>(editor))
         return {};
     const QVariant coluna = editor->property(kColuna);
-    db::Field* c = static_cast<ModeloEditavel*>(model_)->campo(coluna.isValid() ? coluna.toInt()
-                                                                                : currentIndex().column());
+    db::Field* c =
+        static_cast<ModeloEditavel*>(model_)->campo(coluna.isValid() ? coluna.toInt() : currentIndex().column());
     if (!c || ehLookup(c))
         return {};
     return db::lerCampo(*c, textoDoEditor(editor, c));
@@ -322,8 +321,7 @@ db::Leitura GradeEditavel::lerEditor(QWidget* editor) const {
 
 void GradeEditavel::recusar(QWidget* editor, const QString& erro) {
     recusado_ = editor;
-    const QString texto =
-        qobject_cast<QLineEdit*>(editor) ? static_cast<QLineEdit*>(editor)->text() : QString();
+    const QString texto = qobject_cast<QLineEdit*>(editor) ? static_cast<QLineEdit*>(editor)->text() : QString();
     // The same refusal reached by two ways (the focus leaving, then the click) is said once.
     if (avisado_ != editor || textoAvisado_ != texto) {
         avisado_ = editor;
@@ -465,8 +463,8 @@ void GradeEditavel::keyPressEvent(QKeyEvent* e) {
     default:
         // Typing into an empty grid begins its first row.
         if (podeIncluir && d->isEmpty() && state() != QAbstractItemView::EditingState &&
-            (editTriggers() & QAbstractItemView::AnyKeyPressed) && !e->text().isEmpty() &&
-            e->text()[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            (editTriggers() & QAbstractItemView::AnyKeyPressed) && !e->text().isEmpty() && e->text()[0].isPrint() &&
+            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             protegido([&] { d->append(); });
         break;
     }

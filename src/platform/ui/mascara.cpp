@@ -7,9 +7,7 @@ namespace ui {
 namespace {
 
 // Characters QLineEdit reads as mask codes: as literals they go escaped.
-bool especialNoQt(QChar c) {
-    return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c);
-}
+bool especialNoQt(QChar c) { return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c); }
 
 // The picture, the storing flag and the blank, split at the semicolons that are not escaped.
 QStringList secoes(const QString& m) {
@@ -139,8 +137,6 @@ void MascaraEdicao::aplicar(QLineEdit* edit) const {
     edit->setInputMask(qt_);
 }
 
-QString MascaraEdicao::valor(const QLineEdit* edit) const {
-    return valor(edit->displayText());
-}
+QString MascaraEdicao::valor(const QLineEdit* edit) const { return valor(edit->displayText()); }
 
 } // namespace ui

@@ -36,9 +36,10 @@ namespace {
 int box(ModalKind kind, QMessageBox::Icon icon, const QString& texto, QMessageBox::StandardButtons botoes,
         QMessageBox::StandardButton padrao) {
     QMessageBox box(icon, TituloAtencao, texto, botoes, QApplication::activeWindow());
-    const std::pair<QMessageBox::StandardButton, const char*> nomes[] = {
-        {QMessageBox::Yes, "Sim"}, {QMessageBox::No, "Não"}, {QMessageBox::Cancel, "Cancelar"},
-        {QMessageBox::Ok, "OK"}};
+    const std::pair<QMessageBox::StandardButton, const char*> nomes[] = {{QMessageBox::Yes, "Sim"},
+                                                                         {QMessageBox::No, "Não"},
+                                                                         {QMessageBox::Cancel, "Cancelar"},
+                                                                         {QMessageBox::Ok, "OK"}};
     for (const auto& [b, nome] : nomes)
         if (QAbstractButton* w = box.button(b))
             w->setText(QString::fromUtf8(nome));
@@ -74,8 +75,7 @@ bool MensagemSimNao(const QString& texto) {
 
 QMessageBox::StandardButton Pergunta(const QString& texto, QMessageBox::StandardButtons botoes,
                                      QMessageBox::StandardButton padrao) {
-    return QMessageBox::StandardButton(
-        ui::box(ui::ModalKind::Question, QMessageBox::Question, texto, botoes, padrao));
+    return QMessageBox::StandardButton(ui::box(ui::ModalKind::Question, QMessageBox::Question, texto, botoes, padrao));
 }
 
 void Aviso(const QString& texto) {

@@ -41,8 +41,8 @@ QStringList ModalStub::texts() const {
 }
 
 int ModalStub::run(ModalRequest& r) {
-    shown_.push_back({r.kind, r.title, r.text,
-                      r.dialog ? QString::fromLatin1(r.dialog->metaObject()->className()) : QString()});
+    shown_.push_back(
+        {r.kind, r.title, r.text, r.dialog ? QString::fromLatin1(r.dialog->metaObject()->className()) : QString()});
     if (queue_.empty()) {
         ++unanswered_;
         return cancelResult(r);

@@ -12,8 +12,7 @@
 
 namespace ui {
 
-ReleituraAdiada::ReleituraAdiada(QWidget* janela, std::function<void(int)> reler,
-                                 std::function<bool()> ocupada)
+ReleituraAdiada::ReleituraAdiada(QWidget* janela, std::function<void(int)> reler, std::function<bool()> ocupada)
     : QObject(janela), janela_(janela), reler_(std::move(reler)), ocupada_(std::move(ocupada)) {
     timer_.setSingleShot(true);
     timer_.setInterval(IntervaloMs);
@@ -68,8 +67,7 @@ void ReleituraAdiada::tentar() {
 }
 
 bool ReleituraAdiada::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == janela_.data() && evento->type() == QEvent::WindowActivate && aguardando_ &&
-        !timer_.isActive())
+    if (objeto == janela_.data() && evento->type() == QEvent::WindowActivate && aguardando_ && !timer_.isActive())
         timer_.start();
     return QObject::eventFilter(objeto, evento);
 }

@@ -18,8 +18,7 @@ namespace ui {
 class ReleituraAdiada : public QObject {
     Q_OBJECT
 public:
-    ReleituraAdiada(QWidget* janela, std::function<void(int partes)> reler,
-                    std::function<bool()> ocupada = {});
+    ReleituraAdiada(QWidget* janela, std::function<void(int partes)> reler, std::function<bool()> ocupada = {});
 
     void pedir(int partes);
     // The window has just read these itself: what was asked for them before is served.

@@ -75,8 +75,8 @@ void TFMensagem::preparar(const QString& texto) {
         largura = std::max(largura, fm.horizontalAdvance(linha) + 40);
     largura = std::min(largura, 560);
     const int margem = 2 * int(LbMsg->document()->documentMargin()) + 4;
-    const QRect texto2 = fm.boundingRect(QRect(0, 0, largura - margem - 6, 10000), Qt::TextWordWrap,
-                                         QLatin1Char('\n') + texto);
+    const QRect texto2 =
+        fm.boundingRect(QRect(0, 0, largura - margem - 6, 10000), Qt::TextWordWrap, QLatin1Char('\n') + texto);
     const int altura = std::min(texto2.height() + margem + 4, 360);
     LbMsg->setFixedSize(largura, altura);
     adjustSize();

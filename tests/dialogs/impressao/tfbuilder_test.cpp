@@ -56,7 +56,8 @@ protected:
         return l;
     }
     // The new-model dialog answered with a name and a choice of paper.
-    static ModalStub::Action novo(const QString& nome, const char* tamanho = "RbA4", const char* orientacao = "RbRetrato") {
+    static ModalStub::Action novo(const QString& nome, const char* tamanho = "RbA4",
+                                  const char* orientacao = "RbRetrato") {
         return [=](ModalRequest& r) {
             r.dialog->findChild<QRadioButton*>(QString::fromLatin1(tamanho))->setChecked(true);
             r.dialog->findChild<QRadioButton*>(QString::fromLatin1(orientacao))->setChecked(true);
@@ -79,9 +80,9 @@ TEST_F(RelatorioHost, SlotsPipelinesAndInitialNames) {
     const struct {
         const char* query;
         const char* pipeline;
-    } casos[] = {{"QMaster", "Vazio"},  {"Q1", "Vazio1"},   {"Q6", "Vazio6"},   {"Q7", "Pipe7"},
-                 {"Q10", "Pipe10"},     {"Q11", "Pipe101"}, {"Q12", "Pipe102"}, {"Q13", "PIPE13"},
-                 {"QID1", "Vazio7"},    {"QID2", "Vazio8"}, {"QID3", "PipeId3"}, {"QID6", "PIPEID6"}};
+    } casos[] = {{"QMaster", "Vazio"}, {"Q1", "Vazio1"},   {"Q6", "Vazio6"},    {"Q7", "Pipe7"},
+                 {"Q10", "Pipe10"},    {"Q11", "Pipe101"}, {"Q12", "Pipe102"},  {"Q13", "PIPE13"},
+                 {"QID1", "Vazio7"},   {"QID2", "Vazio8"}, {"QID3", "PipeId3"}, {"QID6", "PIPEID6"}};
     for (const auto& c : casos) {
         ASSERT_NE(host->slot(QString::fromLatin1(c.query)), nullptr) << c.query;
         EXPECT_EQ(host->pipelineOf(QString::fromLatin1(c.query))->name(), QString::fromLatin1(c.pipeline));
@@ -130,11 +131,13 @@ TEST_F(RelatorioHost, NewModelCopiesTheChosenStandardTemplate) {
     // The choice stays for the next use; the name starts empty.
     TFModeloNovoRel* d = TFModeloNovoRel::instancia();
     ModalStub stub;
-    stub.then([](ModalRequest& r) {
-        auto* dlg = static_cast<TFModeloNovoRel*>(r.dialog);
-        EXPECT_TRUE(dlg->EdNome->text().isEmpty());
-        EXPECT_TRUE(dlg->RbRazao->isChecked());
-    }, QDialog::Rejected);
+    stub.then(
+        [](ModalRequest& r) {
+            auto* dlg = static_cast<TFModeloNovoRel*>(r.dialog);
+            EXPECT_TRUE(dlg->EdNome->text().isEmpty());
+            EXPECT_TRUE(dlg->RbRazao->isChecked());
+        },
+        QDialog::Rejected);
     EXPECT_FALSE(host->NovoModelo(QStringLiteral("FRelContasPagar")));
     EXPECT_EQ(d->modeloPadrao(), QStringLiteral("RELPADRAO CONTINUO RAZAO.rtm"));
     d->RbA4->setChecked(true);
@@ -147,8 +150,8 @@ TEST_F(RelatorioHost, NewOrCopiedModelNeverOverwritesAFile) {
         const char* nome;
         const char* mensagem; // prefix
     } casos[] = {
-        {"RELPADRAO A4", "Já existe o arquivo \"RELPADRAO A4.rtm\""},       // a standard template onto itself
-        {"CONTAS A PAGAR", "Já existe o arquivo \"CONTAS A PAGAR.rtm\""},   // a fixed template
+        {"RELPADRAO A4", "Já existe o arquivo \"RELPADRAO A4.rtm\""},     // a standard template onto itself
+        {"CONTAS A PAGAR", "Já existe o arquivo \"CONTAS A PAGAR.rtm\""}, // a fixed template
         {"", "Digite o nome do modelo."},
         {"  ", "Digite o nome do modelo."},
         {"../fora", "O nome \"../fora\" não pode ser nome de arquivo"},
@@ -163,7 +166,8 @@ TEST_F(RelatorioHost, NewOrCopiedModelNeverOverwritesAFile) {
         stub.then(novo(QString::fromUtf8(c.nome)));
         EXPECT_FALSE(host->NovoModelo(QStringLiteral("FRelContasPagar"))) << c.nome;
         ASSERT_EQ(stub.shown().size(), 2u) << c.nome;
-        EXPECT_TRUE(stub.shown()[1].text.startsWith(QString::fromUtf8(c.mensagem))) << stub.shown()[1].text.toStdString();
+        EXPECT_TRUE(stub.shown()[1].text.startsWith(QString::fromUtf8(c.mensagem)))
+            << stub.shown()[1].text.toStdString();
     }
     EXPECT_EQ(conteudo(QStringLiteral("RELPADRAO A4")), padrao);
     EXPECT_TRUE(rel()->isEmpty());
@@ -257,8 +261,8 @@ TEST_F(RelatorioHost, DeleteCommitsTheRowAndKeepsAFileAnotherModelUses) {
     ModalStub stub;
     stub.answer(QMessageBox::Yes).answer(QMessageBox::Yes);
     EXPECT_TRUE(host->ExcluirModelo());
-    EXPECT_EQ(stub.texts(), (QStringList{QStringLiteral("Apagar Modelo?"),
-                                         QStringLiteral("Excluir tambem o arquivo do disco?")}));
+    EXPECT_EQ(stub.texts(),
+              (QStringList{QStringLiteral("Apagar Modelo?"), QStringLiteral("Excluir tambem o arquivo do disco?")}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RELATORIOS WHERE TIPO = 'FRelContasPagar'"), 0);
     EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Mensal")))) << "the cheque model still uses it";
 
@@ -371,8 +375,9 @@ TEST_F(RelatorioHost, ReportSqlRunsOnlyAsOneSelectAndReadOnly) {
     EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), antes);
     EXPECT_LT(contar("SELECT GEN_ID(GEN_FORNECEDORES, 0) FROM RDB$DATABASE"), 1000) << "no generator advanced";
     // Selects pass, comments, quotes and a final semicolon included.
-    for (const char* sql : {"select * from FORNECEDORES", "SELECT NOME FROM FORNECEDORES WHERE NOME <> ';' ;",
-                            "-- lista\nSELECT * FROM FORNECEDORES", "WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT * FROM X"}) {
+    for (const char* sql :
+         {"select * from FORNECEDORES", "SELECT NOME FROM FORNECEDORES WHERE NOME <> ';' ;",
+          "-- lista\nSELECT * FROM FORNECEDORES", "WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT * FROM X"}) {
         host->QMaster->close();
         host->QMaster->setSql(QString::fromLatin1(sql));
         EXPECT_NO_THROW(host->QMaster->open()) << sql;
@@ -479,14 +484,16 @@ TEST_F(RelatorioHost, DesignerOffersOnlyTheTablesTheScreenFilled) {
         h.Report->loadFromFile();
         QStringList tabelas, bandas;
         ModalStub stub;
-        stub.then([&](ModalRequest& r) {
-            auto* d = qobject_cast<report::TFDesigner*>(r.dialog);
-            ASSERT_NE(d, nullptr);
-            for (int i = 0; i < d->CbPipeline->count(); ++i)
-                tabelas << d->CbPipeline->itemText(i);
-            for (int i = 0; i < d->CbPipelineBanda->count(); ++i)
-                bandas << d->CbPipelineBanda->itemText(i);
-        }, QDialog::Rejected);
+        stub.then(
+            [&](ModalRequest& r) {
+                auto* d = qobject_cast<report::TFDesigner*>(r.dialog);
+                ASSERT_NE(d, nullptr);
+                for (int i = 0; i < d->CbPipeline->count(); ++i)
+                    tabelas << d->CbPipeline->itemText(i);
+                for (int i = 0; i < d->CbPipelineBanda->count(); ++i)
+                    bandas << d->CbPipelineBanda->itemText(i);
+            },
+            QDialog::Rejected);
         h.mostrarDesigner();
         EXPECT_EQ(tabelas, c.tabelas) << c.caso;
         // The detail band's list offers the same (the main table needs no empty entry there).

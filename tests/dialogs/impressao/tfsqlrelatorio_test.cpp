@@ -98,7 +98,8 @@ TEST_F(RelatorioSql, UntickingAsksBeforeDeletingAndCancelUndoes) {
     EXPECT_EQ(DmAuxiliar()->QSqlRelatorios->recordCount(), 1);
     clicar(tela.Caixas.value(QStringLiteral("Q2"))); // ticked again: nothing added
     clicar(tela.Caixas.value(QStringLiteral("Q2"))); // Yes: deleted
-    EXPECT_EQ(stub.texts(), (QStringList{QStringLiteral("Apagar Sql da Tabela?"), QStringLiteral("Apagar Sql da Tabela?")}));
+    EXPECT_EQ(stub.texts(),
+              (QStringList{QStringLiteral("Apagar Sql da Tabela?"), QStringLiteral("Apagar Sql da Tabela?")}));
     EXPECT_EQ(DmAuxiliar()->QSqlRelatorios->recordCount(), 0);
     clicar(tela.Caixas.value(QStringLiteral("QID3")));
     clicar(tela.Caixas.value(QStringLiteral("QID3"))); // no question: nothing saved
@@ -167,10 +168,13 @@ TEST_F(RelatorioSql, GridColumnsHaveTitlesAndShowTheirContents) {
         const char* conteudo;
     } colunas[] = {{"Tabela", "Pagamentos do Fornecedor"}, {"Busca", "DsMaster"}};
     for (int c = 0; c < 2; ++c) {
-        EXPECT_EQ(modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(colunas[c].titulo));
+        EXPECT_EQ(modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromUtf8(colunas[c].titulo));
         EXPECT_EQ(modelo->index(0, c).data().toString(), QString::fromUtf8(colunas[c].conteudo));
-        EXPECT_GE(tela.DBGrid1->columnWidth(c), titulo.horizontalAdvance(QString::fromUtf8(colunas[c].titulo)) + 12) << c;
-        EXPECT_GE(tela.DBGrid1->columnWidth(c), dados.horizontalAdvance(QString::fromUtf8(colunas[c].conteudo)) + 8) << c;
+        EXPECT_GE(tela.DBGrid1->columnWidth(c), titulo.horizontalAdvance(QString::fromUtf8(colunas[c].titulo)) + 12)
+            << c;
+        EXPECT_GE(tela.DBGrid1->columnWidth(c), dados.horizontalAdvance(QString::fromUtf8(colunas[c].conteudo)) + 8)
+            << c;
     }
     EXPECT_GE(tela.DBGrid1->columnWidth(1), dados.horizontalAdvance(QStringLiteral("DsComposicao")) + 8)
         << "the longest source offered";

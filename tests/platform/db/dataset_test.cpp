@@ -299,8 +299,10 @@ TEST_F(LayerTest, SqlRewrittenFromPiecesKeepsParametersByPositionAndName) {
     list.close();
     list.sql().clear();
     list.sql() << QStringLiteral("SELECT * FROM UF U") << QStringLiteral("WHERE U.CODUF <= :FIM")
-               << QStringLiteral("AND U.CODUF >= :INICIO AND U.SIGLA <> :SIGLA") << QStringLiteral("ORDER BY U.SIGLA DESC");
-    ASSERT_EQ(list.paramNames(), (QStringList{QStringLiteral("FIM"), QStringLiteral("INICIO"), QStringLiteral("SIGLA")}));
+               << QStringLiteral("AND U.CODUF >= :INICIO AND U.SIGLA <> :SIGLA")
+               << QStringLiteral("ORDER BY U.SIGLA DESC");
+    ASSERT_EQ(list.paramNames(),
+              (QStringList{QStringLiteral("FIM"), QStringLiteral("INICIO"), QStringLiteral("SIGLA")}));
     EXPECT_EQ(list.param(0).value.toInt(), 3);
     list.param(2).setValue(QStringLiteral("TO"));
     list.open();
@@ -315,8 +317,9 @@ TEST_F(LayerTest, ValuesRoundTripWithTheirTypes) {
     Dataset c(tr, QStringLiteral("QCidade"));
     c.setSql(QStringLiteral("SELECT * FROM CIDADE"));
     c.setUpdateTable(QStringLiteral("CIDADE"), QStringLiteral("CODCIDADE"),
-                     {QStringLiteral("CODCIDADE"), QStringLiteral("CODUF"), QStringLiteral("NOME"), QStringLiteral("VALOR"),
-                      QStringLiteral("TOTAL"), QStringLiteral("DATA"), QStringLiteral("OBS"), QStringLiteral("SENHA")});
+                     {QStringLiteral("CODCIDADE"), QStringLiteral("CODUF"), QStringLiteral("NOME"),
+                      QStringLiteral("VALOR"), QStringLiteral("TOTAL"), QStringLiteral("DATA"), QStringLiteral("OBS"),
+                      QStringLiteral("SENHA")});
     c.setGenerator(QStringLiteral("CODCIDADE"), QStringLiteral("GEN_CIDADE"));
     c.open();
     QString allBytes;
@@ -357,11 +360,16 @@ TEST(FieldFormat, DelphiMasksComeOutBrazilian) {
         const char* text;
     };
     const Case cases[] = {
-        {"#,##0.00", 1234.5, "1.234,50"},       {"#,##0.00", -1234567.891, "-1.234.567,89"},
-        {"#,##0.00", 0.004, "0,00"},            {",0.00", 12, "12,00"},
-        {"0.000", 2.5, "2,500"},                {"#,##0.##", 3.1, "3,1"},
-        {"R$ #,##0.00", 1500, "R$ 1.500,00"},   {"#,##0.00;(#,##0.00)", -5, "(5,00)"},
-        {"#,##0.00;-#,##0.00;'zero'", 0, "zero"}, {"0", 7.6, "8"},
+        {"#,##0.00", 1234.5, "1.234,50"},
+        {"#,##0.00", -1234567.891, "-1.234.567,89"},
+        {"#,##0.00", 0.004, "0,00"},
+        {",0.00", 12, "12,00"},
+        {"0.000", 2.5, "2,500"},
+        {"#,##0.##", 3.1, "3,1"},
+        {"R$ #,##0.00", 1500, "R$ 1.500,00"},
+        {"#,##0.00;(#,##0.00)", -5, "(5,00)"},
+        {"#,##0.00;-#,##0.00;'zero'", 0, "zero"},
+        {"0", 7.6, "8"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::formatFloat(QString::fromLatin1(c.mask), c.value), QString::fromUtf8(c.text)) << c.mask;

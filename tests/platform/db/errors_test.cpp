@@ -40,8 +40,9 @@ TEST_F(LayerTest, BadValuesAreStoppedBeforeTheyReachTheTable) {
     } catch (const db::ConversionError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("CODUF"))) << e.what();
     }
-    EXPECT_THROW(db::executeSql(tr, QStringLiteral("INSERT INTO UF (CODUF, SIGLA) VALUES (1, ?)"), {QStringLiteral("SPX")}),
-                 db::TruncationError);
+    EXPECT_THROW(
+        db::executeSql(tr, QStringLiteral("INSERT INTO UF (CODUF, SIGLA) VALUES (1, ?)"), {QStringLiteral("SPX")}),
+        db::TruncationError);
 
     // Fields: the same checks while editing, with the field's label in the text.
     auto q = ufDataset();

@@ -17,15 +17,12 @@ namespace {
 
 using testing_support::esperar;
 
-QString S(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 // What a listener has reported so far.
 struct Ouvido {
     explicit Ouvido(db::EventListener* l) {
-        QObject::connect(l, &db::EventListener::posted, l,
-                         [this](const QHash<QString, int>& c) { entregas << c; });
+        QObject::connect(l, &db::EventListener::posted, l, [this](const QHash<QString, int>& c) { entregas << c; });
     }
     int total(const QString& nome) const {
         int n = 0;

@@ -130,5 +130,7 @@ TEST_F(GravacaoTest, SavingARowNobodyElseTouchedNeverRaisesAFalseAlarm) {
         }
         c->refresh();
     }
-    EXPECT_EQ(lidoDeFora(S("SELECT COUNT(*) FROM CIDADE WHERE NOME = 'Terceiro' AND VALOR IS NULL AND OBS IS NULL")).toInt(), 2);
+    EXPECT_EQ(
+        lidoDeFora(S("SELECT COUNT(*) FROM CIDADE WHERE NOME = 'Terceiro' AND VALOR IS NULL AND OBS IS NULL")).toInt(),
+        2);
 }

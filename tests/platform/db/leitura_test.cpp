@@ -68,8 +68,7 @@ TEST_F(LayerTest, FieldsReadTextTheBrazilianWay) {
     const struct {
         const char* texto;
         double valor;
-    } lidos[] = {
-        {"1.234", 1234}, {"1.234,56", 1234.56}, {"1234,56", 1234.56}, {"12.5", 12.5}, {"1500.50", 1500.5}};
+    } lidos[] = {{"1.234", 1234}, {"1.234,56", 1234.56}, {"1234,56", 1234.56}, {"12.5", 12.5}, {"1500.50", 1500.5}};
     for (const auto& c : lidos) {
         valor->setAsString(QString::fromLatin1(c.texto));
         EXPECT_DOUBLE_EQ(valor->asFloat(), c.valor) << c.texto;
@@ -83,8 +82,7 @@ TEST_F(LayerTest, FieldsReadTextTheBrazilianWay) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Valor"))) << e.what();
     }
     EXPECT_DOUBLE_EQ(valor->asFloat(), 1500.5);
-    EXPECT_THROW(q.field(QStringLiteral("DATA"))->setAsString(QStringLiteral("31/02/2024")),
-                 db::ConversionError);
+    EXPECT_THROW(q.field(QStringLiteral("DATA"))->setAsString(QStringLiteral("31/02/2024")), db::ConversionError);
 
     // Bounds of a whole number, said in the message.
     db::Field* uf = q.field(QStringLiteral("CODUF"));

@@ -126,8 +126,8 @@ TEST_P(LotesCursor, RowsDeletedElsewhereBetweenTwoBatches) {
     largar(*q);
     deOutraEstacao(S("DELETE FROM CIDADE WHERE CODCIDADE IN (22, 23, 24, 25)"));
     q->fetchAll();
-    EXPECT_EQ(chaves(*q), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26,
-                                            27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
+    EXPECT_EQ(chaves(*q), (std::vector<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 16, 17, 18, 19, 20, 21,
+                                            22, 23, 24, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
 }
 
 // A row changed and saved in the part read, another deleted: the rest comes after them, none twice, none back.

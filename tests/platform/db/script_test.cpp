@@ -10,17 +10,22 @@ TEST(ScriptSplitter, HardCases) {
         std::vector<const char*> statements;
     };
     const Case cases[] = {
-        {"plain", "CREATE TABLE A (X INTEGER);\nCREATE GENERATOR GEN_A;", {"CREATE TABLE A (X INTEGER)", "CREATE GENERATOR GEN_A"}},
+        {"plain",
+         "CREATE TABLE A (X INTEGER);\nCREATE GENERATOR GEN_A;",
+         {"CREATE TABLE A (X INTEGER)", "CREATE GENERATOR GEN_A"}},
         {"semicolon in string", "INSERT INTO A VALUES ('a;b');", {"INSERT INTO A VALUES ('a;b')"}},
         {"doubled quote", "INSERT INTO A VALUES ('D''Ávila;');", {"INSERT INTO A VALUES ('D''Ávila;')"}},
         {"quoted identifier", "CREATE TABLE \"A;B\" (X INTEGER);", {"CREATE TABLE \"A;B\" (X INTEGER)"}},
-        {"comments", "-- a; b\nCREATE TABLE A (X INTEGER); /* c; d */\n/* e */ DROP TABLE A;",
+        {"comments",
+         "-- a; b\nCREATE TABLE A (X INTEGER); /* c; d */\n/* e */ DROP TABLE A;",
          {"CREATE TABLE A (X INTEGER)", "DROP TABLE A"}},
         {"comment marks in a string", "INSERT INTO A VALUES ('-- /* no');", {"INSERT INTO A VALUES ('-- /* no')"}},
         {"set term",
          "SET TERM ^ ;\nCREATE PROCEDURE P AS\nBEGIN\n  EXIT;\nEND^\nSET TERM ; ^\nCOMMIT;",
          {"CREATE PROCEDURE P AS\nBEGIN\n  EXIT;\nEND", "COMMIT"}},
-        {"set term lower case, two chars", "set term !! ;\nEXECUTE BLOCK AS BEGIN END!!\nset term ; !!", {"EXECUTE BLOCK AS BEGIN END"}},
+        {"set term lower case, two chars",
+         "set term !! ;\nEXECUTE BLOCK AS BEGIN END!!\nset term ; !!",
+         {"EXECUTE BLOCK AS BEGIN END"}},
         {"empty statements", ";;\n  ;CREATE TABLE A (X INTEGER);", {"CREATE TABLE A (X INTEGER)"}},
     };
     for (const Case& c : cases) {

@@ -100,7 +100,8 @@ TEST_F(ServerTest, AnIdleSessionDoesNotHoldBackGarbageCollection) {
     ta->commitRetaining();
     const auto oldest = [&] {
         db::Transaction t(b.get());
-        const auto row = db::executeSql(&t, QStringLiteral("SELECT MON$OLDEST_SNAPSHOT, MON$NEXT_TRANSACTION FROM MON$DATABASE"));
+        const auto row =
+            db::executeSql(&t, QStringLiteral("SELECT MON$OLDEST_SNAPSHOT, MON$NEXT_TRANSACTION FROM MON$DATABASE"));
         return std::make_pair(row.at(0).toLongLong(), row.at(1).toLongLong());
     };
     const auto before = oldest();

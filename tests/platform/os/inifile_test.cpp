@@ -65,8 +65,12 @@ TEST_F(IniFileTest, ValuesRoundTripWhole) {
     for (int c = 32; c < 256; ++c)
         if (c != 127)
             latin1 += QChar(c);
-    const QString values[] = {QStringLiteral("  dois brancos "), QStringLiteral("\"entre aspas\""),
-                              QStringLiteral("a=b"), QString(), latin1, QStringLiteral("Olá €")};
+    const QString values[] = {QStringLiteral("  dois brancos "),
+                              QStringLiteral("\"entre aspas\""),
+                              QStringLiteral("a=b"),
+                              QString(),
+                              latin1,
+                              QStringLiteral("Olá €")};
     for (const QString& v : values) {
         os::iniWrite(path, QStringLiteral("S"), QStringLiteral("K"), v);
         EXPECT_EQ(os::iniRead(path, QStringLiteral("S"), QStringLiteral("K")), v) << v.toStdString();
@@ -74,13 +78,12 @@ TEST_F(IniFileTest, ValuesRoundTripWhole) {
 }
 
 TEST_F(IniFileTest, RefusesLineBreaksAndUnwritableFiles) {
-    EXPECT_THROW(os::iniWrite(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\nb=c")),
-                 os::IniError);
+    EXPECT_THROW(os::iniWrite(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\nb=c")), os::IniError);
     EXPECT_FALSE(QFileInfo::exists(path));
     // A folder that cannot exist, because a file stands where it should be.
     writeFile(dir.filePath(QStringLiteral("arquivo")), "x");
-    EXPECT_THROW(os::iniWrite(dir.filePath(QStringLiteral("arquivo/x.ini")), QStringLiteral("S"),
-                              QStringLiteral("K"), QStringLiteral("v")),
+    EXPECT_THROW(os::iniWrite(dir.filePath(QStringLiteral("arquivo/x.ini")), QStringLiteral("S"), QStringLiteral("K"),
+                              QStringLiteral("v")),
                  os::IniError);
 }
 

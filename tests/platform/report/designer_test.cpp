@@ -46,8 +46,8 @@ protected:
     static QPoint centro(DesignCanvas* c, int band, int item) { return c->itemRect(band, item).center().toPoint(); }
     static void arrastar(QWidget* w, QPoint de, QPoint para) {
         QTest::mousePress(w, Qt::LeftButton, {}, de);
-        QMouseEvent move(QEvent::MouseMove, QPointF(para), w->mapToGlobal(QPointF(para)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(para), w->mapToGlobal(QPointF(para)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(w, &move);
         QTest::mouseRelease(w, Qt::LeftButton, {}, para);
     }
@@ -306,7 +306,7 @@ TEST_F(RelatorioDesigner, NewItemsLandInsideThePageWhereTheUserLooks) {
         const char* nome;
         std::vector<double> ocupados; // x of 30 x 5 mm items at the band's top
         double escala;
-        bool rolarAoFim; // the page scrolled to its right edge
+        bool rolarAoFim;            // the page scrolled to its right edge
         std::optional<QRectF> onde; // where the new 30 x 5 mm text is expected, mm of the band
     };
     const std::vector<Caso> casos{

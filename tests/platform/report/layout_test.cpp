@@ -58,8 +58,7 @@ struct Dados {
     MemoryPipeline contas{QStringLiteral("CONTAS"),
                           {QStringLiteral("CODPARCELA"), QStringLiteral("FORNECEDOR"), QStringLiteral("VALOR"),
                            QStringLiteral("VENCIMENTO")}};
-    MemoryPipeline pagamentos{QStringLiteral("PAGAMENTOS"),
-                              {QStringLiteral("CODPARCELA"), QStringLiteral("PAGO")}};
+    MemoryPipeline pagamentos{QStringLiteral("PAGAMENTOS"), {QStringLiteral("CODPARCELA"), QStringLiteral("PAGO")}};
     Dados() {
         contas.addRow({1, QStringLiteral("Alfa"), 100.5, QDate(2024, 3, 5)});
         contas.addRow({2, QStringLiteral("Alfa"), 1234.56, QDate(2024, 3, 6)});
@@ -118,44 +117,43 @@ TEST(RelatorioLayout, MasterDetailWithGroupTotals) {
     Layout layout(t, d.resolver());
     const auto pages = layout.pages();
     ASSERT_EQ(pages.size(), 1u);
-    const QString esperado = QStringLiteral(
-        "10.0 10.0 Contas a Pagar\n"
-        "160.0 10.0 Página 1\n"
-        "10.0 20.0 Parcela\n"
-        "70.0 20.0 Valor\n"
-        "10.0 26.0 Alfa\n"
-        "10.0 32.0 1\n"
-        "70.0 32.0 100,50\n"
-        "110.0 32.0 05/03/2024\n"
-        "10.0 37.0 2\n"
-        "70.0 37.0 1.234,56\n"
-        "110.0 37.0 06/03/2024\n"
-        "20.0 42.0 pago 34,56\n"
-        "20.0 47.0 pago 200,00\n"
-        "10.0 52.0 Total Alfa\n"
-        "70.0 52.0 1.335,06\n"
-        "130.0 52.0 2\n"
-        "10.0 58.0 Beta\n"
-        "10.0 64.0 3\n"
-        "70.0 64.0 10,00\n"
-        "110.0 64.0 01/04/2024\n"
-        "10.0 69.0 Total Beta\n"
-        "70.0 69.0 10,00\n"
-        "130.0 69.0 1\n"
-        "10.0 75.0 Gama\n"
-        "10.0 81.0 4\n"
-        "70.0 81.0 2.000,00\n"
-        "110.0 81.0 01/05/2024\n"
-        "20.0 86.0 pago 1.000,00\n"
-        "10.0 91.0 5\n"
-        "70.0 91.0 0,25\n"
-        "110.0 91.0 02/05/2024\n"
-        "10.0 96.0 Total Gama\n"
-        "70.0 96.0 2.000,25\n"
-        "130.0 96.0 2\n"
-        "10.0 102.0 Geral 3.345,31\n"
-        "110.0 102.0 Maior 2.000,00\n"
-        "10.0 279.0 Página 1 de 1\n");
+    const QString esperado = QStringLiteral("10.0 10.0 Contas a Pagar\n"
+                                            "160.0 10.0 Página 1\n"
+                                            "10.0 20.0 Parcela\n"
+                                            "70.0 20.0 Valor\n"
+                                            "10.0 26.0 Alfa\n"
+                                            "10.0 32.0 1\n"
+                                            "70.0 32.0 100,50\n"
+                                            "110.0 32.0 05/03/2024\n"
+                                            "10.0 37.0 2\n"
+                                            "70.0 37.0 1.234,56\n"
+                                            "110.0 37.0 06/03/2024\n"
+                                            "20.0 42.0 pago 34,56\n"
+                                            "20.0 47.0 pago 200,00\n"
+                                            "10.0 52.0 Total Alfa\n"
+                                            "70.0 52.0 1.335,06\n"
+                                            "130.0 52.0 2\n"
+                                            "10.0 58.0 Beta\n"
+                                            "10.0 64.0 3\n"
+                                            "70.0 64.0 10,00\n"
+                                            "110.0 64.0 01/04/2024\n"
+                                            "10.0 69.0 Total Beta\n"
+                                            "70.0 69.0 10,00\n"
+                                            "130.0 69.0 1\n"
+                                            "10.0 75.0 Gama\n"
+                                            "10.0 81.0 4\n"
+                                            "70.0 81.0 2.000,00\n"
+                                            "110.0 81.0 01/05/2024\n"
+                                            "20.0 86.0 pago 1.000,00\n"
+                                            "10.0 91.0 5\n"
+                                            "70.0 91.0 0,25\n"
+                                            "110.0 91.0 02/05/2024\n"
+                                            "10.0 96.0 Total Gama\n"
+                                            "70.0 96.0 2.000,25\n"
+                                            "130.0 96.0 2\n"
+                                            "10.0 102.0 Geral 3.345,31\n"
+                                            "110.0 102.0 Maior 2.000,00\n"
+                                            "10.0 279.0 Página 1 de 1\n");
     EXPECT_EQ(pages[0].textDump(), esperado);
 }
 
@@ -172,8 +170,7 @@ TEST(RelatorioLayout, PageBreaksRepeatHeadersAndRestartPageTotals) {
     t.main.pipeline = QStringLiteral("L");
     t.main.columnHeader = banda(5, {texto(0, 0, QStringLiteral("Número"))});
     t.main.detail = banda(5, {campo(0, 0, {}, QStringLiteral("N"))});
-    t.pageFooter = banda(5, {expr(50, 0, "Soma(L.V)", {}, QStringLiteral("page")),
-                             expr(70, 0, "Soma(L.V)")});
+    t.pageFooter = banda(5, {expr(50, 0, "Soma(L.V)", {}, QStringLiteral("page")), expr(70, 0, "Soma(L.V)")});
     t.summary = banda(5, {texto(0, 0, QStringLiteral("Fim"))});
     Layout layout(t, [&](const QString&) { return &linhas; });
     const auto pages = layout.pages();
@@ -270,7 +267,9 @@ TEST(RelatorioExpressao, EvaluatesTextNumbersAndFunctions) {
     p.addRow({QStringLiteral("Ana"), 1234.5, QDate(2024, 3, 5)});
     p.first();
     EvalContext ctx;
-    ctx.pipeline = [&](const QString& n) -> const Pipeline* { return n.isEmpty() || n == QLatin1String("P") ? &p : nullptr; };
+    ctx.pipeline = [&](const QString& n) -> const Pipeline* {
+        return n.isEmpty() || n == QLatin1String("P") ? &p : nullptr;
+    };
     ctx.page = 3;
     ctx.pageCount = 7;
     ctx.now = QDateTime(QDate(2026, 12, 12), QTime(16, 5));
@@ -335,7 +334,8 @@ TEST(RelatorioPdf, TextLandsWhereTheLayoutPutIt) {
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        onde.emplace(m.captured(3), QPointF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72));
+        onde.emplace(m.captured(3),
+                     QPointF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72));
     }
     struct Esperado {
         const char* palavra;

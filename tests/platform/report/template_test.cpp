@@ -87,7 +87,8 @@ TEST(RelatorioModelo, MalformedOrMissingFileGivesAClearError) {
         {"[1, 2]", "O arquivo ("},
         {"{\"format\": \"outro\", \"version\": 1}", "O arquivo ("},
         {"{\"format\": \"contas-pagar-report\", \"version\": 9}", "Modelo de relatório ("},
-        {"{\"format\": \"contas-pagar-report\", \"version\": 1, \"page\": {\"width\": -3}}", "Modelo de relatório inválido ("},
+        {"{\"format\": \"contas-pagar-report\", \"version\": 1, \"page\": {\"width\": -3}}",
+         "Modelo de relatório inválido ("},
         // Larger than the designer can show: it would be cut there on the next save.
         {"{\"format\": \"contas-pagar-report\", \"version\": 1, \"page\": {\"width\": 5000, \"height\": 5000}}",
          "Modelo de relatório inválido ("},

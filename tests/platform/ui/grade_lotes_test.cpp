@@ -17,12 +17,12 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 // A grid over a list of 100 rows read 20 at a time.
 struct GradeEmLotes : ::testing::Test {
     void SetUp() override {
-        const QString modelo = testing_support::freshDatabase(
-            S("CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
-              "SET TERM ^ ;\n"
-              "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
-              "INSERT INTO T VALUES (:I, 'Linha ' || :I); I = I + 1; END END^\n"
-              "SET TERM ; ^\n"));
+        const QString modelo =
+            testing_support::freshDatabase(S("CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
+                                             "SET TERM ^ ;\n"
+                                             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
+                                             "INSERT INTO T VALUES (:I, 'Linha ' || :I); I = I + 1; END END^\n"
+                                             "SET TERM ; ^\n"));
         database = testing_support::connect(modelo);
         tr = std::make_unique<db::Transaction>(database.get());
         q = std::make_unique<db::Dataset>(tr.get(), S("QT"));

@@ -168,9 +168,8 @@ protected:
         q->field(QStringLiteral("CEP"))->editMask = QStringLiteral("99.999-999;0;_");
     }
     QVariant noBanco(const char* coluna) {
-        return db::executeSql(
-                   tr.get(),
-                   QStringLiteral("SELECT %1 FROM T WHERE COD = 1").arg(QString::fromLatin1(coluna)))
+        return db::executeSql(tr.get(),
+                              QStringLiteral("SELECT %1 FROM T WHERE COD = 1").arg(QString::fromLatin1(coluna)))
             .at(0);
     }
 
@@ -346,8 +345,7 @@ TEST_F(Valores, BoundBoxesSayWhatTheyCannotStore) {
     EXPECT_EQ(obs->text(), QStringLiteral("Ligar de manhã")) << "typed text is never cut";
     venc->setFocus();
     ASSERT_EQ(stub.texts().size(), 1);
-    EXPECT_TRUE(stub.texts().back().contains(QStringLiteral("permite 10")))
-        << stub.texts().back().toStdString();
+    EXPECT_TRUE(stub.texts().back().contains(QStringLiteral("permite 10"))) << stub.texts().back().toStdString();
     EXPECT_EQ(janela.focusWidget(), obs);
     obs->selectAll();
     digitar(&janela, QStringLiteral("Ligar"));
@@ -357,8 +355,7 @@ TEST_F(Valores, BoundBoxesSayWhatTheyCannotStore) {
     digitar(&janela, QStringLiteral("3102"));
     EXPECT_THROW(q->post(), db::AbortError);
     ASSERT_EQ(stub.texts().size(), 2);
-    EXPECT_TRUE(
-        stub.texts().back().contains(QStringLiteral("não é uma data válida para o campo Vencimento")));
+    EXPECT_TRUE(stub.texts().back().contains(QStringLiteral("não é uma data válida para o campo Vencimento")));
     venc->setCursorPosition(0);
     digitar(&janela, QStringLiteral("28022025"));
     q->post();

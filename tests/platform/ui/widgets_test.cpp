@@ -87,10 +87,10 @@ TEST(Fonts, MissingFilesAreIgnored) {
 }
 
 TEST(CopiarQuery, EveryRowFieldByFieldThenTheSeparator) {
-    const QString path = testing_support::freshDatabase(QStringLiteral(
-        "CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), VALOR DOUBLE PRECISION);\n"
-        "INSERT INTO T VALUES (1, 'Ana', 10.5);\n"
-        "INSERT INTO T VALUES (2, NULL, 3);\n"));
+    const QString path = testing_support::freshDatabase(
+        QStringLiteral("CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), VALOR DOUBLE PRECISION);\n"
+                       "INSERT INTO T VALUES (1, 'Ana', 10.5);\n"
+                       "INSERT INTO T VALUES (2, NULL, 3);\n"));
     auto database = testing_support::connect(path);
     db::Transaction tr(database.get());
     db::Dataset q(&tr);
