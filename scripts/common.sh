@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n
           firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-          libgtest-dev libgmock-dev poppler-utils dpkg-dev fakeroot qt6-charts-dev libxlsxwriter-dev unzip)
+          libgtest-dev libgmock-dev clang-format poppler-utils dpkg-dev fakeroot qt6-charts-dev libxlsxwriter-dev unzip)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

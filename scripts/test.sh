@@ -4,6 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$ROOT/scripts/camadas.sh"
 install_packages
+bash "$ROOT/scripts/formato.sh"
 build
 # The Debian package: built, installed, asked for its version and to create a database, removed.
 bash "$ROOT/scripts/pacote_teste.sh"
