@@ -29,7 +29,9 @@
      parcela.
    O que foi pago e somado uma vez por parcela (PAGOS) e da TOTALPAGO e
    RESTANTE. RESTANTE nunca fica negativo: o que foi pago a mais nao abate
-   outras parcelas. */
+   outras parcelas.
+   atualizacoes/008 guarda esta uniao como VWCONTASPAGARFORN e troca esta
+   visao por um SELECT so, que da as primeiras linhas sem ordenar tudo. */
 CREATE VIEW SPCONTASPAGAR (
   CODPARCELA, CODCONTA, VALORPARCELA, VENCIMENTO, PAGO, NRPARCELA, DOCUMENTO,
   CODMOVIMENTO, CODIGOCONTABIL, DATA, TIPO, CODFORNECEDOR, FORNECEDOR,
@@ -128,7 +130,9 @@ WHERE M.TIPO IN ('CO', 'DP', 'DF');
      de uma tabela derivada de RDB$DATABASE, de modo que um filtro por
      fornecedor descarta o ramo antes de ler qualquer pagamento.
    Sem o segundo ramo esses pagamentos nunca apareceriam como pagos e nao
-   poderiam ser estornados nem corrigidos. */
+   poderiam ser estornados nem corrigidos.
+   atualizacoes/008 guarda esta uniao como VWCONTASPAGASFORN e troca esta
+   visao por um SELECT so, como SPCONTASPAGAR. */
 CREATE VIEW VWCONTASPAGAS (
   CODPARCELAPGTO, CODPARCELA, CODFORNECEDOR, FORNECEDOR, DATA, DATAPGTO,
   TOTALPAGO, TIPOPGTO, CODIGOCONTABILPGTO, NRPARCELA, VALORPARCELA,

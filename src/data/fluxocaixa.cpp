@@ -119,6 +119,11 @@ std::pair<QDate, QDate> Vencimentos(const Faixa& faixa, const QDate& hoje) {
     return {de, diasuteis::UltimoDiaUtilAte(faixa.fim)};
 }
 
+// The open installments' view for these filter pieces (a supplier's from its movements).
+static QString VisaoParcelas(const QString& peca) {
+    return sqltexto::VisaoDaLista(peca, QStringLiteral("VWCONTASPAGARFORN"), QStringLiteral("SPCONTASPAGAR"));
+}
+
 QString PecaParcelas(const Filtro& filtro) {
     QString p;
     if (filtro.codFilial > 0)
@@ -150,10 +155,11 @@ QString PecaCheques(const Filtro& filtro) {
 }
 
 std::vector<Soma> SomarParcelas(db::Transaction* tr, const Filtro& filtro, const QDate& ate) {
+    const QString peca = PecaParcelas(filtro);
     return somas(tr,
-                 QStringLiteral("SELECT PC.VENCIMENTO, SUM(PC.RESTANTE), COUNT(*) FROM SPCONTASPAGAR PC "
-                                "WHERE PC.PAGO='N' AND PC.VENCIMENTO<=:ATE") +
-                     PecaParcelas(filtro) + QStringLiteral(" GROUP BY PC.VENCIMENTO"),
+                 QStringLiteral("SELECT PC.VENCIMENTO, SUM(PC.RESTANTE), COUNT(*) FROM ") + VisaoParcelas(peca) +
+                     QStringLiteral(" PC WHERE PC.PAGO='N' AND PC.VENCIMENTO<=:ATE") + peca +
+                     QStringLiteral(" GROUP BY PC.VENCIMENTO"),
                  ate);
 }
 
@@ -183,9 +189,11 @@ void Listas::Abrir(const Faixa& faixa, const QDate& hoje, const Filtro& filtro) 
         return de.isValid() ? QStringLiteral(" AND %1.VENCIMENTO>=:DATAI").arg(QLatin1String(alias)) : QString();
     };
     QParcelasFaixa->close();
-    QParcelasFaixa->setSql({QStringLiteral("SELECT * FROM SPCONTASPAGAR PC WHERE PC.PAGO='N'"),
-                            desde("PC") + QStringLiteral(" AND PC.VENCIMENTO<=:DATAF") + PecaParcelas(filtro),
-                            QStringLiteral("ORDER BY PC.VENCIMENTO, PC.FORNECEDOR")});
+    const QString peca = PecaParcelas(filtro);
+    QParcelasFaixa->setSql(
+        {QStringLiteral("SELECT * FROM ") + VisaoParcelas(peca) + QStringLiteral(" PC WHERE PC.PAGO='N'"),
+         desde("PC") + QStringLiteral(" AND PC.VENCIMENTO<=:DATAF") + peca,
+         QStringLiteral("ORDER BY PC.VENCIMENTO, PC.FORNECEDOR")});
     QChequesFaixa->close();
     QChequesFaixa->setSql(
         {QStringLiteral("SELECT SP.CODCHEQUE, SP.NRCHEQUE, SP.BANCO, SP.VENCIMENTO, SP.NOME, SP.VALOR, "

@@ -214,7 +214,9 @@ void TDmAuxiliar::AbrirRelatorios(const QString& tipo) {
 
 void TDmAuxiliar::FiltrarContasPagas(const QString& filtro, const QString& ordem) {
     QContasPagas->close();
-    QContasPagas->setSql(QStringList{QStringLiteral("SELECT * FROM VWCONTASPAGAS"), filtro, ordem});
+    const QString visao =
+        sqltexto::VisaoDaLista(filtro, QStringLiteral("VWCONTASPAGASFORN"), QStringLiteral("VWCONTASPAGAS"));
+    QContasPagas->setSql(QStringList{QStringLiteral("SELECT * FROM ") + visao, filtro, ordem});
 }
 
 void TDmAuxiliar::AbrirPagamento(int codParcelaPgto) {

@@ -538,7 +538,11 @@ void TDmMovimento::criarPagamentos() {
                             {"DOCUMENTO", Txt, 20, "Documento"},
                             {"PAGO", Txt, 1}});
 
-    QChParcelas = novo("QChParcelas", L("select * from  CHPARCELAS"));
+    QPagoTravada = novo("QPagoTravada",
+                        L("SELECT COALESCE(SUM(VALOR), 0) AS PAGO FROM PARCELASPGTO WHERE CODPARCELA = :CODPARCELA"));
+
+    // Only appended to: opening it reads no row.
+    QChParcelas = novo("QChParcelas", L("select * from  CHPARCELAS WHERE CODCHPARCELA IS NULL"));
     QChParcelas->setUpdateTable(QStringLiteral("CHPARCELAS"), QStringLiteral("CODCHPARCELA"));
     QChParcelas->setGenerator(QStringLiteral("CODCHPARCELA"), QStringLiteral("GEN_CHPARCELAS"));
     definir(QChParcelas, {{"CODCHPARCELA", Int, 0, nullptr, true},
@@ -584,6 +588,8 @@ void TDmMovimento::criarCheques() {
     QCheques = novo("QCheques", L("select * from CHEQUES"));
     QCheques->setUpdateTable(QStringLiteral("CHEQUES"), QStringLiteral("CODCHEQUE"));
     QCheques->setGenerator(QStringLiteral("CODCHEQUE"), QStringLiteral("GEN_CHEQUES"));
+    // Every cheque ever written: opened to add one or to find one, so it reads only as far as it needs.
+    QCheques->setFetchBatch(db::Dataset::ListBatch, QStringLiteral("CODCHEQUE"));
     definir(QCheques, {{"CODCHEQUE", Int},
                        {"NRCHEQUE", Txt, 10},
                        {"AGENCIA", Txt, 10},
@@ -640,6 +646,7 @@ void TDmMovimento::criarCheques() {
 
     QQuitaCheque = novo("QQuitaCheque", L("select * from CHDEPOSITADOS"));
     QQuitaCheque->setUpdateTable(QStringLiteral("CHDEPOSITADOS"), QStringLiteral("CODCHEQUE"));
+    QQuitaCheque->setFetchBatch(db::Dataset::ListBatch, QStringLiteral("CODCHEQUE"));
     definir(
         QQuitaCheque,
         {{"CODCHEQUE", Int, 0, nullptr, true}, {"DATADEPOSITO", Dat}, {"OBS", Txt, 70}, {"CODIGOCONTABIL", Txt, 20}});
@@ -714,8 +721,10 @@ void TDmMovimento::FiltrarDespRec(const QString& filtro, const QString& ordem) {
 
 void TDmMovimento::FiltrarContasPagar(const QString& filtro, const QString& ordem) {
     QContasPagar->close();
-    QContasPagar->setSql(
-        {QStringLiteral("SELECT * FROM SPCONTASPAGAR PC"), QStringLiteral("WHERE PC.PAGO ='N'"), filtro, ordem});
+    const QString visao =
+        sqltexto::VisaoDaLista(filtro, QStringLiteral("VWCONTASPAGARFORN"), QStringLiteral("SPCONTASPAGAR"));
+    QContasPagar->setSql({QStringLiteral("SELECT * FROM ") + visao + QStringLiteral(" PC"),
+                          QStringLiteral("WHERE PC.PAGO ='N'"), filtro, ordem});
 }
 
 void TDmMovimento::FiltrarChequesPagar(const QString& filtro) {
@@ -965,10 +974,13 @@ bool TDmMovimento::travarParcela(const QString& codParcela) {
 }
 
 double TDmMovimento::pagoTravada() {
-    const auto r = db::executeSql(
-        TsMovimento, QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = :C"),
-        {QQuitaParcela->value(QStringLiteral("CODPARCELA"))});
-    return r.empty() ? 0.0 : r[0].toDouble();
+    QPagoTravada->close();
+    QPagoTravada->paramByName(QStringLiteral("CODPARCELA"))
+        .setValue(QQuitaParcela->value(QStringLiteral("CODPARCELA")));
+    QPagoTravada->open();
+    const double pago = QPagoTravada->isEmpty() ? 0.0 : QPagoTravada->fields().front()->asFloat();
+    QPagoTravada->close();
+    return pago;
 }
 
 void TDmMovimento::quitarTravada() {

@@ -57,6 +57,7 @@ public:
     db::Dataset* QContasPagar;
     db::Dataset* QPagamento;
     db::Dataset* QQuitaParcela;
+    db::Dataset* QPagoTravada; // what was paid of the installment in QQuitaParcela
     db::Dataset* QChParcelas;
     db::Dataset* QViewChParcelas;
     db::Dataset* QCxParcela;

@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
+#include "platform/db/dataset.h"
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
 
@@ -207,9 +208,10 @@ TEST_F(ContasPagasTest, FiltrosDaTelaNaoLeemTodosOsPagamentos) {
         {"WHERE CODFORNECEDOR='5'AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF", {hoje.addDays(-40), hoje}, 1},
     };
     for (const Caso& c : casos) {
-        const QString sql = QStringLiteral("SELECT * FROM VWCONTASPAGAS\n%1\nORDER BY DATAPGTO")
-                                .arg(QString::fromLatin1(c.filtro))
-                                .replace(QRegularExpression(QStringLiteral(":[A-Z]+")), QStringLiteral("?"));
+        // The statement the screen's filter makes.
+        modulos->dmAuxiliar->FiltrarContasPagas(QString::fromLatin1(c.filtro), QStringLiteral("ORDER BY DATAPGTO"));
+        const QString sql = modulos->dmAuxiliar->QContasPagas->sqlText().replace(
+            QRegularExpression(QStringLiteral(":[A-Z]+")), QStringLiteral("?"));
         todos(sql, c.parametros); // metadata read once, as a running program has it
         tr()->commit();
         const qint64 antes = lidas();

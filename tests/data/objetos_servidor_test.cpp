@@ -1,6 +1,9 @@
 #include "support/modulos.h"
 
 #include "data/tdm.h"
+#include "data/tdmauxiliar.h"
+#include "data/tdmmovimento.h"
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 
 // The views and procedures of the shared database, called as the program calls them, on the sample data.
@@ -173,4 +176,60 @@ TEST_F(ObjetosServidorTest, ContasPagarIncluiMovimentoSemFornecedor) {
     EXPECT_TRUE(todos(QStringLiteral("SELECT * FROM SPCONTASPAGAR PC WHERE PC.PAGO='N' AND PC.CODFORNECEDOR='1' "
                                      "AND PC.CODPARCELA = 900001"))
                     .empty());
+}
+
+// The lists without a supplier filter read a single-SELECT view that walks a date index; it must give exactly the
+// rows of the union view a supplier filter reads, also for a movement without supplier and one whose supplier is
+// empty, and the server must hand its first rows over without sorting the whole result.
+TEST_F(ObjetosServidorTest, ListasPorDataDaoAsLinhasDaUniaoSemOrdenarTudo) {
+    for (int mov : {900001, 900002}) {
+        um(QStringLiteral("INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, TIPO, DATA) "
+                          "SELECT ?, CODIGOCONTABIL, (SELECT FIRST 1 CODFILIAL FROM FILIAIS), ?, CURRENT_DATE "
+                          "FROM PLANOSDECONTAS ROWS 1"),
+           {mov, mov == 900001 ? QStringLiteral("DF") : QStringLiteral("DP")});
+        um(QStringLiteral("INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO) VALUES (?, ?)"), {mov, mov});
+        um(QStringLiteral("INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, "
+                          "PAGO) VALUES (?, ?, 1, 75.5, CURRENT_DATE - 1, 'N')"),
+           {mov, mov});
+        um(QStringLiteral("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) "
+                          "VALUES (GEN_ID(GEN_PARCELASPGTO, 1), ?, 20, CURRENT_DATE, 'D')"),
+           {mov});
+    }
+    um(QStringLiteral("INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (900002, NULL)"));
+
+    const struct {
+        const char *uniao, *porData, *chave;
+    } pares[] = {{"VWCONTASPAGARFORN", "SPCONTASPAGAR", "CODPARCELA"},
+                 {"VWCONTASPAGASFORN", "VWCONTASPAGAS", "CODPARCELAPGTO"}};
+    for (const auto& p : pares) {
+        const auto linhas = [&](const char* visao) {
+            return todos(
+                QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(visao), QLatin1String(p.chave)));
+        };
+        const auto uniao = linhas(p.uniao);
+        EXPECT_GT(uniao.size(), 2u) << p.uniao;
+        EXPECT_TRUE(uniao == linhas(p.porData)) << p.porData;
+    }
+
+    const auto plano = [&](db::Dataset* lista) {
+        QString sql = lista->sqlText();
+        for (const QString& nome : lista->paramNames())
+            sql.replace(QLatin1Char(':') + nome, QStringLiteral("?"));
+        db::Statement st(modulos->dm->Database, tr());
+        st.prepare(sql);
+        return st.plan();
+    };
+    TDmMovimento* mov = modulos->dmMovimento;
+    mov->FiltrarContasPagar(QStringLiteral("AND PC.VENCIMENTO<=:DATA"), QStringLiteral("ORDER BY PC.VENCIMENTO"));
+    EXPECT_FALSE(plano(mov->QContasPagar).contains(QStringLiteral("SORT"))) << plano(mov->QContasPagar).toStdString();
+    mov->FiltrarContasPagar({}, QStringLiteral("ORDER BY PC.VENCIMENTO"));
+    EXPECT_FALSE(plano(mov->QContasPagar).contains(QStringLiteral("SORT")));
+    TDmAuxiliar* aux = modulos->dmAuxiliar;
+    aux->FiltrarContasPagas(QStringLiteral("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
+                            QStringLiteral("ORDER BY DATAPGTO"));
+    EXPECT_FALSE(plano(aux->QContasPagas).contains(QStringLiteral("SORT"))) << plano(aux->QContasPagas).toStdString();
+    // A supplier's list starts from its movements (FORNMOVIMENTO's supplier index), not from every installment.
+    mov->FiltrarContasPagar(QStringLiteral("AND PC.CODFORNECEDOR=1"), QStringLiteral("ORDER BY PC.VENCIMENTO"));
+    EXPECT_TRUE(plano(mov->QContasPagar).contains(QStringLiteral("FK_FORNMOVIMENTO_FORN")))
+        << plano(mov->QContasPagar).toStdString();
 }

@@ -211,7 +211,11 @@ TEST_F(TDmAuxiliarTest, FiltrarContasPagasComOsFiltrosDaTela) {
         q->open();
         aux()->FiltrarContasPagas(s(c.filtro), s(c.ordem));
         EXPECT_FALSE(q->active()) << "the caller opens it";
-        EXPECT_EQ(q->sql(), (QStringList{QStringLiteral("SELECT * FROM VWCONTASPAGAS"), s(c.filtro), s(c.ordem)}));
+        // A supplier's payments start from its movements: the union view with FORNMOVIMENTO's index.
+        const QString visao = QString::fromLatin1(c.filtro).contains(QStringLiteral("CODFORNECEDOR"))
+                                  ? QStringLiteral("SELECT * FROM VWCONTASPAGASFORN")
+                                  : QStringLiteral("SELECT * FROM VWCONTASPAGAS");
+        EXPECT_EQ(q->sql(), (QStringList{visao, s(c.filtro), s(c.ordem)}));
         for (const auto& [nome, data] : c.parametros)
             q->paramByName(s(nome)).setValue(data);
         q->open();

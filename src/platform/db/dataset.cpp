@@ -978,10 +978,12 @@ void Dataset::append() {
     // The key is drawn before any default; a cancelled row has used its number.
     if (!generator_.isEmpty()) {
         if (Field* key = findField(generatorField_); key && key->index_ >= 0) {
-            const auto row =
-                executeSql(transaction_,
-                           QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator_).arg(increment_));
-            editRow_.values[key->index_] = key->coerce(row.at(0));
+            // Kept prepared: a batch of appends draws a number each.
+            Statement* gen = cachedStatement(
+                QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator_).arg(increment_));
+            QVariant numero;
+            gen->fetchAll([&](std::vector<QVariant>&& r) { numero = r.at(0); });
+            editRow_.values[key->index_] = key->coerce(numero);
         }
     }
     if (Dataset* m = master_; m && m->active() && m->currentRow()) {

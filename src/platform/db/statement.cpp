@@ -223,6 +223,13 @@ void Statement::prepare(const QString& positionalSql) {
 bool Statement::isSelect() const {
     return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
 }
+QString Statement::plan() const {
+    fb::Status st;
+    const char* p = stmt_ ? stmt_->getPlan(&st, false) : nullptr;
+    st.check(sql_);
+    return p ? QString::fromUtf8(p).trimmed() : QString();
+}
+
 // A select that locks its rows (WITH LOCK) holds them until the transaction ends, like a write.
 bool Statement::writes() const { return type_ != isc_info_sql_stmt_select; }
 

@@ -86,6 +86,8 @@ public:
     const QString& sql() const { return sql_; }
 
     bool isSelect() const;
+    // The server's access plan of the prepared statement ("PLAN SORT (...)" when it sorts before the first row).
+    QString plan() const;
     bool writes() const; // anything but a plain select
     int paramCount() const { return int(inCols_.size()); }
     const std::vector<ColumnInfo>& params() const { return inCols_; }
