@@ -748,10 +748,12 @@ void TFContasPagar::somarTotal() {
 void TFContasPagar::AtualizarTotalCheques() {
     db::Dataset* d = DmMovimento()->QPesquisaChPagar;
     double total = 0;
-    if (d->active()) {
-        const int valor = d->field(QStringLiteral("VALOR"))->index();
-        for (int i = 0; i < d->recordCount(); ++i)
-            total += d->rowValue(i, valor).toDouble();
+    try {
+        // The server adds up a list read in part.
+        if (d->active())
+            total = d->sum(QStringLiteral("VALOR"));
+    } catch (const std::exception&) {
+        total = 0;
     }
     LbTotalCh->setText(db::formatFloat(FormatoValor, total));
 }

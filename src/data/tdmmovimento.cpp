@@ -628,6 +628,9 @@ void TDmMovimento::criarCheques() {
 
     QPesquisaChPagar = novo("QPesquisaChPagar", L("SELECT * FROM SPCHEQUESPAGAR"));
     QPesquisaChPagar->onPostError = nullptr;
+    // Read as it is shown. A cheque of several accounts is grouped into several rows, so a list read again
+    // carries on by count rather than by CODCHEQUE.
+    QPesquisaChPagar->setFetchBatch(db::Dataset::ListBatch);
     definir(QPesquisaChPagar, {{"CODFORNECEDOR", Int},
                                {"NOME", Txt, 70, "Nome"},
                                {"AGENCIA", Txt, 10, "Agência"},

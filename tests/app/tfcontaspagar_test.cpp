@@ -103,6 +103,13 @@ protected:
             v << d->rowValue(r, i);
         return v;
     }
+    // What the rows of a list read so far add up to.
+    double soma(db::Dataset* d) {
+        double s = 0;
+        for (const QVariant& v : coluna(d, QStringLiteral("VALOR")))
+            s += v.toDouble();
+        return s;
+    }
     double somaBanco(const QString& where) {
         auto other = testing_support::connect(caminho);
         db::Transaction t(other.get());
@@ -427,12 +434,6 @@ TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
 TEST_F(TFContasPagarTest, TotalsFollowEveryReadOfTheirLists) {
     TFContasPagar* w = abrir();
     TDmMovimento* mov = modulos->dmMovimento;
-    const auto soma = [this](db::Dataset* d) {
-        double s = 0;
-        for (const QVariant& v : coluna(d, QStringLiteral("VALOR")))
-            s += v.toDouble();
-        return s;
-    };
     // As "Pesq. Cheque" does: the cheques list filtered anew by another screen.
     mov->FiltrarChequesPagar(QStringLiteral("AND SP.CODCHEQUE = 2"));
     mov->QPesquisaChPagar->open();
@@ -480,6 +481,18 @@ TEST_F(TFContasPagarTest, AListReadInBatchesTotalsEveryRowAndReadsTheRestOnCtrlE
     EXPECT_EQ(lista()->recordCount(), esperadas);
     EXPECT_EQ(lista()->recNo(), esperadas - 1);
     EXPECT_EQ(w->Grid->currentIndex().row(), esperadas - 1);
+
+    // The cheques to pay likewise: the panel's total counts the cheques not read yet.
+    TDmMovimento* mov = modulos->dmMovimento;
+    db::Dataset* ch = mov->QPesquisaChPagar;
+    ch->setFetchBatch(1);
+    mov->FiltrarChequesPagar(QString());
+    ch->open();
+    const int lidos = ch->recordCount();
+    const QString rotulo = w->LbTotalCh->text();
+    ch->fetchAll();
+    ASSERT_GT(ch->recordCount(), lidos);
+    EXPECT_EQ(rotulo, db::formatFloat(QStringLiteral("###,##0.00"), soma(ch)));
 }
 
 TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
