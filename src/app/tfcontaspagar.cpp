@@ -718,15 +718,13 @@ double TFContasPagar::restanteDaLinha(int row) const {
 
 void TFContasPagar::AtualizarTotal() {
     db::Dataset* d = DmMovimento()->QContasPagar;
-    // A list read in part is added up by the server, once its first rows are on the screen.
+    // A list read in part is added up by the server on a connection of its own: the screen goes on meanwhile.
     if (d->active() && !d->fetchedAll()) {
-        if (!totalAgendado_) {
-            totalAgendado_ = true;
-            QTimer::singleShot(0, this, [this] {
-                totalAgendado_ = false;
-                somarTotal();
-            });
-        }
+        QPointer<TFContasPagar> tela(this);
+        d->aggregateLater(QStringLiteral("SUM(RESTANTE)"), [tela](const std::vector<QVariant>& r) {
+            if (tela)
+                tela->Edtotal->setValue(r.empty() ? 0.0 : r[0].toDouble());
+        });
         return;
     }
     somarTotal();

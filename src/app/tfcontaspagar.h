@@ -170,7 +170,6 @@ protected:
 
 private:
     void somarTotal();
-    bool totalAgendado_ = false;
     struct Filtro {
         QString parcelas;
         QVariantMap parametros;

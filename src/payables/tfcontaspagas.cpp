@@ -224,33 +224,20 @@ void TFContasPagas::pesquisar(const QString& filtro, const Parametros& parametro
 
 void TFContasPagas::mostrarTotal() {
     db::Dataset* d = lista();
-    // A list read in part is counted and added up by the server, once its first rows are on the screen.
+    // A list read in part is counted and added up by the server on a connection of its own: the screen goes on
+    // meanwhile.
     if (d->active() && !d->fetchedAll()) {
-        if (!totalAgendado_) {
-            totalAgendado_ = true;
-            QTimer::singleShot(0, this, [this] {
-                totalAgendado_ = false;
-                ui::protegido([this] { somarTotal(); });
-            });
-        }
+        QPointer<TFContasPagas> tela(this);
+        d->aggregateLater(S("COUNT(*), SUM(TOTALPAGO)"), [tela](const std::vector<QVariant>& r) {
+            if (tela && r.size() == 2)
+                tela->escreverTotal(r[0].toLongLong(), r[1].toDouble());
+        });
         return;
     }
-    somarTotal();
+    escreverTotal(d->active() ? d->recordCount() : 0, d->active() ? d->sum(S("TOTALPAGO")) : 0.0);
 }
 
-void TFContasPagas::somarTotal() {
-    db::Dataset* d = lista();
-    double total = 0;
-    qint64 pagamentos = 0;
-    if (d->active() && d->fetchedAll()) {
-        total = d->sum(S("TOTALPAGO"));
-        pagamentos = d->recordCount();
-    } else if (d->active()) {
-        db::BusyCursor ocupado;
-        const auto r = d->aggregate(S("COUNT(*), SUM(TOTALPAGO)"));
-        pagamentos = r.at(0).toLongLong();
-        total = r.at(1).toDouble();
-    }
+void TFContasPagas::escreverTotal(qint64 pagamentos, double total) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     LbTotal->setText(
         S("%1 pagamento(s)    Total Pago: <b>%2</b>").arg(pagamentos).arg(br.toString(Arredondar(2, total), 'f', 2)));

@@ -65,8 +65,7 @@ private:
     void pesquisar(const QString& filtro, const QList<QPair<QString, QVariant>>& parametros);
     void abrirLista(const QList<QPair<QString, QVariant>>& parametros);
     void mostrarTotal();
-    void somarTotal();
-    bool totalAgendado_ = false;
+    void escreverTotal(qint64 pagamentos, double total);
     bool temLinha() const;
     void relerPorOutraEstacao();
 

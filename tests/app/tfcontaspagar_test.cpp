@@ -21,6 +21,7 @@
 #include "reports/tfrelchpagar.h"
 #include "reports/tfrelcontaspagar.h"
 #include "data/tdmauxiliar.h"
+#include <cmath>
 #include <QRadioButton>
 #include "support/modulos.h"
 #include "support/teclado.h"
@@ -466,15 +467,18 @@ TEST_F(TFContasPagarTest, AListReadInBatchesTotalsEveryRowAndReadsTheRestOnCtrlE
     const int esperadas =
         contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
     ASSERT_GT(esperadas, 2);
-    QApplication::processEvents();
-    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+    const double devido = somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE"));
+    const auto totalDevido = [&] {
+        return testing_support::esperar([&] { return std::abs(w->Edtotal->value() - devido) < 0.005; });
+    };
+    EXPECT_TRUE(totalDevido()) << w->Edtotal->value();
 
     // The list read anew holds what its grid has asked for so far; its total is the server's.
+    w->Edtotal->setValue(0);
     lista()->close();
     lista()->open();
     ASSERT_LT(lista()->recordCount(), esperadas);
-    QApplication::processEvents();
-    EXPECT_NEAR(w->Edtotal->value(), somaBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
+    EXPECT_TRUE(totalDevido()) << w->Edtotal->value();
 
     w->Grid->setFocus();
     QTest::keyClick(w->Grid, Qt::Key_End, Qt::ControlModifier);

@@ -268,7 +268,8 @@ TEST_F(ContasPagasTelaTest, ListaLidaEmPartesSomaNoServidorEMantemALinhaAlterada
     periodo(stub);
     tecla(&f, Qt::Key_F6);
     ASSERT_EQ(lista()->recordCount(), 2);
-    QApplication::processEvents();
+    // Counted on a connection of its own while the screen goes on.
+    EXPECT_TRUE(testing_support::esperar([&] { return f.LbTotal->text().startsWith(S("6 pagamento(s)")); }));
     const double pago = contar(S("SELECT CAST(SUM(TOTALPAGO) * 100 AS INTEGER) FROM VWCONTASPAGAS WHERE DATAPGTO "
                                  "BETWEEN CURRENT_DATE - 90 AND CURRENT_DATE")) /
                         100.0;

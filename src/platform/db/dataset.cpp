@@ -3,6 +3,9 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <limits>
 
@@ -89,6 +92,7 @@ void Dataset::ensureInTransaction() const {
 // --- SQL and parameters ------------------------------------------------------------------------------------
 
 void Dataset::setSql(const QStringList& lines) {
+    ++aggregateTicket_;
     if (active())
         close();
     sql_ = lines;
@@ -381,6 +385,7 @@ void Dataset::open() {
 }
 
 void Dataset::close() {
+    ++aggregateTicket_;
     if (!active())
         return;
     if (beforeClose)
@@ -653,7 +658,7 @@ QString withoutOrder(const QString& sql) {
 }
 } // namespace
 
-std::vector<QVariant> Dataset::aggregate(const QString& selectList) {
+std::pair<QString, QVariantList> Dataset::aggregateStatement(const QString& selectList) {
     ensureInTransaction();
     syncParams();
     takeMasterParams();
@@ -665,9 +670,53 @@ std::vector<QVariant> Dataset::aggregate(const QString& selectList) {
                 v = p.value;
         values << v;
     }
-    return executeSql(transaction_,
-                      QStringLiteral("SELECT %1 FROM (\n%2\n) AGREGADO").arg(selectList, withoutOrder(sqlText())),
-                      values);
+    return {QStringLiteral("SELECT %1 FROM (\n%2\n) AGREGADO").arg(selectList, withoutOrder(sqlText())), values};
+}
+
+std::vector<QVariant> Dataset::aggregate(const QString& selectList) {
+    const auto [sql, values] = aggregateStatement(selectList);
+    return executeSql(transaction_, sql, values);
+}
+
+void Dataset::aggregateLater(const QString& selectList, std::function<void(const std::vector<QVariant>&)> done) {
+    const quint64 ticket = ++aggregateTicket_;
+    if (transaction_->dirty() || !QCoreApplication::instance()) {
+        done(aggregate(selectList));
+        return;
+    }
+    const auto [sql, values] = aggregateStatement(selectList);
+    const QString name = database()->databaseName;
+    const QStringList params = database()->params;
+    QPointer<Dataset> self(this);
+    QThreadPool::globalInstance()->start([=, done = std::move(done)] {
+        std::optional<std::vector<QVariant>> r;
+        try {
+            Database conexao;
+            conexao.databaseName = name;
+            conexao.params = params;
+            Transaction t(&conexao, QStringLiteral("agregado"),
+                          {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                           QStringLiteral("read")});
+            r = executeSql(&t, sql, values);
+            if (t.inTransaction())
+                t.commit();
+        } catch (const std::exception&) {
+            // Asked again where it was wanted, which reports the error its own way.
+        }
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [self, ticket, r, done, selectList] {
+                    if (!self || self->aggregateTicket_ != ticket)
+                        return;
+                    try {
+                        done(r ? *r : self->aggregate(selectList));
+                    } catch (const std::exception&) {
+                        done({}); // no total rather than a wrong one
+                    }
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 double Dataset::sum(const QString& fieldName) {

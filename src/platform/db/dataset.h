@@ -131,6 +131,11 @@ public:
     // e.g. aggregate("COUNT(*), SUM(VALOR)"). A list already read whole adds up its own rows in sum().
     std::vector<QVariant> aggregate(const QString& selectList);
     double sum(const QString& fieldName);
+    // The same aggregate on a connection of its own, off this thread, so a long one does not stop the screen;
+    // done gets the values here, later, unless the list was closed or filtered anew meanwhile (then never).
+    // Our own uncommitted work is seen only by our connection: with any, or should the other connection fail,
+    // it runs here instead.
+    void aggregateLater(const QString& selectList, std::function<void(const std::vector<QVariant>&)> done);
 
     // --- navigation
     int recordCount() const { return int(rows_.size()); }
@@ -279,6 +284,8 @@ private:
     std::vector<ColumnInfo> columns_;
     PackedRows packedRows_;
     quint64 nextRowId_ = 1;
+    quint64 aggregateTicket_ = 0; // a pending aggregateLater answers only while this is unchanged
+    std::pair<QString, QVariantList> aggregateStatement(const QString& selectList);
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     DatasetState state_ = DatasetState::Inactive;

@@ -3,6 +3,10 @@
 #include "platform/db/dberror.h"
 #include "platform/db/script.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThreadPool>
+
 #include <set>
 
 using db::Dataset;
@@ -183,6 +187,38 @@ TEST_F(LotesTest, TotalsOfAListReadInPart) {
     EXPECT_FALSE(tr->inTransaction());
     q->fetchAll();
     EXPECT_DOUBLE_EQ(q->sum(S("VALOR")), 120 * 121 / 2);
+}
+
+// Later, on a connection of its own: the same totals, with the list's parameters; none for a list closed
+// meanwhile; and our own uncommitted rows, which only our connection sees, counted at once on it.
+TEST_F(LotesTest, TotalsLaterComeFromAnotherConnectionForTheListAsItIs) {
+    semear(database.get(), 120);
+    auto q = cidades(25);
+    q->open();
+    std::vector<QVariant> r;
+    q->aggregateLater(S("COUNT(*), SUM(VALOR)"), [&](const std::vector<QVariant>& v) { r = v; });
+    QDeadlineTimer prazo(10000);
+    while (r.empty() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].toInt(), 120);
+    EXPECT_DOUBLE_EQ(r[1].toDouble(), 120 * 121 / 2);
+    EXPECT_EQ(q->recordCount(), 25);
+
+    bool respondeu = false;
+    q->aggregateLater(S("COUNT(*)"), [&](const std::vector<QVariant>&) { respondeu = true; });
+    q->close();
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(respondeu) << "the total of a list no longer shown";
+
+    q->open();
+    db::executeSql(tr, S("INSERT INTO CIDADE (CODCIDADE, CODUF, NOME, VALOR) VALUES (500, 1, 'Nova', 1)"));
+    r.clear();
+    q->aggregateLater(S("COUNT(*), SUM(VALOR)"), [&](const std::vector<QVariant>& v) { r = v; });
+    ASSERT_EQ(r.size(), 2u) << "answered at once";
+    EXPECT_EQ(r[0].toInt(), 121);
+    tr->rollbackRetaining();
 }
 
 // A list reopened stays read in batches; one without batches reads every row at once, as before.
