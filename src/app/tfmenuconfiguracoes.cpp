@@ -13,14 +13,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QString kColuna = QStringLiteral("#1f4e79");
 
 QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
-    auto* b = new QPushButton(s(texto), parent);
+    auto* b = new QPushButton(QString::fromUtf8(texto), parent);
     b->setObjectName(QString::fromLatin1(nome));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -32,7 +34,7 @@ QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
 
 TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog(parent) {
     setObjectName(QStringLiteral("FMenuConfiguracoes"));
-    setWindowTitle(s("Configurações"));
+    setWindowTitle(u"Configurações"_s);
     configuracoes_ = new TFConfiguracoes(this);
     empresa_ = new TFEmpresa(this);
 
@@ -55,7 +57,7 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
                            QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
     mostrar(nullptr, nullptr);
 
-    auto* titulo = new QLabel(s("CONFIGURAÇÕES DO SISTEMA"), this);
+    auto* titulo = new QLabel(u"CONFIGURAÇÕES DO SISTEMA"_s, this);
     titulo->setObjectName(QStringLiteral("LbTitulo"));
     titulo->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: ") + kColuna +
                           QStringLiteral("; padding: 6px;"));

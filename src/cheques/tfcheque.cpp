@@ -23,8 +23,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
 } // namespace
@@ -66,7 +64,7 @@ TFCheque::TFCheque(QWidget* parent)
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(4);
     const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w) {
-        grade->addWidget(new QLabel(L(rotulo), this), linha, coluna);
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, coluna);
         grade->addWidget(w, linha + 1, coluna);
     };
     campo(0, 0, "Banco", EdBanco);

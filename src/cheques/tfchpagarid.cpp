@@ -22,11 +22,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
@@ -34,7 +35,7 @@ db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
 TFChPagarID::TFChPagarID(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FChPagarID"));
-    setWindowTitle(L("Emissão de Cheque a Pagar"));
+    setWindowTitle(u"Emissão de Cheque a Pagar"_s);
 
     auto* titulo = dialogos::titulo(QStringLiteral("Cheque a Pagar"), this);
 
@@ -86,7 +87,7 @@ void TFChPagarID::montarLayout(QLabel* titulo) {
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(4);
     const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w, int span = 1) {
-        grade->addWidget(new QLabel(L(rotulo), this), linha, coluna);
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, coluna);
         grade->addWidget(w, linha + 1, coluna, 1, span);
     };
     campo(0, 0, "Banco", EdBanco);

@@ -28,11 +28,12 @@
 
 #include "dialogs/exportargrade.h"
 #include <QRegularExpression>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 db::Dataset* lista() { return DmMovimento()->QPesquisaChPagar; }
 
@@ -146,7 +147,7 @@ void TFPesqChPagar::montarMenu() {
         {"Origens", QKeySequence(Qt::CTRL | Qt::Key_O), &TFPesqChPagar::OrigensClick},
     };
     for (const Entrada& e : entradas) {
-        QAction* a = Popup->addAction(L(e.texto));
+        QAction* a = Popup->addAction(QString::fromUtf8(e.texto));
         a->setShortcut(e.tecla);
         ui::ligar(a, &QAction::triggered, this, e.acao);
     }
@@ -314,12 +315,12 @@ void TFPesqChPagar::PesquisarNrCheque() {
 void TFPesqChPagar::PesquisarVariosNumeros() {
     QString t;
     if (!perguntar(QStringLiteral("Pesquisa Cheque"),
-                   L("Digite os números dos Cheques, separados por vírgula\nExemplo 1,2,3"), t))
+                   u"Digite os números dos Cheques, separados por vírgula\nExemplo 1,2,3"_s, t))
         return;
     QStringList numeros;
     for (const QString& n : t.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (!numero(n.trimmed())) {
-            Aviso(L("Digite os números dos cheques separados por vírgula, apenas algarismos (exemplo 1,2,3)."));
+            Aviso(u"Digite os números dos cheques separados por vírgula, apenas algarismos (exemplo 1,2,3)."_s);
             return;
         }
         numeros << sqltexto::Aspas(n.trimmed());
@@ -343,7 +344,7 @@ void TFPesqChPagar::PesquisarConta() {
 
 void TFPesqChPagar::PesquisarCpfCnpj() {
     QString t;
-    if (perguntar(QStringLiteral("Pesquisa Cheque"), L("Digite o nr do CPF ou do CNPJ - apenas números"), t))
+    if (perguntar(QStringLiteral("Pesquisa Cheque"), u"Digite o nr do CPF ou do CNPJ - apenas números"_s, t))
         filtrar(QStringLiteral("AND SP.CPFCNPJ=") + sqltexto::Aspas(t));
 }
 
