@@ -14,7 +14,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,16 +31,11 @@ namespace {
 QString dias(int n) { return QDate::currentDate().addDays(n).toString(u"dd/MM/yyyy"_s); }
 } // namespace
 
-class ContasPagasTelaTest : public testing_support::ModulosTest {
+class ContasPagasTelaTest : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(u"ADMIN"_s));
+        TelaTest::SetUp();
         inicio::RegistrarTelas();
-    }
-    void TearDown() override {
-        telas::limpar();
-        ModulosTest::TearDown();
     }
     db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
     static void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {

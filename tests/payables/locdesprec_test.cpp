@@ -9,7 +9,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,16 +19,11 @@
 
 using namespace Qt::StringLiterals;
 
-class LocDespRecTest : public testing_support::ModulosTest {
+class LocDespRecTest : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(u"ADMIN"_s));
+        TelaTest::SetUp();
         inicio::RegistrarTelas();
-    }
-    void TearDown() override {
-        telas::limpar();
-        ModulosTest::TearDown();
     }
     db::Dataset* lista() { return DmMovimento()->QLocDESPREC; }
     int despesas(const QString& condicao = {}) {
