@@ -18,6 +18,7 @@
 #include "platform/db/queries.h"
 #include "platform/db/statement.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
 #include "platform/ui/datasetmodel.h"
@@ -233,7 +234,7 @@ void TFUsuarios::montarLayout() {
     esquerda->addLayout(direitos, 1);
     auto* ajuda = new QLabel(
         u"F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"_s, Panel1);
-    ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
+    ui::aplicar(ajuda, ui::Aparencia::Ajuda);
     esquerda->addWidget(ajuda);
     auto* painel = new QHBoxLayout(Panel1);
     painel->addLayout(esquerda, 1);

@@ -2,6 +2,7 @@
 
 #include "data/copiaseguranca.h"
 #include "data/tdm.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/segundoplano.h"
 
@@ -121,7 +122,7 @@ void TFCopiaSeguranca::montarPagina() {
     andamento->addWidget(BtnCancelar);
     const auto titulo = [this](const char* t) {
         auto* l = new QLabel(QString::fromUtf8(t), PnGeral);
-        l->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e79; padding-top: 6px;"));
+        ui::aplicar(l, ui::Aparencia::Secao);
         return l;
     };
     auto* lay = new QVBoxLayout(PnGeral);

@@ -8,6 +8,7 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -49,7 +50,7 @@ TFCheque::TFCheque(QWidget* parent)
     QFont f = LbDiaSemana->font();
     f.setBold(true);
     LbDiaSemana->setFont(f);
-    LbDiaSemana->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbDiaSemana, ui::Aparencia::Destaque);
 
     BtnGravar = new ui::GradButton(QStringLiteral("Gravar (F6)"), this);
     BtnGravar->setObjectName(QStringLiteral("BtnGravar"));

@@ -9,6 +9,7 @@
 #include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -68,7 +69,7 @@ void TFChPagarID::montarCampos() {
     QFont fd = LbData->font();
     fd.setBold(true);
     LbData->setFont(fd);
-    LbData->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbData, ui::Aparencia::Destaque);
 }
 
 void TFChPagarID::montarBotoes() {

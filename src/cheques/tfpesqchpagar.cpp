@@ -14,6 +14,7 @@
 #include "dialogs/tfperiodo.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -107,7 +108,7 @@ void TFPesqChPagar::montarBotoes() {
     ft.setBold(true);
     ft.setPointSizeF(ft.pointSizeF() * 1.2);
     LbTotal->setFont(ft);
-    LbTotal->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbTotal, ui::Aparencia::Destaque);
 
     BtnTodos = ui::botao("BtnTodos", "Todos  F5", this);
     BtnDataVenc = ui::botao("BtnDataVenc", "Data de Venc.  F4", this);

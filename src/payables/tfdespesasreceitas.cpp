@@ -17,6 +17,7 @@
 #include "platform/db/transactionguard.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
@@ -42,7 +43,7 @@ namespace {
 
 QLabel* rotulo(const QString& texto, QWidget* parent) {
     auto* l = new QLabel(texto, parent);
-    l->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(l, ui::Aparencia::Destaque);
     return l;
 }
 
@@ -91,8 +92,7 @@ TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
 
     LbBanner = new QLabel(u"Despesas\\Contas a Pagar"_s, this);
     LbBanner->setObjectName(QStringLiteral("LbBanner"));
-    LbBanner->setStyleSheet(
-        QStringLiteral("background: #1d4e89; color: white; font-size: 16px; font-weight: bold; padding: 8px;"));
+    ui::aplicar(LbBanner, ui::Aparencia::Faixa);
 
     QGridLayout* cab = montarCabecalho();
     montarFornecedor();
@@ -781,11 +781,11 @@ void TFDespesasReceitas::entrar(Grupo g) {
             if (c->edit() == EdDinheiro)
                 dinheiro = c;
         if (!DmAuxiliar()->VerificaAcesso(u"Despesas e Receitas"_s, u"Dinheiro"_s, false)) {
-            EdDinheiro->setStyleSheet(QStringLiteral("background: #d4d4d4;"));
+            ui::aplicar(EdDinheiro, ui::Aparencia::Bloqueado);
             dinheiro->setSomenteLeitura(true);
             return;
         }
-        EdDinheiro->setStyleSheet(QString());
+        ui::aplicar(EdDinheiro, ui::Aparencia::Nenhuma);
         dinheiro->setSomenteLeitura(false);
         db::Dataset* conta = m->QContasPagarReceber;
         conta->open();

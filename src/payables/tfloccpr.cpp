@@ -3,6 +3,7 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modal.h"
@@ -30,7 +31,7 @@ TFLocCPR::TFLocCPR(QWidget* parent) : QDialog(parent) {
     lay->setContentsMargins(6, 6, 6, 6);
     lay->addWidget(Grid, 1);
     auto* dica = new QLabel(u"Ctrl+Del: excluir a forma selecionada"_s, this);
-    dica->setStyleSheet(u"color: #555;"_s);
+    ui::aplicar(dica, ui::Aparencia::Dica);
     lay->addWidget(dica);
     resize(320, 220);
 

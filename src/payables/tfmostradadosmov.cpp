@@ -6,6 +6,7 @@
 #include "payables/movimento_cores.h"
 #include "payables/tfmostrapgtoparcelas.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modal.h"
@@ -177,7 +178,7 @@ void TFMostraDadosMov::montarLayout(QGridLayout* cab) {
 
     auto* sair = new QLabel(u"Para Sair Pressione Esc"_s, this);
     sair->setAlignment(Qt::AlignCenter);
-    sair->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; padding: 4px;"));
+    ui::aplicar(sair, ui::Aparencia::FaixaRodape);
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(cab);

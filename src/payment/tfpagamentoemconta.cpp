@@ -8,6 +8,7 @@
 #include "dialogs/telas.h"
 #include "payment/chequesdopagamento.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -74,7 +75,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     fb.setBold(true);
     fb.setPointSizeF(fb.pointSizeF() * 1.3);
     banner->setFont(fb);
-    banner->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(banner, ui::Aparencia::Destaque);
 
     EdTotalPagar = new ui::ValorEdit(this);
     EdTotalPagar->setObjectName(QStringLiteral("EdTotalPagar"));

@@ -7,6 +7,7 @@
 #include "dialogs/telas.h"
 #include "platform/db/database.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
 #include "platform/ui/gradeeditavel.h"
@@ -102,8 +103,7 @@ void TFEmpresa::montarLogo() {
     ImLogo->setObjectName(QStringLiteral("ImLogo"));
     ImLogo->setFixedSize(180, 120);
     ImLogo->setAlignment(Qt::AlignCenter);
-    ImLogo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; color: #8090a0; }"
-                                         "QLabel:focus { border: 2px solid #3c78b4; }"));
+    ui::aplicar(ImLogo, ui::Aparencia::Logotipo);
     // Reached by Tab or a click; its keys act only there, so Ctrl+A in a text box still selects the text.
     ImLogo->setFocusPolicy(Qt::StrongFocus);
     ImLogo->setToolTip(u"Botão direito, ou Ctrl+A / Ctrl+Del com o logotipo selecionado: Abrir ou Limpar"_s);
@@ -172,7 +172,7 @@ void TFEmpresa::montarLayout() {
     auto* filLay = new QVBoxLayout(fil);
     filLay->addWidget(GrFiliais);
     auto* ajuda = new QLabel(u"Enter abre a filial   •   Del exclui"_s, fil);
-    ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
+    ui::aplicar(ajuda, ui::Aparencia::Ajuda);
     filLay->addWidget(ajuda);
 
     auto* baixo = new QHBoxLayout;
