@@ -25,9 +25,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 const int kTela = 30;
 
@@ -147,20 +147,20 @@ struct Bastam {};
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(S("pagas.fdb"));
+    const QString path = QDir(dir.path()).filePath(u"pagas.fdb"_s);
     QElapsedTimer relogio;
     relogio.start();
     schema::createDatabase(path, false);
     {
         db::Database seed;
         seed.databaseName = path;
-        seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
+        seed.params = {u"user_name=SYSDBA"_s, u"password=masterkey"_s};
         seed.open();
-        db::runScript(&seed, S(kSeed), S("seed"));
+        db::runScript(&seed, QString::fromUtf8(kSeed), u"seed"_s);
         db::Transaction t(&seed);
         for (const auto& r :
-             db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
-            db::executeSql(&t, S("SET STATISTICS INDEX %1").arg(r[0].toString()));
+             db::selectSql(&t, u"SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0"_s))
+            db::executeSql(&t, u"SET STATISTICS INDEX %1"_s.arg(r[0].toString()));
         t.commit();
     }
     std::printf("seeded in %.1f s\n", relogio.elapsed() / 1000.0);
@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
         });
         l.total = medir([&] {
             if (q->fetchedAll())
-                (void)q->sum(S("TOTALPAGO"));
+                (void)q->sum(u"TOTALPAGO"_s);
             else
-                (void)q->aggregate(S("COUNT(*), SUM(TOTALPAGO)"));
+                (void)q->aggregate(u"COUNT(*), SUM(TOTALPAGO)"_s);
         });
         // Ctrl+End: the whole list read.
         l.inteira = medir([&] {
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
         });
         l.linhas = q->recordCount();
         std::vector<int> daLista;
-        const int ic = q->field(S("CODPARCELAPGTO"))->index();
+        const int ic = q->field(u"CODPARCELAPGTO"_s)->index();
         for (int r = 0; r < q->recordCount(); ++r)
             daLista.push_back(q->rowValue(r, ic).toInt());
         std::vector<int> doManual;
@@ -269,22 +269,22 @@ int main(int argc, char** argv) {
         tabela.push_back(l);
     };
 
-    caso("opening: today's payments", S("WHERE DATAPGTO=:DATA"), S("ORDER BY DATAPGTO"), S("AND PG.DATA = ?"),
-         S("ORDER BY PG.DATA"), {hoje});
-    caso("one day, sorted by value", S("WHERE DATAPGTO=:DATA"), S("ORDER BY VALORPARCELA"), S("AND PG.DATA = ?"),
-         S("ORDER BY P.VALORPARCELA"), {hoje.addDays(-100)});
-    caso("period of a month", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"),
-         S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje});
-    caso("period of a year (200,000 payments)", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
-         S("ORDER BY DATAPGTO"), S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY PG.DATA"),
+    caso("opening: today's payments", u"WHERE DATAPGTO=:DATA"_s, u"ORDER BY DATAPGTO"_s, u"AND PG.DATA = ?"_s,
+         u"ORDER BY PG.DATA"_s, {hoje});
+    caso("one day, sorted by value", u"WHERE DATAPGTO=:DATA"_s, u"ORDER BY VALORPARCELA"_s, u"AND PG.DATA = ?"_s,
+         u"ORDER BY P.VALORPARCELA"_s, {hoje.addDays(-100)});
+    caso("period of a month", u"WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"_s, u"ORDER BY DATAPGTO"_s,
+         u"AND PG.DATA >= ? AND PG.DATA <= ?"_s, u"ORDER BY PG.DATA"_s, {hoje.addDays(-30), hoje});
+    caso("period of a year (200,000 payments)", u"WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"_s,
+         u"ORDER BY DATAPGTO"_s, u"AND PG.DATA >= ? AND PG.DATA <= ?"_s, u"ORDER BY PG.DATA"_s,
          {hoje.addDays(-364), hoje});
-    caso("year, sorted by supplier", S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY FORNECEDOR"),
-         S("AND PG.DATA >= ? AND PG.DATA <= ?"), S("ORDER BY F.NOME"), {hoje.addDays(-364), hoje});
-    caso("one supplier (quoted code)", S("WHERE CODFORNECEDOR='417'"), S("ORDER BY DATAPGTO"),
-         S("AND FM.CODFORNECEDOR = 417"), S("ORDER BY PG.DATA"), {}, kManualFornecedor);
-    caso("grouped: supplier and a month", S("WHERE CODFORNECEDOR='417' AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"),
-         S("ORDER BY DATAPGTO"), S("AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"),
-         S("ORDER BY PG.DATA"), {hoje.addDays(-30), hoje}, kManualFornecedor);
+    caso("year, sorted by supplier", u"WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"_s, u"ORDER BY FORNECEDOR"_s,
+         u"AND PG.DATA >= ? AND PG.DATA <= ?"_s, u"ORDER BY F.NOME"_s, {hoje.addDays(-364), hoje});
+    caso("one supplier (quoted code)", u"WHERE CODFORNECEDOR='417'"_s, u"ORDER BY DATAPGTO"_s,
+         u"AND FM.CODFORNECEDOR = 417"_s, u"ORDER BY PG.DATA"_s, {}, kManualFornecedor);
+    caso("grouped: supplier and a month", u"WHERE CODFORNECEDOR='417' AND DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"_s,
+         u"ORDER BY DATAPGTO"_s, u"AND FM.CODFORNECEDOR = 417 AND PG.DATA >= ? AND PG.DATA <= ?"_s,
+         u"ORDER BY PG.DATA"_s, {hoje.addDays(-30), hoje}, kManualFornecedor);
 
     std::printf("\n%-38s %8s %8s %8s %7s | %8s %8s %8s %6s | %8s %7s %s\n", "search (best of 3)", "screen", "FB 30",
                 "SQL 30", "x FB", "whole", "FB all", "SQL all", "x FB", "total", "rows", "same rows");
@@ -303,9 +303,9 @@ int main(int argc, char** argv) {
     q->close();
     malloc_trim(0);
     const double antes = residenteMb();
-    aux->FiltrarContasPagas(S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), S("ORDER BY DATAPGTO"));
-    q->paramByName(S("DATAI")).setValue(hoje.addDays(-364));
-    q->paramByName(S("DATAF")).setValue(hoje);
+    aux->FiltrarContasPagas(u"WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"_s, u"ORDER BY DATAPGTO"_s);
+    q->paramByName(u"DATAI"_s).setValue(hoje.addDays(-364));
+    q->paramByName(u"DATAF"_s).setValue(hoje);
     q->open();
     const double primeira = residenteMb();
     const int naPrimeira = q->recordCount();

@@ -22,9 +22,9 @@
 
 #include <cstdio>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* t) { return QString::fromUtf8(t); }
+namespace {
 
 QString argumento(const QStringList& args, const char* nome, const QString& padrao = {}) {
     const int i = int(args.indexOf(QString::fromLatin1(nome)));
@@ -32,10 +32,10 @@ QString argumento(const QStringList& args, const char* nome, const QString& padr
 }
 
 QString senhaDoServidor() {
-    QString senha = QProcessEnvironment::systemEnvironment().value(S("CP_TEST_SERVER_PASSWORD"));
+    QString senha = QProcessEnvironment::systemEnvironment().value(u"CP_TEST_SERVER_PASSWORD"_s);
     if (!senha.isEmpty())
         return senha;
-    QFile f(S("/etc/firebird/3.0/SYSDBA.password"));
+    QFile f(u"/etc/firebird/3.0/SYSDBA.password"_s);
     if (f.open(QIODevice::ReadOnly))
         for (const QByteArray& linha : f.readAll().split('\n'))
             if (linha.startsWith("ISC_PASSWORD="))
@@ -50,7 +50,7 @@ double gbak(const QStringList& args) {
     QElapsedTimer t;
     t.start();
     QProcess p;
-    p.start(S("gbak"), args);
+    p.start(u"gbak"_s, args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
         std::fprintf(stderr, "gbak %s failed: %s\n", qPrintable(args.join(' ')),
                      qPrintable(QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput())));
@@ -60,29 +60,29 @@ double gbak(const QStringList& args) {
 }
 
 int rodar(const QStringList& args) {
-    const long long parcelas = argumento(args, "--parcelas", S("1000000")).toLongLong();
-    const QString servidor = argumento(args, "--servidor", S("127.0.0.1"));
+    const long long parcelas = argumento(args, "--parcelas", u"1000000"_s).toLongLong();
+    const QString servidor = argumento(args, "--servidor", u"127.0.0.1"_s);
     QString senha = argumento(args, "--senha");
     if (senha.isEmpty())
         senha = senhaDoServidor();
-    QTemporaryDir pasta(QDir::tempPath() + S("/cp-copia-XXXXXX"));
+    QTemporaryDir pasta(QDir::tempPath() + u"/cp-copia-XXXXXX"_s);
     QFile::setPermissions(pasta.path(), QFileDevice::Permissions(0x7777));
-    const auto aqui = [&](const char* nome) { return QDir(pasta.path()).filePath(S(nome)); };
+    const auto aqui = [&](const char* nome) { return QDir(pasta.path()).filePath(QString::fromUtf8(nome)); };
     QString banco = argumento(args, "--banco");
     if (banco.isEmpty()) {
         banco = servidor + QLatin1Char(':') + aqui("bench.fdb");
         QElapsedTimer t;
         t.start();
-        schema::createDatabase(banco, false, S("SYSDBA"), senha);
+        schema::createDatabase(banco, false, u"SYSDBA"_s, senha);
         db::Database seed;
         seed.databaseName = banco;
-        seed.params = {S("user_name=SYSDBA"), S("password=") + senha};
+        seed.params = {u"user_name=SYSDBA"_s, u"password="_s + senha};
         seed.open();
-        db::runScript(&seed, sementeListas(int(parcelas / 10)), S("seed"));
+        db::runScript(&seed, sementeListas(int(parcelas / 10)), u"seed"_s);
         seed.close();
         std::printf("database %s: %lld installments seeded in %.1f s\n", qPrintable(banco), parcelas, segundos(t));
     }
-    const copia::Acesso a{banco, S("SYSDBA"), senha};
+    const copia::Acesso a{banco, u"SYSDBA"_s, senha};
     const QString arquivoBanco = QString(banco).section(QLatin1Char(':'), 1);
     std::printf("database file: %.1f MB\n", QFileInfo(arquivoBanco).size() / 1e6);
     std::fflush(stdout);
@@ -96,11 +96,11 @@ int rodar(const QStringList& args) {
     const copia::Resumo r = copia::restaurar(a, c.arquivo, restaurado, [](const copia::Progresso&) { return true; });
     const double restorePrograma = segundos(t); // includes the verification (counts, sums, validation)
 
-    const QString usuario = S("SYSDBA");
-    const double backupGbak = gbak({S("-b"), S("-user"), usuario, S("-password"), senha, S("-se"),
-                                    servidor + S(":service_mgr"), arquivoBanco, aqui("gbak.fbk")});
-    const double restoreGbak = gbak({S("-c"), S("-user"), usuario, S("-password"), senha, S("-se"),
-                                     servidor + S(":service_mgr"), aqui("gbak.fbk"), aqui("gbak-restaurado.fdb")});
+    const QString usuario = u"SYSDBA"_s;
+    const double backupGbak = gbak({u"-b"_s, u"-user"_s, usuario, u"-password"_s, senha, u"-se"_s,
+                                    servidor + u":service_mgr"_s, arquivoBanco, aqui("gbak.fbk")});
+    const double restoreGbak = gbak({u"-c"_s, u"-user"_s, usuario, u"-password"_s, senha, u"-se"_s,
+                                     servidor + u":service_mgr"_s, aqui("gbak.fbk"), aqui("gbak-restaurado.fdb")});
 
     t.restart();
     const copia::Resumo original = copia::resumir(a);
@@ -111,8 +111,8 @@ int rodar(const QStringList& args) {
     std::printf("| restore | %.1f s (with verification) | %.1f s |\n", restorePrograma, restoreGbak);
     std::printf("| backup size | %.1f MB | %.1f MB |\n", c.bytes / 1e6, QFileInfo(aqui("gbak.fbk")).size() / 1e6);
     std::printf("\ncounts and sums of the live database read in %.1f s; restored database: %s; validation: %s\n",
-                resumo, d.isEmpty() ? "same counts and sums" : qPrintable(d.join(S("; "))),
-                r.errosValidacao.isEmpty() ? "no errors" : qPrintable(r.errosValidacao.join(S("; "))));
+                resumo, d.isEmpty() ? "same counts and sums" : qPrintable(d.join(u"; "_s)),
+                r.errosValidacao.isEmpty() ? "no errors" : qPrintable(r.errosValidacao.join(u"; "_s)));
     return d.isEmpty() && r.errosValidacao.isEmpty() ? 0 : 1;
 }
 

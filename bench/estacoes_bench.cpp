@@ -49,9 +49,9 @@
 #include <random>
 #include <vector>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 // Money as the columns keep it (ten-thousandths) and as the screens compare it (cents).
 qint64 dezMil(double v) { return std::llround(v * 10000.0); }
@@ -103,7 +103,7 @@ public:
             return false;
         };
         i.abrirDialogo = [this](const QString& nome, QObject*) {
-            inesperadas << S("dialog ") + nome;
+            inesperadas << u"dialog "_s + nome;
             return 0;
         };
     }
@@ -146,7 +146,7 @@ public:
     explicit Estacao(const OpcoesEstacao& o) : o_(o), rng_(std::uint32_t(o.semente * 7919 + o.numero * 104729)) {
         DataModules::Opcoes op;
         op.caminho = o.banco;
-        op.parametros = QStringList{S("user_name=SYSDBA"), S("password=") + o.senha};
+        op.parametros = QStringList{u"user_name=SYSDBA"_s, u"password="_s + o.senha};
         modulos_.criar(op);
         mv_ = modulos_.dmMovimento;
         cp_ = mv_->QContasPagar;
@@ -155,9 +155,9 @@ public:
 
     // The main screen's list on the workstation's range, ordered by due date as the screen orders it.
     void abrirLista() {
-        mv_->FiltrarContasPagar(S("AND PC.CODPARCELA>=:DE AND PC.CODPARCELA<=:ATE"), S("ORDER BY PC.VENCIMENTO"));
-        cp_->paramByName(S("DE")).setValue(o_.de);
-        cp_->paramByName(S("ATE")).setValue(o_.ate);
+        mv_->FiltrarContasPagar(u"AND PC.CODPARCELA>=:DE AND PC.CODPARCELA<=:ATE"_s, u"ORDER BY PC.VENCIMENTO"_s);
+        cp_->paramByName(u"DE"_s).setValue(o_.de);
+        cp_->paramByName(u"ATE"_s).setValue(o_.ate);
         QElapsedTimer t;
         t.start();
         cp_->open();
@@ -217,7 +217,7 @@ private:
 
     double atualizarTotal() {
         double total = 0;
-        const int i = cp_->field(S("RESTANTE"))->index();
+        const int i = cp_->field(u"RESTANTE"_s)->index();
         for (int r = 0; r < cp_->recordCount(); ++r)
             total += cp_->rowValue(r, i).toDouble();
         return total;
@@ -236,7 +236,7 @@ private:
     void restringirPlanoPagamento() {
         db::Dataset* conf = modulos_.dmconf->QConfPlano;
         const QString plano =
-            conf->active() && !conf->isEmpty() ? conf->field(S("PLANOPGTOPARCELA"))->asString() : QString();
+            conf->active() && !conf->isEmpty() ? conf->field(u"PLANOPGTOPARCELA"_s)->asString() : QString();
         modulos_.dmLk->FiltrarPlanos(TDmLk::FiltroCodigoPlano(plano));
     }
 
@@ -248,19 +248,19 @@ private:
     }
 
     int linhaDe(int cod) const {
-        const int i = cp_->field(S("CODPARCELA"))->index();
+        const int i = cp_->field(u"CODPARCELA"_s)->index();
         for (int r = 0; r < cp_->recordCount(); ++r)
             if (cp_->rowValue(r, i).toInt() == cod)
                 return r;
         return -1;
     }
 
-    double restante(int row) const { return cp_->rowValue(row, cp_->field(S("RESTANTE"))->index()).toDouble(); }
+    double restante(int row) const { return cp_->rowValue(row, cp_->field(u"RESTANTE"_s)->index()).toDouble(); }
 
     // The clerk pays what is due first: k installments among the first rows of the list.
     QList<int> escolher(int k) {
         std::vector<int> candidatas;
-        const int cod = cp_->field(S("CODPARCELA"))->index();
+        const int cod = cp_->field(u"CODPARCELA"_s)->index();
         for (int r = 0; r < cp_->recordCount() && candidatas.size() < 10; ++r)
             if (restante(r) >= 0.02)
                 candidatas.push_back(cp_->rowValue(r, cod).toInt());
@@ -280,14 +280,14 @@ private:
         } catch (const db::AbortError&) {
             return false;
         } catch (const db::DbError& e) {
-            erro_ = dynamic_cast<const db::LockConflictError*>(&e)    ? S("bloqueio")
-                    : dynamic_cast<const db::RecordChangedError*>(&e) ? S("registro-alterado")
-                                                                      : S("erro-do-banco");
+            erro_ = dynamic_cast<const db::LockConflictError*>(&e)    ? u"bloqueio"_s
+                    : dynamic_cast<const db::RecordChangedError*>(&e) ? u"registro-alterado"_s
+                                                                      : u"erro-do-banco"_s;
             balcao_.avisos << QString::fromUtf8(e.what());
             if (detalhe_.isEmpty())
                 detalhe_ = (e.statement() + QLatin1Char(' ') + e.serverText()).simplified();
         } catch (const std::exception& e) {
-            erro_ = S("erro");
+            erro_ = u"erro"_s;
             balcao_.avisos << QString::fromUtf8(e.what());
         }
         viaCaixaDeErro_ = true;
@@ -295,7 +295,7 @@ private:
     }
 
     bool pergunta(const char* texto, bool resposta) {
-        balcao_.perguntas << S(texto);
+        balcao_.perguntas << QString::fromUtf8(texto);
         return resposta;
     }
 
@@ -304,7 +304,7 @@ private:
     bool acao(const char* nome, const QList<int>& codigos, const std::function<bool(Registro&)>& f) {
         ++tentativas_;
         if (mv_->TsMovimento->dirty())
-            violacoes_ << S("work pending in TsMovimento before an action");
+            violacoes_ << u"work pending in TsMovimento before an action"_s;
         const int marca = int(balcao_.avisos.size());
         erro_.clear();
         detalhe_.clear();
@@ -315,13 +315,13 @@ private:
         // Other workstations' announcements, as the event loop would take them between two actions.
         QCoreApplication::processEvents();
         if (mv_->TsMovimento->dirty() || mv_->QPagamento->editing() || mv_->QCheques->editing())
-            violacoes_ << S("action ended with work pending in TsMovimento");
+            violacoes_ << u"action ended with work pending in TsMovimento"_s;
         if (gravado) {
             ++operacoes_;
             for (const auto& p : r.pagamentos)
                 feito_.pagamentos.push_back(p);
             for (int q : r.quitadas)
-                feito_.quitadas.push_back({q, S(nome)});
+                feito_.quitadas.push_back({q, QString::fromUtf8(nome)});
             quitadas_ += int(r.quitadas.size());
             feito_.livro.insert(feito_.livro.end(), r.livro.begin(), r.livro.end());
             feito_.cheques.insert(feito_.cheques.end(), r.cheques.begin(), r.cheques.end());
@@ -330,16 +330,16 @@ private:
         }
         const QStringList ditos = balcao_.avisos.mid(marca);
         Recusa rc;
-        rc.acao = S(nome);
+        rc.acao = QString::fromUtf8(nome);
         for (int c : codigos)
             rc.codigos << QString::number(c);
         rc.detalhe = detalhe_;
         rc.mensagem = ditos.value(0);
-        rc.via = ditos.isEmpty() ? S("nenhum") : viaCaixaDeErro_ ? S("caixa-de-erro") : S("operacao");
+        rc.via = ditos.isEmpty() ? u"nenhum"_s : viaCaixaDeErro_ ? u"caixa-de-erro"_s : u"operacao"_s;
         rc.tipo = tipoDaRecusa(ditos);
         recusas_.push_back(rc);
         if (ditos.isEmpty())
-            violacoes_ << S("refused without telling the clerk");
+            violacoes_ << u"refused without telling the clerk"_s;
         return false;
     }
 
@@ -347,18 +347,18 @@ private:
         if (erro_ == QLatin1String("bloqueio"))
             return erro_;
         for (const QString& m : ditos) {
-            if (m.contains(S("sendo paga em outra estação")))
-                return S("bloqueio");
-            if (m.contains(S("já foi quitada")))
-                return S("quitada");
-            if (m.contains(S("foi alterada em outra estação")))
-                return S("alterada");
-            if (m.contains(S("não está mais em aberto")))
-                return S("fechada");
-            if (m.contains(S("não encontrada")))
-                return S("inexistente");
+            if (m.contains(u"sendo paga em outra estação"_s))
+                return u"bloqueio"_s;
+            if (m.contains(u"já foi quitada"_s))
+                return u"quitada"_s;
+            if (m.contains(u"foi alterada em outra estação"_s))
+                return u"alterada"_s;
+            if (m.contains(u"não está mais em aberto"_s))
+                return u"fechada"_s;
+            if (m.contains(u"não encontrada"_s))
+                return u"inexistente"_s;
         }
-        return erro_.isEmpty() ? S("outra") : erro_;
+        return erro_.isEmpty() ? u"outra"_s : erro_;
     }
 
     // Refused, the workstation reads its list again (the screen did) and tries the same installments once
@@ -387,20 +387,20 @@ private:
         db::Dataset* q = mv_->QCheques;
         q->open();
         q->append();
-        q->field(S("TIPO"))->setValue(S("P"));
+        q->field(u"TIPO"_s)->setValue(u"P"_s);
         const QDate vencimento = QDate::currentDate().addDays(30);
         // Leaving the due date looks it up among the holidays.
         evento([&] { modulos_.dmAuxiliar->VerificaFeriado(vencimento); });
         cheque = {conta_, QString::number(++numeroCheque_), Arredondar(4, valor), 0};
         bool aceito = false;
         evento([&] {
-            q->field(S("BANCO"))->setValue(S("001"));
-            q->field(S("AGENCIA"))->setValue(S("1234"));
-            q->field(S("CONTA"))->setValue(cheque.conta);
-            q->field(S("NRCHEQUE"))->setValue(cheque.numero);
-            q->field(S("CPFCNPJ"))->setValue(S("12345678000195"));
-            q->field(S("VALOR"))->setValue(cheque.valor);
-            q->field(S("VENCIMENTO"))->setValue(vencimento);
+            q->field(u"BANCO"_s)->setValue(u"001"_s);
+            q->field(u"AGENCIA"_s)->setValue(u"1234"_s);
+            q->field(u"CONTA"_s)->setValue(cheque.conta);
+            q->field(u"NRCHEQUE"_s)->setValue(cheque.numero);
+            q->field(u"CPFCNPJ"_s)->setValue(u"12345678000195"_s);
+            q->field(u"VALOR"_s)->setValue(cheque.valor);
+            q->field(u"VENCIMENTO"_s)->setValue(vencimento);
             try {
                 mv_->Gravar(q);
             } catch (const db::AbortError&) {
@@ -431,7 +431,7 @@ private:
         try {
             mv_->QPagamento->close();
             mv_->QPagamento->open();
-            mv_->AbrirChequesParcelas(cp_->field(S("CODPARCELA"))->asString());
+            mv_->AbrirChequesParcelas(cp_->field(u"CODPARCELA"_s)->asString());
             gravado = dialogoPagamento(cod, meio, quanto, quitarComFalta, r);
         } catch (...) {
             desfazerPendente();
@@ -444,7 +444,7 @@ private:
     }
 
     bool dialogoPagamento(int cod, Meio meio, const Quanto& quanto, bool quitarComFalta, Registro& r) {
-        const QString fornecedor = cp_->field(S("FORNECEDOR"))->asString();
+        const QString fornecedor = cp_->field(u"FORNECEDOR"_s)->asString();
         // Shown: the installment's value, what was paid on it and the cheques.
         const double falta = Arredondar(2, mv_->ValorDevidoParcela() - mv_->TotalPagoParcela());
         mv_->TotalChequesParcela();
@@ -454,7 +454,7 @@ private:
             if (meio == Meio::Dinheiro) {
                 ok = evento([&] { mv_->PagarEmDinheiro(Arredondar(4, valor)); });
                 r.pagamentos.push_back({cod, Arredondar(4, valor)});
-                r.livro.push_back({S("DINHEIRO"), Arredondar(4, valor), fornecedor});
+                r.livro.push_back({u"DINHEIRO"_s, Arredondar(4, valor), fornecedor});
             } else {
                 Registro::Cheque cheque;
                 bool emitido = false;
@@ -467,7 +467,7 @@ private:
                 ok = ok && emitido;
                 cheque.vinculos = 1;
                 r.pagamentos.push_back({cod, cheque.valor});
-                r.livro.push_back({S("CHEQUE"), cheque.valor, fornecedor});
+                r.livro.push_back({u"CHEQUE"_s, cheque.valor, fornecedor});
                 r.cheques.push_back(cheque);
             }
         }
@@ -554,8 +554,8 @@ private:
         double totalPagar = 0;
         QStringList aspas, fornecedores;
         std::vector<std::pair<int, double>> pagamentos;
-        const int icod = cp_->field(S("CODPARCELA"))->index();
-        const int iforn = cp_->field(S("FORNECEDOR"))->index();
+        const int icod = cp_->field(u"CODPARCELA"_s)->index();
+        const int iforn = cp_->field(u"FORNECEDOR"_s)->index();
         for (int row : linhas) {
             totalPagar += restante(row);
             const int cod = cp_->rowValue(row, icod).toInt();
@@ -582,7 +582,7 @@ private:
             for (const auto& p : pagamentos)
                 r.quitadas << p.first;
             // One supplier is named; several are not.
-            const QString descricao = fornecedores.size() == 1 ? fornecedores.first() : S("DIVERSOS FORNECEDORES");
+            const QString descricao = fornecedores.size() == 1 ? fornecedores.first() : u"DIVERSOS FORNECEDORES"_s;
             for (auto& l : r.livro)
                 l.descricao = descricao;
         }
@@ -641,9 +641,9 @@ private:
             }
             confirmado = true;
             if (dinheiro > 0)
-                r.livro.push_back({S("DINHEIRO"), Arredondar(4, std::min(dinheiro, totalPagar)), {}});
+                r.livro.push_back({u"DINHEIRO"_s, Arredondar(4, std::min(dinheiro, totalPagar)), {}});
             if (cheque > 0)
-                r.livro.push_back({S("CHEQUE"), Arredondar(4, Arredondar(2, cheque)), {}});
+                r.livro.push_back({u"CHEQUE"_s, Arredondar(4, Arredondar(2, cheque)), {}});
             if (desconto > 0)
                 r.descontos.push_back(Arredondar(0, desconto * 10000) / 10000);
             // The receipt dialog that follows only prints.
@@ -706,8 +706,8 @@ int rodarEstacao(const QStringList& args) {
     o.senha = argumento(args, "--senha");
     o.de = argumento(args, "--de").toInt();
     o.ate = argumento(args, "--ate").toInt();
-    o.meta = argumento(args, "--meta", S("200")).toInt();
-    o.semente = argumento(args, "--semente", S("1")).toInt();
+    o.meta = argumento(args, "--meta", u"200"_s).toInt();
+    o.semente = argumento(args, "--semente", u"1"_s).toInt();
     const QString saida = argumento(args, "--saida");
     try {
         Estacao estacao(o);
@@ -802,7 +802,7 @@ void lerSaida(const QByteArray& saida, int estacao, Fase& fase, Conferencia& c) 
             if (f.value(2) != QLatin1String("nenhum"))
                 fase.avisadas += 1;
             // The rare kinds are shown one by one, with what the other workstations did to the installments.
-            if (!QStringList{S("bloqueio"), S("quitada"), S("alterada")}.contains(f.value(1)))
+            if (!QStringList{u"bloqueio"_s, u"quitada"_s, u"alterada"_s}.contains(f.value(1)))
                 fase.raras.push_back({estacao, f.value(1), f.value(3), f.value(4), f.value(5), f.value(6)});
         } else if (tipo == QLatin1String("AN")) {
             c.anomalias << QStringLiteral("workstation %1: %2").arg(estacao).arg(resto(1));
@@ -838,9 +838,9 @@ void rodarFase(Fase& fase, const std::vector<Faixa>& faixas, int primeira, const
     for (size_t i = 0; i < faixas.size(); ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({S("--estacao"), QString::number(primeira + int(i)), S("--banco"), banco, S("--senha"), senha,
-                         S("--de"), QString::number(faixas[i].de), S("--ate"), QString::number(faixas[i].ate),
-                         S("--meta"), QString::number(meta), S("--semente"), QString::number(semente), S("--saida"),
+        p->setArguments({u"--estacao"_s, QString::number(primeira + int(i)), u"--banco"_s, banco, u"--senha"_s, senha,
+                         u"--de"_s, QString::number(faixas[i].de), u"--ate"_s, QString::number(faixas[i].ate),
+                         u"--meta"_s, QString::number(meta), u"--semente"_s, QString::number(semente), u"--saida"_s,
                          saida(i)});
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start();
@@ -881,9 +881,9 @@ struct Bases {
 
 Bases lerBases(db::Transaction* t) {
     const auto r =
-        db::selectSql(t, S("SELECT GEN_ID(GEN_PARCELASPGTO, 0), GEN_ID(GEN_CAIXAPARCELAS, 0), GEN_ID(GEN_MOVCAIXA, 0), "
-                           "GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_CHPARCELAS, 0), GEN_ID(GEN_DESCONTOPARCELA, 0) FROM "
-                           "RDB$DATABASE"));
+        db::selectSql(t, u"SELECT GEN_ID(GEN_PARCELASPGTO, 0), GEN_ID(GEN_CAIXAPARCELAS, 0), GEN_ID(GEN_MOVCAIXA, 0), "
+                         "GEN_ID(GEN_CHEQUES, 0), GEN_ID(GEN_CHPARCELAS, 0), GEN_ID(GEN_DESCONTOPARCELA, 0) FROM "
+                         "RDB$DATABASE"_s);
     const auto& l = r.at(0);
     return {l[0].toLongLong(), l[1].toLongLong(), l[2].toLongLong(),
             l[3].toLongLong(), l[4].toLongLong(), l[5].toLongLong()};
@@ -900,14 +900,14 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
     std::vector<Resultado> res;
     const auto item = [&](const char* nome) -> Resultado& {
         res.emplace_back();
-        res.back().nome = S(nome);
+        res.back().nome = QString::fromUtf8(nome);
         return res.back();
     };
     const auto amostra = [](Resultado& r, const QString& texto) {
         if (r.falhas.size() < 20)
             r.falhas << texto;
         else if (r.falhas.size() == 20)
-            r.falhas << S("...");
+            r.falhas << u"..."_s;
     };
 
     // The installments the workstations could reach, each with what was paid on it, before and during the
@@ -920,11 +920,11 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
     const QSet<int> dopool(pool.begin(), pool.end());
     for (const auto& l :
          db::selectSql(t,
-                       S("SELECT P.CODPARCELA, P.PAGO, P.VALORPARCELA, "
-                         "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA), "
-                         "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA "
-                         "AND PG.CODPARCELAPGTO > ?) "
-                         "FROM PARCELASCONTAS P WHERE P.CODPARCELA BETWEEN ? AND ?"),
+                       u"SELECT P.CODPARCELA, P.PAGO, P.VALORPARCELA, "
+                       "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA), "
+                       "(SELECT COALESCE(SUM(PG.VALOR), 0) FROM PARCELASPGTO PG WHERE PG.CODPARCELA = P.CODPARCELA "
+                       "AND PG.CODPARCELAPGTO > ?) "
+                       "FROM PARCELASCONTAS P WHERE P.CODPARCELA BETWEEN ? AND ?"_s,
                        {b.pagamento, pool.front(), pool.back()})) {
         const int cod = l[0].toInt();
         if (dopool.contains(cod))
@@ -934,10 +934,10 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
     std::map<qint64, std::pair<double, QSet<int>>> descontos;
     for (const auto& l :
          db::selectSql(t,
-                       S("SELECT D.CODDESCONTOPARCELA, D.VALOR, PG.CODPARCELA FROM DESCONTOPARCELA D "
-                         "LEFT JOIN LINKDESCONTOPARCELEA L ON (L.CODDESCONTOPARCELA = D.CODDESCONTOPARCELA) "
-                         "LEFT JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = L.CODPARCELAPGTO) "
-                         "WHERE D.CODDESCONTOPARCELA > ?"),
+                       u"SELECT D.CODDESCONTOPARCELA, D.VALOR, PG.CODPARCELA FROM DESCONTOPARCELA D "
+                       "LEFT JOIN LINKDESCONTOPARCELEA L ON (L.CODDESCONTOPARCELA = D.CODDESCONTOPARCELA) "
+                       "LEFT JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = L.CODPARCELAPGTO) "
+                       "WHERE D.CODDESCONTOPARCELA > ?"_s,
                        {b.desconto})) {
         auto& d = descontos[l[0].toLongLong()];
         d.first = l[1].toDouble();
@@ -1015,8 +1015,8 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
                                .arg(feito / 10000.0, 0, 'f', 4));
         }
         const auto fora = db::executeSql(t,
-                                         S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO > ? AND "
-                                           "(CODPARCELA < ? OR CODPARCELA > ?)"),
+                                         u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO > ? AND "
+                                         "(CODPARCELA < ? OR CODPARCELA > ?)"_s,
                                          {b.pagamento, pool.front(), pool.back()});
         if (fora.at(0).toInt() > 0)
             amostra(r, QStringLiteral("%1 payments outside the ranges").arg(fora.at(0).toInt()));
@@ -1025,10 +1025,10 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
         Resultado& r = item("every payment has one cash movement of its amount");
         for (const auto& l :
              db::selectSql(t,
-                           S("SELECT PG.CODPARCELAPGTO, PG.VALOR, (SELECT COUNT(*) FROM MOVCAIXA M WHERE "
-                             "M.CODPARCELAPGTO = "
-                             "PG.CODPARCELAPGTO), (SELECT SUM(M.VALOR) FROM MOVCAIXA M WHERE M.CODPARCELAPGTO = "
-                             "PG.CODPARCELAPGTO) FROM PARCELASPGTO PG WHERE PG.CODPARCELAPGTO > ?"),
+                           u"SELECT PG.CODPARCELAPGTO, PG.VALOR, (SELECT COUNT(*) FROM MOVCAIXA M WHERE "
+                           "M.CODPARCELAPGTO = "
+                           "PG.CODPARCELAPGTO), (SELECT SUM(M.VALOR) FROM MOVCAIXA M WHERE M.CODPARCELAPGTO = "
+                           "PG.CODPARCELAPGTO) FROM PARCELASPGTO PG WHERE PG.CODPARCELAPGTO > ?"_s,
                            {b.pagamento})) {
             ++r.conferidos;
             if (l[2].toInt() != 1 || std::llabs(dezMil(l[1].toDouble()) - dezMil(l[3].toDouble())) > 1)
@@ -1043,23 +1043,23 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
         Resultado& r = item("every cash movement has its payment");
         for (const auto& l :
              db::selectSql(t,
-                           S("SELECT M.CODMOVCAIXA, M.CODPARCELAPGTO FROM MOVCAIXA M WHERE M.CODMOVCAIXA > ? "
-                             "AND NOT EXISTS "
-                             "(SELECT 1 FROM PARCELASPGTO PG WHERE PG.CODPARCELAPGTO = M.CODPARCELAPGTO)"),
+                           u"SELECT M.CODMOVCAIXA, M.CODPARCELAPGTO FROM MOVCAIXA M WHERE M.CODMOVCAIXA > ? "
+                           "AND NOT EXISTS "
+                           "(SELECT 1 FROM PARCELASPGTO PG WHERE PG.CODPARCELAPGTO = M.CODPARCELAPGTO)"_s,
                            {b.movCaixa}))
             amostra(r, QStringLiteral("cash movement %1 of payment %2, which does not exist")
                            .arg(l[0].toInt())
                            .arg(l[1].toString()));
         r.conferidos =
-            db::executeSql(t, S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODMOVCAIXA > ?"), {b.movCaixa}).at(0).toInt();
+            db::executeSql(t, u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODMOVCAIXA > ?"_s, {b.movCaixa}).at(0).toInt();
     }
     {
         Resultado& r = item("cash-book rows = those of committed payments");
         QMap<QString, int> banco;
         double soma = 0;
         for (const auto& l : db::selectSql(t,
-                                           S("SELECT FORMAPGTO, VALOR, DESCRICAO, TIPOMOV FROM CAIXAPARCELAS "
-                                             "WHERE CODCXPARCELA > ?"),
+                                           u"SELECT FORMAPGTO, VALOR, DESCRICAO, TIPOMOV FROM CAIXAPARCELAS "
+                                           "WHERE CODCXPARCELA > ?"_s,
                                            {b.caixa})) {
             ++r.conferidos;
             banco[chaveLivro(l[0].toString(), l[1].toDouble(), l[2].toString())] += 1;
@@ -1090,19 +1090,19 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
         Resultado& r = item("no cheque linked twice (CHPARCELAS)");
         for (const auto& l :
              db::selectSql(t,
-                           S("SELECT CODCHEQUE, CODPARCELAPGTO, COUNT(*) FROM CHPARCELAS WHERE CODCHPARCELA > ? "
-                             "GROUP BY CODCHEQUE, CODPARCELAPGTO HAVING COUNT(*) > 1"),
+                           u"SELECT CODCHEQUE, CODPARCELAPGTO, COUNT(*) FROM CHPARCELAS WHERE CODCHPARCELA > ? "
+                           "GROUP BY CODCHEQUE, CODPARCELAPGTO HAVING COUNT(*) > 1"_s,
                            {b.vinculo}))
             amostra(r, QStringLiteral("cheque %1 linked %2 times to payment %3")
                            .arg(l[0].toInt())
                            .arg(l[2].toInt())
                            .arg(l[1].toInt()));
         for (const auto& l : db::selectSql(t,
-                                           S("SELECT CP.CODCHPARCELA, CP.CODCHEQUE, CP.CODPARCELAPGTO FROM "
-                                             "CHPARCELAS CP WHERE CP.CODCHPARCELA > ? "
-                                             "AND (CP.CODCHEQUE <= ? OR NOT EXISTS (SELECT 1 FROM "
-                                             "PARCELASPGTO PG WHERE PG.CODPARCELAPGTO = "
-                                             "CP.CODPARCELAPGTO AND PG.CODPARCELAPGTO > ?))"),
+                                           u"SELECT CP.CODCHPARCELA, CP.CODCHEQUE, CP.CODPARCELAPGTO FROM "
+                                           "CHPARCELAS CP WHERE CP.CODCHPARCELA > ? "
+                                           "AND (CP.CODCHEQUE <= ? OR NOT EXISTS (SELECT 1 FROM "
+                                           "PARCELASPGTO PG WHERE PG.CODPARCELAPGTO = "
+                                           "CP.CODPARCELAPGTO AND PG.CODPARCELAPGTO > ?))"_s,
                                            {b.vinculo, b.cheque, b.pagamento}))
             amostra(r, QStringLiteral("link %1: cheque %2 to payment %3, an old or missing one")
                            .arg(l[0].toInt())
@@ -1111,11 +1111,11 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
         QSet<QString> vistos;
         for (const auto& l :
              db::selectSql(t,
-                           S("SELECT C.CODCHEQUE, C.CONTA, C.NRCHEQUE, C.VALOR, "
-                             "(SELECT COUNT(*) FROM CHPARCELAS CP WHERE CP.CODCHEQUE = C.CODCHEQUE), "
-                             "(SELECT COUNT(DISTINCT PG.CODPARCELA) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
-                             "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = C.CODCHEQUE) "
-                             "FROM CHEQUES C WHERE C.CODCHEQUE > ?"),
+                           u"SELECT C.CODCHEQUE, C.CONTA, C.NRCHEQUE, C.VALOR, "
+                           "(SELECT COUNT(*) FROM CHPARCELAS CP WHERE CP.CODCHEQUE = C.CODCHEQUE), "
+                           "(SELECT COUNT(DISTINCT PG.CODPARCELA) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON "
+                           "(PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = C.CODCHEQUE) "
+                           "FROM CHEQUES C WHERE C.CODCHEQUE > ?"_s,
                            {b.cheque})) {
             ++r.conferidos;
             const QString chave = l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString().trimmed();
@@ -1177,13 +1177,13 @@ std::vector<Resultado> conferir(db::Transaction* t, const Bases& b, const std::v
 
 const char* descricaoDaRecusa(const QString& tipo) {
     static const std::map<QString, const char*> nomes{
-        {S("bloqueio"), "lock conflict: being paid elsewhere"},
-        {S("quitada"), "already settled elsewhere"},
-        {S("alterada"), "changed elsewhere (amounts differ)"},
-        {S("fechada"), "no longer open"},
-        {S("inexistente"), "installment not found"},
-        {S("registro-alterado"), "record changed (optimistic check)"},
-        {S("erro-do-banco"), "other database error"},
+        {u"bloqueio"_s, "lock conflict: being paid elsewhere"},
+        {u"quitada"_s, "already settled elsewhere"},
+        {u"alterada"_s, "changed elsewhere (amounts differ)"},
+        {u"fechada"_s, "no longer open"},
+        {u"inexistente"_s, "installment not found"},
+        {u"registro-alterado"_s, "record changed (optimistic check)"},
+        {u"erro-do-banco"_s, "other database error"},
     };
     const auto it = nomes.find(tipo);
     return it == nomes.end() ? "other" : it->second;
@@ -1198,39 +1198,39 @@ const char* descricaoDoAviso(const QString& via) {
 }
 
 int coordenar(const QStringList& args) {
-    const long long parcelas = argumento(args, "--parcelas", S("1000000")).toLongLong();
-    const int nEstacoes = argumento(args, "--estacoes", S("8")).toInt();
-    const int meta = argumento(args, "--por-estacao", S("200")).toInt();
-    const int semente = argumento(args, "--semente", S("1")).toInt();
+    const long long parcelas = argumento(args, "--parcelas", u"1000000"_s).toLongLong();
+    const int nEstacoes = argumento(args, "--estacoes", u"8"_s).toInt();
+    const int meta = argumento(args, "--por-estacao", u"200"_s).toInt();
+    const int semente = argumento(args, "--semente", u"1"_s).toInt();
     const QString servidor = argumento(
-        args, "--servidor", QProcessEnvironment::systemEnvironment().value(S("CP_TEST_SERVER"), S("127.0.0.1")));
+        args, "--servidor", QProcessEnvironment::systemEnvironment().value(u"CP_TEST_SERVER"_s, u"127.0.0.1"_s));
     QString senha = argumento(args, "--senha");
     if (senha.isEmpty())
         senha = senhaDoServidor();
     QString banco = argumento(args, "--banco");
-    const bool manter = args.contains(S("--manter"));
+    const bool manter = args.contains(u"--manter"_s);
     if (parcelas < 1000 || parcelas % 10 != 0 || nEstacoes < 1 || meta < 1) {
         std::fprintf(stderr, "--parcelas must be a multiple of 10 (at least 1000); --estacoes and --por-estacao "
                              "at least 1\n");
         return 2;
     }
-    const QStringList credenciais{S("user_name=SYSDBA"), S("password=") + senha};
+    const QStringList credenciais{u"user_name=SYSDBA"_s, u"password="_s + senha};
 
     // The server writes the file, so the folder must be open to it.
     std::unique_ptr<QTemporaryDir> pasta;
     if (banco.isEmpty()) {
-        pasta = std::make_unique<QTemporaryDir>(QDir::tempPath() + S("/cp-estacoes-XXXXXX"));
+        pasta = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/cp-estacoes-XXXXXX"_s);
         pasta->setAutoRemove(!manter);
         QFile::setPermissions(pasta->path(), QFileDevice::Permissions(0x7777));
-        banco = servidor + QLatin1Char(':') + QDir(pasta->path()).filePath(S("estacoes.fdb"));
+        banco = servidor + QLatin1Char(':') + QDir(pasta->path()).filePath(u"estacoes.fdb"_s);
         QElapsedTimer relogio;
         relogio.start();
-        schema::createDatabase(banco, false, S("SYSDBA"), senha);
+        schema::createDatabase(banco, false, u"SYSDBA"_s, senha);
         db::Database seed;
         seed.databaseName = banco;
         seed.params = credenciais;
         seed.open();
-        db::runScript(&seed, sementeListas(int(parcelas / 10)), S("seed"));
+        db::runScript(&seed, sementeListas(int(parcelas / 10)), u"seed"_s);
         schema::refreshStatistics(&seed);
         seed.close();
         std::printf("database %s: %lld installments created and seeded through the server in %.1f s\n",
@@ -1254,14 +1254,13 @@ int coordenar(const QStringList& args) {
     Bases bases{};
     {
         db::Transaction t(&verificador);
-        const int inicio = db::executeSql(&t, S("SELECT COALESCE(MAX(CODPARCELA), 0) FROM PARCELASPGTO WHERE "
-                                                "CODPARCELAPGTO > (SELECT COUNT(*) FROM PARCELASCONTAS)"))
+        const int inicio = db::executeSql(&t, u"SELECT COALESCE(MAX(CODPARCELA), 0) FROM PARCELASPGTO WHERE "
+                                              "CODPARCELAPGTO > (SELECT COUNT(*) FROM PARCELASCONTAS)"_s)
                                .at(0)
                                .toInt();
         for (const auto& l : db::selectSql(&t,
-                                           S("SELECT FIRST %1 CODPARCELA FROM PARCELASCONTAS WHERE PAGO = 'N' "
-                                             "AND CODPARCELA > ? ORDER BY CODPARCELA")
-                                               .arg(precisa),
+                                           u"SELECT FIRST %1 CODPARCELA FROM PARCELASCONTAS WHERE PAGO = 'N' "
+                                           "AND CODPARCELA > ? ORDER BY CODPARCELA"_s.arg(precisa),
                                            {inicio}))
             pool.push_back(l[0].toInt());
         bases = lerBases(&t);
@@ -1324,13 +1323,13 @@ int coordenar(const QStringList& args) {
             for (const QString& cod : r.codigos.split(QLatin1Char(',')))
                 quem << cod + QStringLiteral(": ") +
                             (conf.quemQuitou.value(cod.toInt()).isEmpty()
-                                 ? S("open")
-                                 : conf.quemQuitou.value(cod.toInt()).join(S(", ")));
+                                 ? u"open"_s
+                                 : conf.quemQuitou.value(cod.toInt()).join(u", "_s));
             std::printf("  workstation %d, %s on installment(s) %s: %s\n    told: \"%s\"\n    server: %s\n"
                         "    settled by: %s\n",
                         r.estacao, r.acao.toUtf8().constData(), qPrintable(r.codigos), descricaoDaRecusa(r.tipo),
                         r.mensagem.toUtf8().constData(), r.detalhe.toUtf8().constData(),
-                        quem.join(S("; ")).toUtf8().constData());
+                        quem.join(u"; "_s).toUtf8().constData());
         }
     if (!sozinha.recusas.empty()) {
         std::printf("%-44s\n", "refused attempts (one workstation alone)");
@@ -1361,7 +1360,7 @@ int coordenar(const QStringList& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.contains(S("--estacao")))
+    if (args.contains(u"--estacao"_s))
         return rodarEstacao(args);
     try {
         return coordenar(args);

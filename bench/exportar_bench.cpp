@@ -22,12 +22,12 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 long atualKb() {
-    QFile f(S("/proc/self/status"));
+    QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& l : f.readAll().split('\n'))
@@ -43,16 +43,16 @@ int main(int argc, char** argv) {
     const int parcelas = argc > 1 ? std::atoi(argv[1]) : 50000;
     QTemporaryDir dir;
     qputenv("CONTASPAGAR_RAIZ", dir.path().toUtf8());
-    const QString path = QDir(dir.path()).filePath(S("exportar.fdb"));
+    const QString path = QDir(dir.path()).filePath(u"exportar.fdb"_s);
     schema::createDatabase(path, false);
     {
         db::Database seed;
         seed.databaseName = path;
-        seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
+        seed.params = {u"user_name=SYSDBA"_s, u"password=masterkey"_s};
         seed.open();
         // Accented names and amounts with four places, as the export has to round them.
-        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10, S(" Madeireira São João Ltda"), S("1.3711")),
-                      S("seed"));
+        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10, u" Madeireira São João Ltda"_s, u"1.3711"_s),
+                      u"seed"_s);
     }
 
     DataModules modulos;
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     op.caminho = path;
     modulos.criar(op);
     TDmMovimento* mv = modulos.dmMovimento;
-    mv->FiltrarContasPagar(QString(), S("ORDER BY PC.VENCIMENTO"));
+    mv->FiltrarContasPagar(QString(), u"ORDER BY PC.VENCIMENTO"_s);
     QElapsedTimer timer;
     timer.start();
     mv->QContasPagar->open();
@@ -69,20 +69,20 @@ int main(int argc, char** argv) {
                 mv->QContasPagar->recordCount(), abrir / 1000.0, atualKb() / 1024.0);
 
     const QList<exportacao::Coluna> colunas{
-        {S("CODFORNECEDOR"), S("Cód.")},   {S("FORNECEDOR"), S("Fornecedor")},
-        {S("CODMOVIMENTO"), S("Cód.Mov")}, {S("VENCIMENTO"), S("Vencimento")},
-        {S("NRPARCELA"), S("Parc.")},      {S("VALORPARCELA"), S("Valor")},
-        {S("DOCUMENTO"), S("Documento")},  {S("TOTALPAGO"), S("Pago")},
-        {S("RESTANTE"), S("Restante")},    {S("PLANODECONTAS"), S("Plano de Contas")},
-        {S("FILIAL"), S("Filial")},        {S("NRDOCUMENTOMOV"), S("Nr. Doc.")}};
+        {u"CODFORNECEDOR"_s, u"Cód."_s},   {u"FORNECEDOR"_s, u"Fornecedor"_s},
+        {u"CODMOVIMENTO"_s, u"Cód.Mov"_s}, {u"VENCIMENTO"_s, u"Vencimento"_s},
+        {u"NRPARCELA"_s, u"Parc."_s},      {u"VALORPARCELA"_s, u"Valor"_s},
+        {u"DOCUMENTO"_s, u"Documento"_s},  {u"TOTALPAGO"_s, u"Pago"_s},
+        {u"RESTANTE"_s, u"Restante"_s},    {u"PLANODECONTAS"_s, u"Plano de Contas"_s},
+        {u"FILIAL"_s, u"Filial"_s},        {u"NRDOCUMENTOMOV"_s, u"Nr. Doc."_s}};
     std::printf("| format | rows | time (s) | file (MB) | memory added at peak (MB) |\n|---|---|---|---|---|\n");
     for (const char* formato : {"xlsx", "csv"}) {
-        const QString arquivo = QDir(dir.path()).filePath(S("abertas.") + QLatin1String(formato));
+        const QString arquivo = QDir(dir.path()).filePath(u"abertas."_s + QLatin1String(formato));
         const long antes = atualKb();
         long maior = antes;
         timer.restart();
         // Resident memory sampled every 500 rows as the export goes.
-        const qint64 n = exportacao::Exportar(mv->QContasPagar, colunas, S("Contas a Pagar — Todas em aberto"), arquivo,
+        const qint64 n = exportacao::Exportar(mv->QContasPagar, colunas, u"Contas a Pagar — Todas em aberto"_s, arquivo,
                                               [&](qint64, qint64) { maior = std::max(maior, atualKb()); });
         maior = std::max(maior, atualKb());
         const qint64 ms = timer.elapsed();

@@ -23,9 +23,9 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 QString comDigito(const QString& base) {
     int soma = 0, peso = 2;
@@ -38,40 +38,39 @@ QString comDigito(const QString& base) {
 }
 
 QString cnpjDoEmitente(int i) {
-    const QString base = QString::number(40000000 + i * 7919).rightJustified(8, QLatin1Char('0')) + S("0001");
-    return base + cpfcnpj::DigitosVerificadores(base, cpfcnpj::Tipo::CNPJ).value_or(S("00"));
+    const QString base = QString::number(40000000 + i * 7919).rightJustified(8, QLatin1Char('0')) + u"0001"_s;
+    return base + cpfcnpj::DigitosVerificadores(base, cpfcnpj::Tipo::CNPJ).value_or(u"00"_s);
 }
 
 QByteArray nota(int n) {
     const QString cnpj = cnpjDoEmitente(n % 100);
-    const QString chave = comDigito(S("352611") + cnpj + S("55001") +
-                                    QString::number(n).rightJustified(9, QLatin1Char('0')) + S("112345678"));
+    const QString chave = comDigito(u"352611"_s + cnpj + u"55001"_s +
+                                    QString::number(n).rightJustified(9, QLatin1Char('0')) + u"112345678"_s);
     const int dups = n % 13;
     const double total = 100.0 * (1 + n % 37);
     QString cobr;
     for (int i = 1; i <= dups; ++i)
-        cobr += S("<dup><nDup>%1</nDup><dVenc>2027-%2-10</dVenc><vDup>%3</vDup></dup>")
-                    .arg(i, 3, 10, QLatin1Char('0'))
+        cobr += u"<dup><nDup>%1</nDup><dVenc>2027-%2-10</dVenc><vDup>%3</vDup></dup>"_s.arg(i, 3, 10, QLatin1Char('0'))
                     .arg(i, 2, 10, QLatin1Char('0'))
                     .arg(QString::number(i == dups ? total - (dups - 1) * std::floor(total / dups * 100) / 100
                                                    : std::floor(total / dups * 100) / 100,
                                          'f', 2));
     if (dups)
-        cobr = S("<cobr>%1</cobr>").arg(cobr);
-    return S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
-             "xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-             "<NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"><ide><mod>55</mod><serie>1</serie><nNF>%2</nNF>"
-             "<dhEmi>2026-11-05T10:30:00-03:00</dhEmi></ide><emit><CNPJ>%3</CNPJ><xNome>Fornecedor %4 Ltda</xNome>"
-             "<enderEmit><xLgr>Rua %4</xLgr><nro>1</nro><xBairro>Centro</xBairro><xMun>Curitiba</xMun><UF>PR</UF>"
-             "<CEP>80010000</CEP></enderEmit><IE>9012345678</IE></emit><dest><CNPJ>12345678000195</CNPJ></dest>"
-             "<total><ICMSTot><vNF>%5</vNF></ICMSTot></total>%6</infNFe></NFe>"
-             "<protNFe versao=\"4.00\"><infProt><chNFe>%1</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>")
-        .arg(chave)
-        .arg(n)
-        .arg(cnpj)
-        .arg(n % 100)
-        .arg(QString::number(total, 'f', 2), cobr)
-        .toUtf8();
+        cobr = u"<cobr>%1</cobr>"_s.arg(cobr);
+    return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+           "xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+           "<NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"><ide><mod>55</mod><serie>1</serie><nNF>%2</nNF>"
+           "<dhEmi>2026-11-05T10:30:00-03:00</dhEmi></ide><emit><CNPJ>%3</CNPJ><xNome>Fornecedor %4 Ltda</xNome>"
+           "<enderEmit><xLgr>Rua %4</xLgr><nro>1</nro><xBairro>Centro</xBairro><xMun>Curitiba</xMun><UF>PR</UF>"
+           "<CEP>80010000</CEP></enderEmit><IE>9012345678</IE></emit><dest><CNPJ>12345678000195</CNPJ></dest>"
+           "<total><ICMSTot><vNF>%5</vNF></ICMSTot></total>%6</infNFe></NFe>"
+           "<protNFe versao=\"4.00\"><infProt><chNFe>%1</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>"_s
+               .arg(chave)
+               .arg(n)
+               .arg(cnpj)
+               .arg(n % 100)
+               .arg(QString::number(total, 'f', 2), cobr)
+               .toUtf8();
 }
 
 } // namespace
@@ -80,12 +79,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int notas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     QTemporaryDir dir;
-    const QString banco = dir.filePath(S("nfe.fdb"));
+    const QString banco = dir.filePath(u"nfe.fdb"_s);
     schema::createDatabase(banco, true);
-    const QString pasta = dir.filePath(S("notas"));
+    const QString pasta = dir.filePath(u"notas"_s);
     QDir().mkpath(pasta);
     for (int n = 1; n <= notas; ++n) {
-        QFile f(S("%1/%2.xml").arg(pasta).arg(n, 5, 10, QLatin1Char('0')));
+        QFile f(u"%1/%2.xml"_s.arg(pasta).arg(n, 5, 10, QLatin1Char('0')));
         f.open(QIODevice::WriteOnly);
         f.write(nota(n));
     }
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
     DataModules::Opcoes op;
     op.caminho = banco;
     modulos.criar(op);
-    modulos.dmconf->QUsuarioLogado->locate(S("LOGIN"), S("ADMIN"));
+    modulos.dmconf->QUsuarioLogado->locate(u"LOGIN"_s, u"ADMIN"_s);
 
     QElapsedTimer relogio, arquivo;
     relogio.start();
@@ -120,7 +119,7 @@ int main(int argc, char** argv) {
                               "SELECT COUNT(*) FROM PARCELASCONTAS",
                               "SELECT SUM(VALORTOTAL) FROM MOVIMENTOSPRODUTOS M JOIN MOVIMENTOSNFE N ON "
                               "N.CODMOVIMENTO = M.CODMOVIMENTO"})
-            std::printf("%-95s %s\n", q, qPrintable(db::executeSql(&t, S(q)).at(0).toString()));
+            std::printf("%-95s %s\n", q, qPrintable(db::executeSql(&t, QString::fromUtf8(q)).at(0).toString()));
         t.commit();
     }
     modulos.destruir();

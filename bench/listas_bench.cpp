@@ -25,9 +25,9 @@
 #include <functional>
 #include <vector>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 // The same rows as the list, straight from the base tables, on the (PAGO, VENCIMENTO) index.
 const char* kManual =
@@ -83,7 +83,7 @@ template <typename F> double medir(F&& f, int vezes = 3) {
 
 std::vector<int> codigos(db::Dataset* q) {
     std::vector<int> v;
-    const db::Field* f = q->field(S("CODPARCELA"));
+    const db::Field* f = q->field(u"CODPARCELA"_s);
     for (int r = 0; r < q->recordCount(); ++r)
         v.push_back(q->rowValue(r, f->index()).toInt());
     return v;
@@ -94,21 +94,21 @@ std::vector<int> codigos(db::Dataset* q) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(S("listas.fdb"));
+    const QString path = QDir(dir.path()).filePath(u"listas.fdb"_s);
     QElapsedTimer relogio;
     relogio.start();
     schema::createDatabase(path, false);
     {
         db::Database seed;
         seed.databaseName = path;
-        seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
+        seed.params = {u"user_name=SYSDBA"_s, u"password=masterkey"_s};
         seed.open();
-        db::runScript(&seed, sementeListas(), S("seed"));
+        db::runScript(&seed, sementeListas(), u"seed"_s);
         // Fresh index statistics, as a live database would have them.
         db::Transaction t(&seed);
         for (const auto& r :
-             db::selectSql(&t, S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0")))
-            db::executeSql(&t, S("SET STATISTICS INDEX %1").arg(r[0].toString()));
+             db::selectSql(&t, u"SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0"_s))
+            db::executeSql(&t, u"SET STATISTICS INDEX %1"_s.arg(r[0].toString()));
         t.commit();
     }
     std::printf("seeded in %.1f s\n", relogio.elapsed() / 1000.0);
@@ -145,13 +145,13 @@ int main(int argc, char** argv) {
             abrir();
             pintar();
         });
-        l.total = medir([&] { total = q->sum(S("RESTANTE")); });
+        l.total = medir([&] { total = q->sum(u"RESTANTE"_s); });
         // Every row (Ctrl+End, a report): read whole and added up on the client.
         l.lista = medir([&] {
             abrir();
             q->fetchAll();
             pintar();
-            (void)q->sum(S("RESTANTE"));
+            (void)q->sum(u"RESTANTE"_s);
         });
         l.linhasLista = q->recordCount();
         daLista = codigos(q);
@@ -210,53 +210,53 @@ int main(int argc, char** argv) {
         tabela.push_back(l);
     };
 
-    lista("start-up list (due <= today, by due date) + total", S("AND PC.VENCIMENTO<=:DATA"),
-          S("ORDER BY PC.VENCIMENTO"), S("AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO"), {hoje});
+    lista("start-up list (due <= today, by due date) + total", u"AND PC.VENCIMENTO<=:DATA"_s,
+          u"ORDER BY PC.VENCIMENTO"_s, u"AND P.VENCIMENTO <= ?"_s, u"ORDER BY P.VENCIMENTO"_s, {hoje});
     const double totalInicio = total;
-    lista("same list re-sorted by supplier", S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.FORNECEDOR"),
-          S("AND P.VENCIMENTO <= ?"), S("ORDER BY F.NOME"), {hoje});
-    lista("one supplier, every open installment", S("AND PC.CODFORNECEDOR=:FORN"), S("ORDER BY PC.VENCIMENTO"),
-          S("AND FM.CODFORNECEDOR = ?"), S("ORDER BY P.VENCIMENTO"), {417});
-    lista("one supplier, SELECT from the supplier's movements", S("AND PC.CODFORNECEDOR=:FORN"),
-          S("ORDER BY PC.VENCIMENTO"), S("AND FM.CODFORNECEDOR = ?"), S("ORDER BY P.VENCIMENTO"), {417},
+    lista("same list re-sorted by supplier", u"AND PC.VENCIMENTO<=:DATA"_s, u"ORDER BY PC.FORNECEDOR"_s,
+          u"AND P.VENCIMENTO <= ?"_s, u"ORDER BY F.NOME"_s, {hoje});
+    lista("one supplier, every open installment", u"AND PC.CODFORNECEDOR=:FORN"_s, u"ORDER BY PC.VENCIMENTO"_s,
+          u"AND FM.CODFORNECEDOR = ?"_s, u"ORDER BY P.VENCIMENTO"_s, {417});
+    lista("one supplier, SELECT from the supplier's movements", u"AND PC.CODFORNECEDOR=:FORN"_s,
+          u"ORDER BY PC.VENCIMENTO"_s, u"AND FM.CODFORNECEDOR = ?"_s, u"ORDER BY P.VENCIMENTO"_s, {417},
           kManualFornecedor);
     // The supplier exactly as the screen writes it: a quoted code.
-    lista("one supplier, code as quoted text", S("AND PC.CODFORNECEDOR='417'"), S("ORDER BY PC.VENCIMENTO"),
-          S("AND FM.CODFORNECEDOR = '417'"), S("ORDER BY P.VENCIMENTO"), {}, kManualFornecedor);
-    lista("one due date", S("AND PC.VENCIMENTO=:DATA"), S("ORDER BY PC.VENCIMENTO"), S("AND P.VENCIMENTO = ?"),
-          S("ORDER BY P.VENCIMENTO"), {hoje.addDays(-10)});
-    lista("period of 30 days ahead", S("AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF"),
-          S("ORDER BY PC.VENCIMENTO"), S("AND P.VENCIMENTO >= ? AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO"),
+    lista("one supplier, code as quoted text", u"AND PC.CODFORNECEDOR='417'"_s, u"ORDER BY PC.VENCIMENTO"_s,
+          u"AND FM.CODFORNECEDOR = '417'"_s, u"ORDER BY P.VENCIMENTO"_s, {}, kManualFornecedor);
+    lista("one due date", u"AND PC.VENCIMENTO=:DATA"_s, u"ORDER BY PC.VENCIMENTO"_s, u"AND P.VENCIMENTO = ?"_s,
+          u"ORDER BY P.VENCIMENTO"_s, {hoje.addDays(-10)});
+    lista("period of 30 days ahead", u"AND PC.VENCIMENTO>=:DATAI AND PC.VENCIMENTO<=:DATAF"_s,
+          u"ORDER BY PC.VENCIMENTO"_s, u"AND P.VENCIMENTO >= ? AND P.VENCIMENTO <= ?"_s, u"ORDER BY P.VENCIMENTO"_s,
           {hoje.addDays(1), hoje.addDays(30)});
-    lista("due <= today, one branch", S("AND PC.VENCIMENTO<=:DATA AND PC.CODFILIAL=1"), S("ORDER BY PC.VENCIMENTO"),
-          S("AND P.VENCIMENTO <= ? AND M.CODFILIAL = 1"), S("ORDER BY P.VENCIMENTO"), {hoje});
-    lista("whole open list (50,000) by due date", QString(), S("ORDER BY PC.VENCIMENTO"), QString(),
-          S("ORDER BY P.VENCIMENTO"), {});
-    lista("whole open list, one branch", S(" AND PC.CODFILIAL=1"), S("ORDER BY PC.VENCIMENTO"),
-          S("AND M.CODFILIAL = 1"), S("ORDER BY P.VENCIMENTO"), {});
-    lista("chart-of-accounts text", S("AND UPPER(PLANODECONTAS) LIKE UPPER('desp%')"), S("ORDER BY PC.VENCIMENTO"),
-          S("AND UPPER(PL.DESCRICAO) LIKE UPPER('desp%')"), S("ORDER BY P.VENCIMENTO"), {});
+    lista("due <= today, one branch", u"AND PC.VENCIMENTO<=:DATA AND PC.CODFILIAL=1"_s, u"ORDER BY PC.VENCIMENTO"_s,
+          u"AND P.VENCIMENTO <= ? AND M.CODFILIAL = 1"_s, u"ORDER BY P.VENCIMENTO"_s, {hoje});
+    lista("whole open list (50,000) by due date", QString(), u"ORDER BY PC.VENCIMENTO"_s, QString(),
+          u"ORDER BY P.VENCIMENTO"_s, {});
+    lista("whole open list, one branch", u" AND PC.CODFILIAL=1"_s, u"ORDER BY PC.VENCIMENTO"_s,
+          u"AND M.CODFILIAL = 1"_s, u"ORDER BY P.VENCIMENTO"_s, {});
+    lista("chart-of-accounts text", u"AND UPPER(PLANODECONTAS) LIKE UPPER('desp%')"_s, u"ORDER BY PC.VENCIMENTO"_s,
+          u"AND UPPER(PL.DESCRICAO) LIKE UPPER('desp%')"_s, u"ORDER BY P.VENCIMENTO"_s, {});
 
     // Entering an expense of 12 installments.
     modulos.dm->QPlanosPgto->open();
-    mv->FiltrarMovimentos(S("AND CODMOVIMENTO IS NULL"));
+    mv->FiltrarMovimentos(u"AND CODMOVIMENTO IS NULL"_s);
     mv->QMovimentos->open();
     for (db::Dataset* d : {mv->QDespesasReceitas, mv->QFornMov, mv->QContasPagarReceber, mv->QParcelasContas,
                            mv->QDinheiro, mv->QTotalMov})
         d->open();
     mv->QMovimentos->append();
-    mv->QMovimentos->field(S("TIPO"))->setValue(S("DP"));
-    mv->QMovimentos->field(S("CODIGOCONTABIL"))->setValue(S("4.01.005"));
+    mv->QMovimentos->field(u"TIPO"_s)->setValue(u"DP"_s);
+    mv->QMovimentos->field(u"CODIGOCONTABIL"_s)->setValue(u"4.01.005"_s);
     mv->QMovimentos->post();
     mv->QMovimentos->edit();
     mv->QDespesasReceitas->append();
-    mv->QDespesasReceitas->field(S("VALOR"))->setValue(1200.0);
+    mv->QDespesasReceitas->field(u"VALOR"_s)->setValue(1200.0);
     mv->QDespesasReceitas->post();
     mv->QFornMov->append();
-    mv->QFornMov->field(S("CODFORNECEDOR"))->setValue(5);
+    mv->QFornMov->field(u"CODFORNECEDOR"_s)->setValue(5);
     mv->QFornMov->post();
     mv->QContasPagarReceber->append();
-    mv->QContasPagarReceber->field(S("CODPLANOPGTO"))->setValue(1);
+    mv->QContasPagarReceber->field(u"CODPLANOPGTO"_s)->setValue(1);
     mv->QContasPagarReceber->post();
     const double gerar = medir([&] { mv->GerarParcelas(); }, 1);
     const int geradas = mv->QParcelasContas->recordCount();
@@ -264,19 +264,19 @@ int main(int argc, char** argv) {
     mv->TsMovimento->commitRetaining();
 
     // Paying one installment of the start-up list in cash and settling it.
-    mv->FiltrarContasPagar(S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"));
-    q->paramByName(S("DATA")).setValue(hoje);
+    mv->FiltrarContasPagar(u"AND PC.VENCIMENTO<=:DATA"_s, u"ORDER BY PC.VENCIMENTO"_s);
+    q->paramByName(u"DATA"_s).setValue(hoje);
     q->open();
     mv->QPagamento->open();
     const double quitar = medir(
         [&] {
             mv->QPagamento->append();
             mv->QPagamento->post();
-            const int pg = mv->QPagamento->field(S("CODPARCELAPGTO"))->asInteger();
-            mv->LancarCaixaParcela(q->field(S("FORNECEDOR"))->asString(), S("PAGAMENTO"),
-                                   mv->QPagamento->field(S("VALOR"))->asFloat(), S("DINHEIRO"));
+            const int pg = mv->QPagamento->field(u"CODPARCELAPGTO"_s)->asInteger();
+            mv->LancarCaixaParcela(q->field(u"FORNECEDOR"_s)->asString(), u"PAGAMENTO"_s,
+                                   mv->QPagamento->field(u"VALOR"_s)->asFloat(), u"DINHEIRO"_s);
             mv->GerarMovCaixaPgto(pg);
-            mv->QuitarParcela(q->field(S("CODPARCELA"))->asString());
+            mv->QuitarParcela(q->field(u"CODPARCELA"_s)->asString());
             mv->TsMovimento->commitRetaining();
         },
         1);
@@ -286,13 +286,13 @@ int main(int argc, char** argv) {
     const auto cheque = [&](double valor) {
         mv->QCheques->open();
         mv->QCheques->append();
-        mv->QCheques->field(S("TIPO"))->setValue(S("P"));
-        mv->QCheques->field(S("VALOR"))->setValue(valor);
+        mv->QCheques->field(u"TIPO"_s)->setValue(u"P"_s);
+        mv->QCheques->field(u"VALOR"_s)->setValue(valor);
         mv->QCheques->post();
         mv->EmitirChequeDoTotal();
     };
-    mv->FiltrarContasPagar(S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"));
-    q->paramByName(S("DATA")).setValue(hoje);
+    mv->FiltrarContasPagar(u"AND PC.VENCIMENTO<=:DATA"_s, u"ORDER BY PC.VENCIMENTO"_s);
+    q->paramByName(u"DATA"_s).setValue(hoje);
     q->open();
     mv->QCheques->open();
     QList<int> cinquenta;
@@ -301,8 +301,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 50; ++r) {
         cinquenta << r;
         q->setRecNo(r);
-        codigos50 << QLatin1Char('\'') + q->field(S("CODPARCELA"))->asString() + QLatin1Char('\'');
-        total50 += q->field(S("RESTANTE"))->asFloat();
+        codigos50 << QLatin1Char('\'') + q->field(u"CODPARCELA"_s)->asString() + QLatin1Char('\'');
+        total50 += q->field(u"RESTANTE"_s)->asFloat();
     }
     QElapsedTimer etapa;
     etapa.start();
@@ -316,52 +316,51 @@ int main(int argc, char** argv) {
     // The screen reads its list again and shows its total.
     q->close();
     q->open();
-    (void)q->sum(S("RESTANTE"));
+    (void)q->sum(u"RESTANTE"_s);
     const double confirmar = etapa.nsecsElapsed() / 1e6;
 
     // The same writes by hand for the next 50, in one transaction, and the list read again by hand.
     std::vector<std::pair<int, double>> outras;
     for (int r = 0; r < 50; ++r) {
         q->setRecNo(r);
-        outras.push_back({q->field(S("CODPARCELA"))->asInteger(), q->field(S("RESTANTE"))->asFloat()});
+        outras.push_back({q->field(u"CODPARCELA"_s)->asInteger(), q->field(u"RESTANTE"_s)->asFloat()});
     }
     etapa.restart();
     {
         db::Transaction t(modulos.dm->Database);
-        int pg = db::executeSql(&t, S("SELECT GEN_ID(GEN_PARCELASPGTO, 50) FROM RDB$DATABASE")).at(0).toInt() - 50;
+        int pg = db::executeSql(&t, u"SELECT GEN_ID(GEN_PARCELASPGTO, 50) FROM RDB$DATABASE"_s).at(0).toInt() - 50;
         std::vector<int> pagamentos;
         for (const auto& [cod, restante] : outras) {
-            db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"), {cod});
-            db::executeSql(
-                &t,
-                S("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, HORA, CODFILIAL) "
-                  "VALUES (?, ?, ?, CURRENT_DATE, 'D', CURRENT_TIME, 1)"),
-                {++pg, cod, restante});
-            db::executeSql(&t, S("EXECUTE PROCEDURE DELETEMOVCAIXAPGTOPARCELA(?)"), {pg});
-            db::executeSql(&t, S("EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(?, 'PP')"), {pg});
+            db::executeSql(&t, u"UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODPARCELA = ?"_s, {cod});
+            db::executeSql(&t,
+                           u"INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO, HORA, CODFILIAL) "
+                           "VALUES (?, ?, ?, CURRENT_DATE, 'D', CURRENT_TIME, 1)"_s,
+                           {++pg, cod, restante});
+            db::executeSql(&t, u"EXECUTE PROCEDURE DELETEMOVCAIXAPGTOPARCELA(?)"_s, {pg});
+            db::executeSql(&t, u"EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(?, 'PP')"_s, {pg});
             pagamentos.push_back(pg);
         }
         for (double valor : {1000.0, 500.0}) {
-            const int ch = db::executeSql(&t, S("SELECT GEN_ID(GEN_CHEQUES, 1) FROM RDB$DATABASE")).at(0).toInt();
+            const int ch = db::executeSql(&t, u"SELECT GEN_ID(GEN_CHEQUES, 1) FROM RDB$DATABASE"_s).at(0).toInt();
             db::executeSql(
-                &t, S("INSERT INTO CHEQUES (CODCHEQUE, VALOR, TIPO, DATAEMISSAO) VALUES (?, ?, 'P', CURRENT_DATE)"),
+                &t, u"INSERT INTO CHEQUES (CODCHEQUE, VALOR, TIPO, DATAEMISSAO) VALUES (?, ?, 'P', CURRENT_DATE)"_s,
                 {ch, valor});
             for (int p : pagamentos)
                 db::executeSql(&t,
-                               S("INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) "
-                                 "VALUES (GEN_ID(GEN_CHPARCELAS, 1), ?, ?)"),
+                               u"INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) "
+                               "VALUES (GEN_ID(GEN_CHPARCELAS, 1), ?, ?)"_s,
                                {ch, p});
         }
         for (const char* forma : {"DINHEIRO", "CHEQUE"})
             db::executeSql(
                 &t,
-                S("INSERT INTO CAIXAPARCELAS (CODCXPARCELA, DATA, HORA, VALOR, DESCRICAO, TIPOMOV, FORMAPGTO) "
-                  "VALUES (GEN_ID(GEN_CAIXAPARCELAS, 1), CURRENT_DATE, CURRENT_TIME, 1, 'X', 'PAGAMENTO', ?)"),
-                {S(forma)});
+                u"INSERT INTO CAIXAPARCELAS (CODCXPARCELA, DATA, HORA, VALOR, DESCRICAO, TIPOMOV, FORMAPGTO) "
+                "VALUES (GEN_ID(GEN_CAIXAPARCELAS, 1), CURRENT_DATE, CURRENT_TIME, 1, 'X', 'PAGAMENTO', ?)"_s,
+                {QString::fromUtf8(forma)});
         t.commit();
         db::Transaction leitura(modulos.dm->Database);
         db::Statement st(modulos.dm->Database, &leitura);
-        st.prepare(QString::fromLatin1(kManual).arg(S("AND P.VENCIMENTO <= ?"), S("ORDER BY P.VENCIMENTO")));
+        st.prepare(QString::fromLatin1(kManual).arg(u"AND P.VENCIMENTO <= ?"_s, u"ORDER BY P.VENCIMENTO"_s));
         st.setParam(0, hoje);
         st.fetchAll([](std::vector<QVariant>&&) {});
         leitura.commit();

@@ -26,9 +26,9 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 long peakKb() {
     rusage u{};
@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
     const int parcelas = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir dir;
     qputenv("CONTASPAGAR_RAIZ", dir.path().toUtf8());
-    const QString path = QDir(dir.path()).filePath(S("relatorio.fdb"));
+    const QString path = QDir(dir.path()).filePath(u"relatorio.fdb"_s);
     schema::createDatabase(path, false);
     {
         db::Database seed;
         seed.databaseName = path;
-        seed.params = {S("user_name=SYSDBA"), S("password=masterkey")};
+        seed.params = {u"user_name=SYSDBA"_s, u"password=masterkey"_s};
         seed.open();
-        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10), S("seed"));
+        db::runScript(&seed, sementeAbertas((parcelas + 9) / 10), u"seed"_s);
     }
 
     DataModules modulos;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     op.caminho = path;
     modulos.criar(op);
     TDmMovimento* mv = modulos.dmMovimento;
-    mv->FiltrarContasPagar(QString(), S("ORDER BY PC.FORNECEDOR, PC.VENCIMENTO"));
+    mv->FiltrarContasPagar(QString(), u"ORDER BY PC.FORNECEDOR, PC.VENCIMENTO"_s);
     mv->QContasPagar->open();
     const long lista = peakKb();
 
@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     tela.PrepararRelatorio();
-    tela.host->Report->templateFileName = TFBuilder::arquivoModelo(S("CONTAS A PAGAR POR FORNECEDOR"));
+    tela.host->Report->templateFileName = TFBuilder::arquivoModelo(u"CONTAS A PAGAR POR FORNECEDOR"_s);
     tela.host->Report->loadFromFile();
     const qint64 preparar = timer.restart();
-    const QString pdf = QDir(dir.path()).filePath(S("contas.pdf"));
+    const QString pdf = QDir(dir.path()).filePath(u"contas.pdf"_s);
     const int paginas = tela.host->Report->printToPdf(pdf);
     const qint64 imprimir = timer.elapsed();
     std::printf("%d open installments listed: %d pages; report data read in %.2f s, PDF written in %.2f s "

@@ -5,6 +5,7 @@
 #include "data/tdmconf.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/application.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -45,7 +46,7 @@ TFLogin::TFLogin(QWidget* parent) : ui::BorderlessDialog(parent, Qt::white) {
     tf.setPointSize(tf.pointSize() + 6);
     tf.setBold(true);
     titulo->setFont(tf);
-    titulo->setStyleSheet(QStringLiteral("color: #1d4e89;"));
+    ui::aplicar(titulo, ui::Aparencia::Marca);
 
     EdLogin = new QLineEdit(this);
     EdLogin->setObjectName(QStringLiteral("EdLogin"));
@@ -107,7 +108,7 @@ TFLogin::TFLogin(QWidget* parent) : ui::BorderlessDialog(parent, Qt::white) {
 
 void TFLogin::ajuda(const QString& texto, bool erro) {
     EdAjuda->setText(texto);
-    EdAjuda->setStyleSheet(erro ? QStringLiteral("color: #c00000;") : QStringLiteral("color: black;"));
+    ui::aplicar(EdAjuda, erro ? ui::Aparencia::Erro : ui::Aparencia::Normal);
 }
 
 void TFLogin::EdLoginEnter() { ajuda(QStringLiteral("Digite o usuário e pressione enter"), false); }

@@ -18,6 +18,7 @@
 #include "platform/db/queries.h"
 #include "platform/db/statement.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
 #include "platform/ui/datasetmodel.h"
@@ -38,11 +39,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char* t) { return QString::fromUtf8(t); }
+namespace {
 
 db::Dataset* usuarios() { return Dmconf()->QUsuarios; }
 
@@ -80,7 +82,7 @@ void gradeDeDireitos(DbGrid* g, db::Dataset* d, const QString& campo, const QStr
 
 TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FUsuarios"));
-    setWindowTitle(s("Usuários"));
+    setWindowTitle(u"Usuários"_s);
     TDmconf* conf = Dmconf();
     db::Dataset* u = conf->QUsuarios;
 
@@ -129,7 +131,7 @@ void TFUsuarios::montarCampos(db::Dataset* u) {
     BtnFuncionario = new QPushButton(QStringLiteral("..."), Panel1);
     BtnFuncionario->setObjectName(QStringLiteral("BtnFuncionario"));
     BtnFuncionario->setMaximumWidth(30);
-    BtnFuncionario->setToolTip(s("Cadastro de funcionários"));
+    BtnFuncionario->setToolTip(u"Cadastro de funcionários"_s);
     CkAtivo = new QCheckBox(QStringLiteral("Ativo\\Inativo"), Panel1);
     CkAtivo->setObjectName(QStringLiteral("CkAtivo"));
     CkAdministrador = new QCheckBox(QStringLiteral("Administrador do Sistema"), Panel1);
@@ -150,12 +152,12 @@ void TFUsuarios::montarGrades() {
     gradeDeDireitos(GridTabelas, conf->QTabelasFunc, QStringLiteral("LKTABELA"), QStringLiteral("Tabela"));
     GridAcoes = new DbGrid(Panel1);
     GridAcoes->setObjectName(QStringLiteral("GridAcoes"));
-    gradeDeDireitos(GridAcoes, conf->QAcaoTabela, QStringLiteral("LKACAO"), s("Ação"));
+    gradeDeDireitos(GridAcoes, conf->QAcaoTabela, QStringLiteral("LKACAO"), u"Ação"_s);
 }
 
 void TFUsuarios::montarBotoes() {
     const auto botao = [this](const char* nome, const char* texto, const char* tecla) {
-        return dialogos::botao(QString::fromLatin1(nome), s(texto), QString::fromLatin1(tecla), Panel1);
+        return dialogos::botao(QString::fromLatin1(nome), QString::fromUtf8(texto), QString::fromLatin1(tecla), Panel1);
     };
     BtnNovo = botao("BtnNovo", "Novo", "F2");
     BtnAlterar = botao("BtnAlterar", "Alterar", "F4");
@@ -168,9 +170,9 @@ void TFUsuarios::montarBotoes() {
     BtnTabelas = botao("BtnTabelas", "Tabelas", "F9");
     BtnAcoes = botao("BtnAcoes", "Ações", "F11");
     const auto nav = [this](const char* nome, const char* texto, const char* dica) {
-        auto* b = new QPushButton(s(texto), Panel1);
+        auto* b = new QPushButton(QString::fromUtf8(texto), Panel1);
         b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(s(dica));
+        b->setToolTip(QString::fromUtf8(dica));
         b->setMaximumWidth(36);
         b->setAutoDefault(false);
         return b;
@@ -182,15 +184,15 @@ void TFUsuarios::montarBotoes() {
 }
 
 void TFUsuarios::montarLayout() {
-    auto* dados = new QGroupBox(s("Usuário"), Panel1);
+    auto* dados = new QGroupBox(u"Usuário"_s, Panel1);
     auto* form = new QGridLayout(dados);
-    form->addWidget(new QLabel(s("Código"), dados), 0, 0);
+    form->addWidget(new QLabel(u"Código"_s, dados), 0, 0);
     form->addWidget(EdCodigo, 0, 1);
-    auto* lbLogin = new QLabel(s("&Nome\\Login"), dados);
+    auto* lbLogin = new QLabel(u"&Nome\\Login"_s, dados);
     lbLogin->setBuddy(EdLogin);
     form->addWidget(lbLogin, 1, 0);
     form->addWidget(EdLogin, 1, 1);
-    auto* lbFunc = new QLabel(s("&Funcionário"), dados);
+    auto* lbFunc = new QLabel(u"&Funcionário"_s, dados);
     lbFunc->setBuddy(CbFuncionario);
     form->addWidget(lbFunc, 2, 0);
     auto* func = new QHBoxLayout;
@@ -208,12 +210,12 @@ void TFUsuarios::montarLayout() {
 
     auto* direitos = new QHBoxLayout;
     auto* colTabelas = new QVBoxLayout;
-    auto* lbTabelas = new QLabel(s("&Tabelas"), Panel1);
+    auto* lbTabelas = new QLabel(u"&Tabelas"_s, Panel1);
     lbTabelas->setBuddy(GridTabelas);
     colTabelas->addWidget(lbTabelas);
     colTabelas->addWidget(GridTabelas, 1);
     auto* colAcoes = new QVBoxLayout;
-    auto* lbAcoes = new QLabel(s("&Ação"), Panel1);
+    auto* lbAcoes = new QLabel(u"&Ação"_s, Panel1);
     lbAcoes->setBuddy(GridAcoes);
     colAcoes->addWidget(lbAcoes);
     colAcoes->addWidget(GridAcoes, 1);
@@ -231,8 +233,8 @@ void TFUsuarios::montarLayout() {
     esquerda->addWidget(dados);
     esquerda->addLayout(direitos, 1);
     auto* ajuda = new QLabel(
-        s("F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"), Panel1);
-    ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
+        u"F5 permite ou recusa o direito escolhido   •   Ctrl+Del exclui   •   F3 localiza um login"_s, Panel1);
+    ui::aplicar(ajuda, ui::Aparencia::Ajuda);
     esquerda->addWidget(ajuda);
     auto* painel = new QHBoxLayout(Panel1);
     painel->addLayout(esquerda, 1);
@@ -260,7 +262,7 @@ void TFUsuarios::ligarAcoes(db::Dataset* u) {
     ui::ligar(BtnUltimo, &QPushButton::clicked, this, [] { usuarios()->last(); });
     ui::ligar(EdLogin, &QLineEdit::editingFinished, this, [this] {
         if (editando() && loginRepetido()) {
-            Mensagem(s("Usuário já cadastrado"));
+            Mensagem(u"Usuário já cadastrado"_s);
             EdLogin->setFocus();
         }
     });
@@ -387,7 +389,7 @@ void TFUsuarios::BtnGravarClick() {
     // The box may still hold text not yet written into the field.
     u->field(QStringLiteral("LOGIN"))->setValue(EdLogin->text().trimmed().toUpper());
     if (loginRepetido()) {
-        Mensagem(s("Usuário já cadastrado"));
+        Mensagem(u"Usuário já cadastrado"_s);
         EdLogin->setFocus();
         return;
     }
@@ -427,7 +429,7 @@ void TFUsuarios::BtnSenhaClick() {
         return;
     const QString texto = f.EdSenha->text();
     if (texto.isEmpty()) {
-        Mensagem(s("A senha não pode ficar em branco!"));
+        Mensagem(u"A senha não pode ficar em branco!"_s);
         return;
     }
     u->field(QStringLiteral("SENHA"))
@@ -441,7 +443,7 @@ void TFUsuarios::gravarUsuario() {
     } catch (const db::DbError& e) {
         if (!e.serverText().contains(QStringLiteral("UQ_USUARIOS_LOGIN"), Qt::CaseInsensitive))
             throw;
-        Mensagem(s("Usuário já cadastrado"));
+        Mensagem(u"Usuário já cadastrado"_s);
         EdLogin->setFocus();
         throw db::AbortError();
     }
@@ -482,7 +484,7 @@ void TFUsuarios::BtnExcluirClick() {
     db::Dataset* u = usuarios();
     if (!u->editing())
         return;
-    if (Pergunta(s("Excluir usuário?")) != QMessageBox::Yes)
+    if (Pergunta(u"Excluir usuário?"_s) != QMessageBox::Yes)
         return;
     u->field(QStringLiteral("STATUS"))->setValue(QStringLiteral("I"));
     u->field(QStringLiteral("LIXEIRA"))->setValue(QStringLiteral("S"));
@@ -502,7 +504,7 @@ void TFUsuarios::ExcluirTabelaClick() {
     db::Dataset* tf = Dmconf()->QTabelasFunc;
     if (!editando() || tf->isEmpty())
         return;
-    if (!MensagemSimNao(s("Excluir Tabela?")))
+    if (!MensagemSimNao(u"Excluir Tabela?"_s))
         return;
     Dmconf()->ExcluirAcoesDe(tf->field(QStringLiteral("CODTABELAFUNC"))->asInteger());
     tf->deleteRecord();
@@ -513,7 +515,7 @@ void TFUsuarios::ExcluirAcaoClick() {
     db::Dataset* at = Dmconf()->QAcaoTabela;
     if (!editando() || at->isEmpty())
         return;
-    if (!MensagemSimNao(s("Excluir Ação?")))
+    if (!MensagemSimNao(u"Excluir Ação?"_s))
         return;
     at->deleteRecord();
 }
@@ -524,7 +526,7 @@ void TFUsuarios::AdicionarTabela(int codTabela) {
     gravarNovoAntes();
     db::Dataset* tf = Dmconf()->QTabelasFunc;
     if (tf->locate(QStringLiteral("CODTABELA"), codTabela)) {
-        Aviso(s("Tabela já lançada!"));
+        Aviso(u"Tabela já lançada!"_s);
         return;
     }
     tf->append();
@@ -539,7 +541,7 @@ void TFUsuarios::AdicionarAcao(int codAcao) {
         return;
     db::Dataset* at = Dmconf()->QAcaoTabela;
     if (at->locate(QStringLiteral("CODTIPOACAO"), codAcao)) {
-        Aviso(s("Ação já lançada!"));
+        Aviso(u"Ação já lançada!"_s);
         return;
     }
     at->append();
@@ -549,10 +551,10 @@ void TFUsuarios::AdicionarAcao(int codAcao) {
 
 void TFUsuarios::LocalizarUsuario() {
     QString login;
-    if (!PerguntarTexto(s("Localizar Usuário"), s("Digite o login do usuário"), login, this))
+    if (!PerguntarTexto(u"Localizar Usuário"_s, u"Digite o login do usuário"_s, login, this))
         return;
     if (!usuarios()->locate(QStringLiteral("LOGIN"), login.trimmed(), db::LocateOptions{true, false}))
-        Mensagem(s("Usuario não encontrado"));
+        Mensagem(u"Usuario não encontrado"_s);
 }
 
 void TFUsuarios::BtnFuncionarioClick() {
@@ -593,7 +595,7 @@ void TFUsuarios::reject() {
 
 void TFUsuarios::closeEvent(QCloseEvent* e) {
     if (editando()) {
-        const auto r = Pergunta(s("O Arquivo foi alterado! Deseja salvar as alterações?"),
+        const auto r = Pergunta(u"O Arquivo foi alterado! Deseja salvar as alterações?"_s,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (r == QMessageBox::Yes)
             ui::protegido([this] { BtnGravarClick(); });

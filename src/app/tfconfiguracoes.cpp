@@ -23,11 +23,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QTextStream>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 db::Dataset* conf() { return Dmconf()->QConf; }
 } // namespace
 
@@ -49,7 +51,7 @@ QStringList TFConfiguracoes::TiposProducao() {
 
 TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FConfiguracoes"));
-    setWindowTitle(s("Configurações"));
+    setWindowTitle(u"Configurações"_s);
     TDmconf* c = Dmconf();
     db::Dataset* q = conf();
     if (!q->active())
@@ -106,13 +108,13 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     });
 
     auto* form = new QFormLayout(PnGeral);
-    form->addRow(s("Moeda Padrão"), CbMoeda);
-    form->addRow(s("Casas Dec. Compra"), EdCasasCompra);
-    form->addRow(s("Filial Padrao"), CbFilial);
-    form->addRow(s("Tipo de Empresa"), CbTipoEmpresa);
-    form->addRow(s("Plano de Contas p/ Compra"), CbContaCompra);
-    form->addRow(s("CFOP P/ Compra"), CbCFOPCompra);
-    form->addRow(s("Plano de Contas p/ Despesas"), CbContaDespesa);
+    form->addRow(u"Moeda Padrão"_s, CbMoeda);
+    form->addRow(u"Casas Dec. Compra"_s, EdCasasCompra);
+    form->addRow(u"Filial Padrao"_s, CbFilial);
+    form->addRow(u"Tipo de Empresa"_s, CbTipoEmpresa);
+    form->addRow(u"Plano de Contas p/ Compra"_s, CbContaCompra);
+    form->addRow(u"CFOP P/ Compra"_s, CbCFOPCompra);
+    form->addRow(u"Plano de Contas p/ Despesas"_s, CbContaDespesa);
     form->addRow(QString(), CkValidarCnpj);
 
     BtnGravar = dialogos::botao(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), QStringLiteral("F6"), this);
@@ -198,7 +200,7 @@ void TFConfiguracoes::closeEvent(QCloseEvent* e) {
         return QDialog::closeEvent(e);
     }
     e->ignore();
-    const auto r = Pergunta(s("O Tabela foi alterada! Deseja salvar as alterações?"),
+    const auto r = Pergunta(u"O Tabela foi alterada! Deseja salvar as alterações?"_s,
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (r == QMessageBox::Yes)
         ui::protegido([this] { BtnGravarClick(); });

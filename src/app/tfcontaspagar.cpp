@@ -29,6 +29,7 @@
 #include "platform/db/database.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
@@ -196,10 +197,7 @@ TFContasPagar::~TFContasPagar() {
 void TFContasPagar::montarTopo() {
     PnMenu = new QFrame(centralWidget());
     PnMenu->setObjectName(QStringLiteral("PnMenu"));
-    PnMenu->setStyleSheet(QStringLiteral(
-        "#PnMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a5d9c, stop:1 #1b4378); }"
-        "#PnMenu QToolButton { color: white; border: none; border-radius: 4px; padding: 4px 10px; }"
-        "#PnMenu QToolButton:hover { background: rgba(255,255,255,40); }"));
+    ui::aplicar(PnMenu, ui::Aparencia::BarraPrincipal);
     auto* menuLay = new QHBoxLayout(PnMenu);
     menuLay->setContentsMargins(8, 4, 8, 4);
     menuLay->setSpacing(4);
@@ -234,7 +232,7 @@ void TFContasPagar::montarTopo() {
     f.setPointSizeF(f.pointSizeF() * 1.5);
     f.setBold(true);
     titulo->setFont(f);
-    titulo->setStyleSheet(QStringLiteral("color: white;"));
+    ui::aplicar(titulo, ui::Aparencia::TituloBarra);
     menuLay->addWidget(titulo);
     menuLay->addStretch();
     PnConf = new QFrame(PnMenu);
@@ -309,7 +307,7 @@ void TFContasPagar::montarPainelCheques() {
     PnCheques = new QFrame(Splitter);
     PnCheques->setObjectName(QStringLiteral("PnCheques"));
     PnCheques->setFrameShape(QFrame::StyledPanel);
-    PnCheques->setStyleSheet(QStringLiteral("#PnCheques { background: #eef3f9; }"));
+    ui::aplicar(PnCheques, ui::Aparencia::PainelCheques);
     auto* chLay = new QVBoxLayout(PnCheques);
     chLay->setContentsMargins(6, 4, 6, 6);
     chLay->setSpacing(4);
@@ -318,7 +316,7 @@ void TFContasPagar::montarPainelCheques() {
     QFont tf = titulo->font();
     tf.setBold(true);
     titulo->setFont(tf);
-    titulo->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(titulo, ui::Aparencia::Destaque);
     barra->addWidget(titulo);
     barra->addSpacing(12);
     CbMostraCheque = new QCheckBox(QStringLiteral("Mostar Cheques a Pagar"), PnCheques);
@@ -370,7 +368,7 @@ void TFContasPagar::montarPainelCheques() {
 void TFContasPagar::montarRodape() {
     auto* rodape = new QFrame(centralWidget());
     rodape->setObjectName(QStringLiteral("PnRodape"));
-    rodape->setStyleSheet(QStringLiteral("#PnRodape { background: #e3eaf3; border-top: 1px solid #b8c6d8; }"));
+    ui::aplicar(rodape, ui::Aparencia::Rodape);
     auto* lay = new QVBoxLayout(rodape);
     lay->setContentsMargins(8, 6, 8, 6);
     lay->setSpacing(6);
@@ -421,12 +419,12 @@ void TFContasPagar::montarRodape() {
     QFont uf = LbUsuario->font();
     uf.setBold(true);
     LbUsuario->setFont(uf);
-    LbUsuario->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbUsuario, ui::Aparencia::Destaque);
     linha1->addWidget(LbUsuario);
     // The about line: which build this workstation runs.
     LbVersao = new QLabel(QStringLiteral("Contas a Pagar ") + VersaoPrograma(), rodape);
     LbVersao->setObjectName(QStringLiteral("LbVersao"));
-    LbVersao->setStyleSheet(QStringLiteral("color: #5a6b80; padding-left: 12px;"));
+    ui::aplicar(LbVersao, ui::Aparencia::Versao);
     linha1->addWidget(LbVersao);
     lay->addLayout(linha1);
 

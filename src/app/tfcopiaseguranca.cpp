@@ -2,6 +2,7 @@
 
 #include "data/copiaseguranca.h"
 #include "data/tdm.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/segundoplano.h"
 
@@ -16,10 +17,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QString>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // The connection the program works on, for a service attachment of its own.
 copia::Acesso acessoAtual() {
@@ -35,7 +38,7 @@ copia::Acesso acessoAtual() {
 
 TFCopiaSeguranca::TFCopiaSeguranca(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FCopiaSeguranca"));
-    setWindowTitle(s("Cópia de Segurança"));
+    setWindowTitle(u"Cópia de Segurança"_s);
     montarPagina();
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(PnGeral);
@@ -55,30 +58,30 @@ void TFCopiaSeguranca::montarPagina() {
     LbBanco->setTextInteractionFlags(Qt::TextSelectableByMouse);
     EdPasta = new QLineEdit(copia::pastaEfetiva(c, a.banco), PnGeral);
     EdPasta->setObjectName(QStringLiteral("EdPasta"));
-    EdPasta->setToolTip(s("No servidor, uma pasta da máquina do servidor, onde o Firebird possa gravar."));
+    EdPasta->setToolTip(u"No servidor, uma pasta da máquina do servidor, onde o Firebird possa gravar."_s);
     CkAutomatica =
-        new QCheckBox(s("Esta estação faz a cópia automática (uma vez por dia, ao abrir o programa)"), PnGeral);
+        new QCheckBox(u"Esta estação faz a cópia automática (uma vez por dia, ao abrir o programa)"_s, PnGeral);
     CkAutomatica->setObjectName(QStringLiteral("CkAutomatica"));
     CkAutomatica->setChecked(c.automatica);
     EdManter = new QSpinBox(PnGeral);
     EdManter->setObjectName(QStringLiteral("EdManter"));
     EdManter->setRange(1, 365);
     EdManter->setValue(c.manter);
-    EdManter->setSuffix(s(" cópias"));
+    EdManter->setSuffix(u" cópias"_s);
     LbUltima = new QLabel(PnGeral);
     LbUltima->setObjectName(QStringLiteral("LbUltima"));
-    BtnCopiar = new QPushButton(s("Fazer Cópia Agora"), PnGeral);
+    BtnCopiar = new QPushButton(u"Fazer Cópia Agora"_s, PnGeral);
     BtnCopiar->setObjectName(QStringLiteral("BtnCopiar"));
 
     EdArquivo = new QLineEdit(PnGeral);
     EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setPlaceholderText(s("arquivo .fbk (no servidor, o caminho na máquina do servidor)"));
-    BtnEscolherArquivo = new QPushButton(s("..."), PnGeral);
+    EdArquivo->setPlaceholderText(u"arquivo .fbk (no servidor, o caminho na máquina do servidor)"_s);
+    BtnEscolherArquivo = new QPushButton(u"..."_s, PnGeral);
     BtnEscolherArquivo->setObjectName(QStringLiteral("BtnEscolherArquivo"));
     BtnEscolherArquivo->setFixedWidth(32);
     EdNovoBanco = new QLineEdit(copia::nomeDoRestaurado(a.banco), PnGeral);
     EdNovoBanco->setObjectName(QStringLiteral("EdNovoBanco"));
-    BtnRestaurar = new QPushButton(s("Restaurar"), PnGeral);
+    BtnRestaurar = new QPushButton(u"Restaurar"_s, PnGeral);
     BtnRestaurar->setObjectName(QStringLiteral("BtnRestaurar"));
 
     Gauge1 = new QProgressBar(PnGeral);
@@ -87,7 +90,7 @@ void TFCopiaSeguranca::montarPagina() {
     Gauge1->setValue(0);
     LbProgresso = new QLabel(PnGeral);
     LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
-    BtnCancelar = new QPushButton(s("Cancelar"), PnGeral);
+    BtnCancelar = new QPushButton(u"Cancelar"_s, PnGeral);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelarCopia"));
     BtnCancelar->setEnabled(false);
     MemoResultado = new QPlainTextEdit(PnGeral);
@@ -95,11 +98,11 @@ void TFCopiaSeguranca::montarPagina() {
     MemoResultado->setReadOnly(true);
 
     auto* copiaForm = new QFormLayout;
-    copiaForm->addRow(s("Banco de Dados"), LbBanco);
-    copiaForm->addRow(s("Pasta das cópias"), EdPasta);
+    copiaForm->addRow(u"Banco de Dados"_s, LbBanco);
+    copiaForm->addRow(u"Pasta das cópias"_s, EdPasta);
     copiaForm->addRow(QString(), CkAutomatica);
-    copiaForm->addRow(s("Manter as últimas"), EdManter);
-    copiaForm->addRow(s("Última cópia automática"), LbUltima);
+    copiaForm->addRow(u"Manter as últimas"_s, EdManter);
+    copiaForm->addRow(u"Última cópia automática"_s, LbUltima);
     auto* linhaCopia = new QHBoxLayout;
     linhaCopia->addStretch(1);
     linhaCopia->addWidget(BtnCopiar);
@@ -108,8 +111,8 @@ void TFCopiaSeguranca::montarPagina() {
     arquivo->addWidget(EdArquivo, 1);
     arquivo->addWidget(BtnEscolherArquivo);
     auto* restForm = new QFormLayout;
-    restForm->addRow(s("Cópia a restaurar"), arquivo);
-    restForm->addRow(s("Novo banco de dados"), EdNovoBanco);
+    restForm->addRow(u"Cópia a restaurar"_s, arquivo);
+    restForm->addRow(u"Novo banco de dados"_s, EdNovoBanco);
     auto* linhaRest = new QHBoxLayout;
     linhaRest->addStretch(1);
     linhaRest->addWidget(BtnRestaurar);
@@ -118,8 +121,8 @@ void TFCopiaSeguranca::montarPagina() {
     andamento->addWidget(Gauge1, 1);
     andamento->addWidget(BtnCancelar);
     const auto titulo = [this](const char* t) {
-        auto* l = new QLabel(s(t), PnGeral);
-        l->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e79; padding-top: 6px;"));
+        auto* l = new QLabel(QString::fromUtf8(t), PnGeral);
+        ui::aplicar(l, ui::Aparencia::Secao);
         return l;
     };
     auto* lay = new QVBoxLayout(PnGeral);
@@ -139,8 +142,8 @@ void TFCopiaSeguranca::ligarPagina() {
     connect(BtnRestaurar, &QPushButton::clicked, this, &TFCopiaSeguranca::BtnRestaurarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFCopiaSeguranca::BtnCancelarClick);
     connect(BtnEscolherArquivo, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, s("Cópia a restaurar"), EdPasta->text(),
-                                                       s("Cópias de segurança (*.fbk);;Todos os arquivos (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, u"Cópia a restaurar"_s, EdPasta->text(),
+                                                       u"Cópias de segurança (*.fbk);;Todos os arquivos (*)"_s);
         if (!f.isEmpty())
             EdArquivo->setText(f);
     });
@@ -165,7 +168,7 @@ void TFCopiaSeguranca::gravarConfiguracao() {
 
 void TFCopiaSeguranca::mostrarUltima() {
     const QDateTime u = copia::lerConfiguracao().ultima;
-    LbUltima->setText(u.isValid() ? u.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : s("nenhuma"));
+    LbUltima->setText(u.isValid() ? u.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : u"nenhuma"_s);
 }
 
 void TFCopiaSeguranca::comecar(const QString& texto) {
@@ -211,7 +214,7 @@ void TFCopiaSeguranca::BtnCopiarClick() {
     gravarConfiguracao();
     const copia::Acesso a = acessoAtual();
     const QString pasta = EdPasta->text().trimmed();
-    comecar(s("Fazendo a cópia de segurança..."));
+    comecar(u"Fazendo a cópia de segurança..."_s);
     BtnCancelar->setEnabled(true);
     copia::Copia c;
     QString erro;
@@ -236,10 +239,10 @@ void TFCopiaSeguranca::BtnCopiarClick() {
         return;
     }
     Gauge1->setValue(100);
-    const QString texto = s("Cópia de segurança gravada em \"%1\" (%2 bytes). O banco em uso não foi alterado.")
-                              .arg(c.arquivo)
-                              .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.bytes));
-    LbProgresso->setText(s("Cópia gravada."));
+    const QString texto =
+        u"Cópia de segurança gravada em \"%1\" (%2 bytes). O banco em uso não foi alterado."_s.arg(c.arquivo).arg(
+            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.bytes));
+    LbProgresso->setText(u"Cópia gravada."_s);
     MemoResultado->setPlainText(texto);
     Mensagem(texto);
 }
@@ -249,13 +252,13 @@ void TFCopiaSeguranca::BtnRestaurarClick() {
         return;
     const QString arquivo = EdArquivo->text().trimmed();
     if (arquivo.isEmpty()) {
-        Mensagem(s("Escolha a cópia de segurança a restaurar."));
+        Mensagem(u"Escolha a cópia de segurança a restaurar."_s);
         EdArquivo->setFocus();
         return;
     }
     const copia::Acesso a = acessoAtual();
     const QString novo = EdNovoBanco->text().trimmed();
-    comecar(s("Restaurando a cópia num banco novo..."));
+    comecar(u"Restaurando a cópia num banco novo..."_s);
     copia::Resumo restaurado, atual;
     bool temAtual = false;
     QString erro;
@@ -284,24 +287,23 @@ void TFCopiaSeguranca::BtnRestaurarClick() {
         return;
     }
     Gauge1->setValue(100);
-    QString texto = s("Banco restaurado: %1\n\n").arg(novo) + copia::textoDoResumo(restaurado);
+    QString texto = u"Banco restaurado: %1\n\n"_s.arg(novo) + copia::textoDoResumo(restaurado);
     if (temAtual) {
         const QStringList d = copia::diferencas(atual, restaurado);
-        texto += d.isEmpty() ? s("\n\nO banco restaurado tem as mesmas linhas e somas do banco em uso.")
-                             : s("\n\nDiferenças em relação ao banco em uso (o que mudou depois da cópia):\n") +
+        texto += d.isEmpty() ? u"\n\nO banco restaurado tem as mesmas linhas e somas do banco em uso."_s
+                             : u"\n\nDiferenças em relação ao banco em uso (o que mudou depois da cópia):\n"_s +
                                    d.join(QLatin1Char('\n'));
     }
     MemoResultado->setPlainText(texto);
-    LbProgresso->setText(s("Banco restaurado e conferido."));
+    LbProgresso->setText(u"Banco restaurado e conferido."_s);
     if (!restaurado.errosValidacao.isEmpty()) {
-        Aviso(s("A validação do Firebird encontrou erros no banco restaurado; as configurações não foram "
-                "alteradas.\n") +
+        Aviso(u"A validação do Firebird encontrou erros no banco restaurado; as configurações não foram "
+              "alteradas.\n"_s +
               restaurado.errosValidacao.join(QLatin1Char('\n')));
         return;
     }
-    if (!MensagemSimNao(s("O banco restaurado foi conferido (veja o resultado na tela).\nUsar o banco "
-                          "restaurado \"%1\" a partir da próxima abertura do programa?")
-                            .arg(novo)))
+    if (!MensagemSimNao(u"O banco restaurado foi conferido (veja o resultado na tela).\nUsar o banco "
+                        "restaurado \"%1\" a partir da próxima abertura do programa?"_s.arg(novo)))
         return;
     try {
         copia::usarBancoRestaurado(novo);
@@ -309,11 +311,11 @@ void TFCopiaSeguranca::BtnRestaurarClick() {
         Erro(QString::fromUtf8(e.what()));
         return;
     }
-    Mensagem(s("As configurações agora apontam para \"%1\". Feche e abra o programa para usá-lo.").arg(novo));
+    Mensagem(u"As configurações agora apontam para \"%1\". Feche e abra o programa para usá-lo."_s.arg(novo));
 }
 
 void TFCopiaSeguranca::BtnCancelarClick() {
     cancelar_ = true;
     BtnCancelar->setEnabled(false);
-    LbProgresso->setText(s("Cancelando..."));
+    LbProgresso->setText(u"Cancelando..."_s);
 }

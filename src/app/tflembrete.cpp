@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/acaoprotegida.h"
 #include "platform/db/queries.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 
 #include <QHBoxLayout>
@@ -50,10 +51,10 @@ TFLembrete::TFLembrete(const lembrete::Resumo& resumo, const QString& login, QWi
 
     LbVencidas = new QLabel(this);
     LbVencidas->setObjectName(QStringLiteral("LbVencidas"));
-    LbVencidas->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    ui::aplicar(LbVencidas, ui::Aparencia::Vencido);
     LbAVencer = new QLabel(this);
     LbAVencer->setObjectName(QStringLiteral("LbAVencer"));
-    LbAVencer->setStyleSheet(QStringLiteral("color: #1f3b63; font-weight: bold;"));
+    ui::aplicar(LbAVencer, ui::Aparencia::DestaqueNegrito);
     auto* dias = new QHBoxLayout;
     dias->addWidget(LbAVencer, 1);
     dias->addWidget(new QLabel(QStringLiteral("Dias úteis:"), this));

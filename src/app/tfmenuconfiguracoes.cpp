@@ -5,6 +5,7 @@
 #include "app/tfcopiaseguranca.h"
 #include "data/tdmauxiliar.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/keypreview.h"
 #include "registers/tfempresa.h"
 
@@ -13,14 +14,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-const QString kColuna = QStringLiteral("#1f4e79");
+using namespace Qt::StringLiterals;
 
+namespace {
 QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
-    auto* b = new QPushButton(s(texto), parent);
+    auto* b = new QPushButton(QString::fromUtf8(texto), parent);
     b->setObjectName(QString::fromLatin1(nome));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -32,13 +33,13 @@ QPushButton* entrada(const char* nome, const char* texto, QWidget* parent) {
 
 TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog(parent) {
     setObjectName(QStringLiteral("FMenuConfiguracoes"));
-    setWindowTitle(s("Configurações"));
+    setWindowTitle(u"Configurações"_s);
     configuracoes_ = new TFConfiguracoes(this);
     empresa_ = new TFEmpresa(this);
 
     auto* coluna = new QWidget(this);
     coluna->setObjectName(QStringLiteral("PnEsquerda"));
-    coluna->setStyleSheet(QStringLiteral("#PnEsquerda { background: ") + kColuna + QStringLiteral("; }"));
+    ui::aplicar(coluna, ui::Aparencia::ColunaMenu);
     coluna->setFixedWidth(170);
     BtnGeral = entrada("BtnGeral", "Geral", coluna);
     BtnUsuarios = entrada("BtnUsuarios", "Usuários", coluna);
@@ -51,14 +52,12 @@ TFMenuConfiguracoes::TFMenuConfiguracoes(QWidget* parent) : ui::BorderlessDialog
         col->addWidget(b);
     col->addStretch(1);
     col->addWidget(BtnSair);
-    BtnSair->setStyleSheet(QStringLiteral("QPushButton { background: ") + kColuna +
-                           QStringLiteral("; color: #dde6ef; text-align: left; padding-left: 18px; border: none; }"));
+    ui::aplicar(BtnSair, ui::Aparencia::SairMenu);
     mostrar(nullptr, nullptr);
 
-    auto* titulo = new QLabel(s("CONFIGURAÇÕES DO SISTEMA"), this);
+    auto* titulo = new QLabel(u"CONFIGURAÇÕES DO SISTEMA"_s, this);
     titulo->setObjectName(QStringLiteral("LbTitulo"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: ") + kColuna +
-                          QStringLiteral("; padding: 6px;"));
+    ui::aplicar(titulo, ui::Aparencia::TituloMenu);
     PnDireita = new QWidget(this);
     PnDireita->setObjectName(QStringLiteral("PnDireita"));
     area_ = new QVBoxLayout(PnDireita);
@@ -107,14 +106,8 @@ TFUsuarios* TFMenuConfiguracoes::usuarios() const { return usuarios_; }
 TFCopiaSeguranca* TFMenuConfiguracoes::copiaSeguranca() const { return copia_; }
 
 void TFMenuConfiguracoes::mostrar(QWidget* pagina, QPushButton* escolhida) {
-    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa, BtnCopia}) {
-        const bool esta = b == escolhida;
-        b->setStyleSheet(
-            esta ? QStringLiteral("QPushButton { background: white; color: ") + kColuna +
-                       QStringLiteral("; font-weight: bold; text-align: left; padding-left: 18px; border: none; }")
-                 : QStringLiteral("QPushButton { background: ") + kColuna +
-                       QStringLiteral("; color: white; text-align: left; padding-left: 18px; border: none; }"));
-    }
+    for (QPushButton* b : {BtnGeral, BtnUsuarios, BtnEmpresa, BtnCopia})
+        ui::aplicar(b, b == escolhida ? ui::Aparencia::EntradaMenuAtual : ui::Aparencia::EntradaMenu);
     if (!pagina)
         return;
     if (atual_ && atual_ != pagina)

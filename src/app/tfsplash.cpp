@@ -1,5 +1,7 @@
 #include "app/tfsplash.h"
 
+#include "platform/ui/aparencia.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,10 +17,10 @@ TFSplash::TFSplash(QWidget* parent) : ui::BorderlessDialog(parent, Qt::white) {
     f.setBold(true);
     logo->setFont(f);
     logo->setAlignment(Qt::AlignCenter);
-    logo->setStyleSheet(QStringLiteral("color: #1d4e89;"));
+    ui::aplicar(logo, ui::Aparencia::Marca);
     auto* sub = new QLabel(QStringLiteral("Gestão financeira"), this);
     sub->setAlignment(Qt::AlignCenter);
-    sub->setStyleSheet(QStringLiteral("color: #5a6b80;"));
+    ui::aplicar(sub, ui::Aparencia::Subtitulo);
     LbMensagens = new QLabel(QStringLiteral("Aguarde..."), this);
     LbMensagens->setObjectName(QStringLiteral("LbMensagens"));
     Gauge1 = new QProgressBar(this);

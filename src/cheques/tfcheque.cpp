@@ -8,6 +8,7 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
@@ -51,7 +50,7 @@ TFCheque::TFCheque(QWidget* parent)
     QFont f = LbDiaSemana->font();
     f.setBold(true);
     LbDiaSemana->setFont(f);
-    LbDiaSemana->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbDiaSemana, ui::Aparencia::Destaque);
 
     BtnGravar = new ui::GradButton(QStringLiteral("Gravar (F6)"), this);
     BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
@@ -66,7 +65,7 @@ TFCheque::TFCheque(QWidget* parent)
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(4);
     const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w) {
-        grade->addWidget(new QLabel(L(rotulo), this), linha, coluna);
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, coluna);
         grade->addWidget(w, linha + 1, coluna);
     };
     campo(0, 0, "Banco", EdBanco);

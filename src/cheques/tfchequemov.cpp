@@ -20,11 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 TDmMovimento* mov() { return DmMovimento(); }
 
@@ -98,10 +99,10 @@ void TFChequeMov::montarBotoes() {
 
 void TFChequeMov::montarMenu() {
     PopupMenu = new QMenu(this);
-    MnConfirmarDeposito = PopupMenu->addAction(L("Confirmar Depósito"), this, &TFChequeMov::ConfirmarDepositoClick);
-    MnInformarDevolucao = PopupMenu->addAction(L("Informar Devolução"), this, &TFChequeMov::InformarDevolucaoClick);
+    MnConfirmarDeposito = PopupMenu->addAction(u"Confirmar Depósito"_s, this, &TFChequeMov::ConfirmarDepositoClick);
+    MnInformarDevolucao = PopupMenu->addAction(u"Informar Devolução"_s, this, &TFChequeMov::InformarDevolucaoClick);
     PopupMenu->addSeparator();
-    MnImprimirCheque = PopupMenu->addAction(L("Imprimir Cheque Selecionado"), this, &TFChequeMov::ImprimirChequeClick);
+    MnImprimirCheque = PopupMenu->addAction(u"Imprimir Cheque Selecionado"_s, this, &TFChequeMov::ImprimirChequeClick);
     MnImprimirCheque->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     MnImprimirCheque->setShortcutContext(Qt::WindowShortcut);
     addAction(MnImprimirCheque);
@@ -177,7 +178,7 @@ void TFChequeMov::BtnEmitirChequeClick() {
     db::Dataset* conta = m->QContasPagarReceber;
     conta->open();
     if (conta->isEmpty() || conta->field(QStringLiteral("CODPLANOPGTO"))->isNull()) {
-        Aviso(L("Antes de Emitir cheque é necessário escolher a forma de Pagamento!"));
+        Aviso(u"Antes de Emitir cheque é necessário escolher a forma de Pagamento!"_s);
         return;
     }
     if (conta->state() == db::DatasetState::Insert) {
@@ -195,7 +196,7 @@ void TFChequeMov::BtnEmitirChequeClick() {
             return;
         tipo = QStringLiteral("R");
     } else {
-        Informacao(L("Só possível emitir cheque para Compra, Venda, Despesa ou Receita!"));
+        Informacao(u"Só possível emitir cheque para Compra, Venda, Despesa ou Receita!"_s);
         return;
     }
 

@@ -9,6 +9,7 @@
 #include "dialogs/nomestelas.h"
 #include "dialogs/telas.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -22,11 +23,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
@@ -34,7 +36,7 @@ db::Dataset* cheques() { return DmMovimento()->QCheques; }
 
 TFChPagarID::TFChPagarID(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FChPagarID"));
-    setWindowTitle(L("Emissão de Cheque a Pagar"));
+    setWindowTitle(u"Emissão de Cheque a Pagar"_s);
 
     auto* titulo = dialogos::titulo(QStringLiteral("Cheque a Pagar"), this);
 
@@ -67,7 +69,7 @@ void TFChPagarID::montarCampos() {
     QFont fd = LbData->font();
     fd.setBold(true);
     LbData->setFont(fd);
-    LbData->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbData, ui::Aparencia::Destaque);
 }
 
 void TFChPagarID::montarBotoes() {
@@ -86,7 +88,7 @@ void TFChPagarID::montarLayout(QLabel* titulo) {
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(4);
     const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w, int span = 1) {
-        grade->addWidget(new QLabel(L(rotulo), this), linha, coluna);
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, coluna);
         grade->addWidget(w, linha + 1, coluna, 1, span);
     };
     campo(0, 0, "Banco", EdBanco);

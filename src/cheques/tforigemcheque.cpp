@@ -16,11 +16,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 struct Definicao {
     const char* nome;
@@ -73,18 +74,18 @@ QPointer<TFOrigemCheque>& aberta(TFOrigemCheque::Tipo t) {
 TFOrigemCheque::TFOrigemCheque(Tipo tipo, db::Dataset* origem, QWidget* parent)
     : QDialog(parent, Qt::Tool), tipo_(tipo), origem_(origem) {
     const Definicao& d = definicao(tipo);
-    setObjectName(L(d.nome).mid(1)); // "FOrigem..."
-    setWindowTitle(L(d.titulo));
+    setObjectName(QString::fromUtf8(d.nome).mid(1)); // "FOrigem..."
+    setWindowTitle(QString::fromUtf8(d.titulo));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* campos = new QFormLayout;
     for (const auto& [rotulo, coluna] : d.campos) {
         auto* v = new QLabel(this);
-        v->setObjectName(QStringLiteral("Lb") + L(coluna));
+        v->setObjectName(QStringLiteral("Lb") + QString::fromUtf8(coluna));
         v->setMinimumWidth(v->fontMetrics().averageCharWidth() * 30);
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        campos->addRow(L(rotulo), v);
+        campos->addRow(QString::fromUtf8(rotulo), v);
         Valores << v;
-        campos_ << L(coluna);
+        campos_ << QString::fromUtf8(coluna);
     }
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(campos);
@@ -102,7 +103,7 @@ TFOrigemCheque::TFOrigemCheque(Tipo tipo, db::Dataset* origem, QWidget* parent)
         resize(520, 300);
     }
     auto* menu = new QMenu(this);
-    QAction* dados = menu->addAction(L("Mostrar Dados da Movimentação"));
+    QAction* dados = menu->addAction(u"Mostrar Dados da Movimentação"_s);
     dados->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     ui::ligar(dados, &QAction::triggered, this, &TFOrigemCheque::MostrarDadosMov);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -156,7 +157,7 @@ void TFOrigemCheque::closeEvent(QCloseEvent* e) {
 void registrarJanelasOrigem() {
     for (auto tipo : {TFOrigemCheque::Tipo::ParcelaForn, TFOrigemCheque::Tipo::MovForn,
                       TFOrigemCheque::Tipo::ParcelaCli, TFOrigemCheque::Tipo::MovCli}) {
-        telas::registrar(L(definicao(tipo).nome), [tipo](QWidget* p, QObject* contexto) {
+        telas::registrar(QString::fromUtf8(definicao(tipo).nome), [tipo](QWidget* p, QObject* contexto) {
             auto* origem = qobject_cast<db::Dataset*>(contexto);
             if (!origem)
                 return 0;

@@ -14,6 +14,7 @@
 #include "dialogs/tfperiodo.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -28,11 +29,12 @@
 
 #include "dialogs/exportargrade.h"
 #include <QRegularExpression>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 db::Dataset* lista() { return DmMovimento()->QPesquisaChPagar; }
 
@@ -106,7 +108,7 @@ void TFPesqChPagar::montarBotoes() {
     ft.setBold(true);
     ft.setPointSizeF(ft.pointSizeF() * 1.2);
     LbTotal->setFont(ft);
-    LbTotal->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(LbTotal, ui::Aparencia::Destaque);
 
     BtnTodos = ui::botao("BtnTodos", "Todos  F5", this);
     BtnDataVenc = ui::botao("BtnDataVenc", "Data de Venc.  F4", this);
@@ -146,7 +148,7 @@ void TFPesqChPagar::montarMenu() {
         {"Origens", QKeySequence(Qt::CTRL | Qt::Key_O), &TFPesqChPagar::OrigensClick},
     };
     for (const Entrada& e : entradas) {
-        QAction* a = Popup->addAction(L(e.texto));
+        QAction* a = Popup->addAction(QString::fromUtf8(e.texto));
         a->setShortcut(e.tecla);
         ui::ligar(a, &QAction::triggered, this, e.acao);
     }
@@ -314,12 +316,12 @@ void TFPesqChPagar::PesquisarNrCheque() {
 void TFPesqChPagar::PesquisarVariosNumeros() {
     QString t;
     if (!perguntar(QStringLiteral("Pesquisa Cheque"),
-                   L("Digite os números dos Cheques, separados por vírgula\nExemplo 1,2,3"), t))
+                   u"Digite os números dos Cheques, separados por vírgula\nExemplo 1,2,3"_s, t))
         return;
     QStringList numeros;
     for (const QString& n : t.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (!numero(n.trimmed())) {
-            Aviso(L("Digite os números dos cheques separados por vírgula, apenas algarismos (exemplo 1,2,3)."));
+            Aviso(u"Digite os números dos cheques separados por vírgula, apenas algarismos (exemplo 1,2,3)."_s);
             return;
         }
         numeros << sqltexto::Aspas(n.trimmed());
@@ -343,7 +345,7 @@ void TFPesqChPagar::PesquisarConta() {
 
 void TFPesqChPagar::PesquisarCpfCnpj() {
     QString t;
-    if (perguntar(QStringLiteral("Pesquisa Cheque"), L("Digite o nr do CPF ou do CNPJ - apenas números"), t))
+    if (perguntar(QStringLiteral("Pesquisa Cheque"), u"Digite o nr do CPF ou do CNPJ - apenas números"_s, t))
         filtrar(QStringLiteral("AND SP.CPFCNPJ=") + sqltexto::Aspas(t));
 }
 

@@ -14,8 +14,11 @@
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QString>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace copia {
 
@@ -23,8 +26,6 @@ namespace {
 
 const QString kSecao = QStringLiteral("COPIASEGURANCA");
 const QString kPastaDoServidor = QStringLiteral("/var/lib/firebird/3.0/backup");
-
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 std::unique_ptr<db::Database> conectar(const Acesso& a, const QString& banco) {
     auto d = std::make_unique<db::Database>();
@@ -204,34 +205,32 @@ QString explicarFalha(const QString& servidor, const QString& arquivo) {
     QString porque;
     if (t.contains(QLatin1String("disk space")) || t.contains(QLatin1String("no space left")) ||
         t.contains(QLatin1String("disk full")))
-        porque = s("Não há espaço livre no disco de \"%1\".").arg(pasta);
+        porque = u"Não há espaço livre no disco de \"%1\"."_s.arg(pasta);
     else if (t.contains(QLatin1String("already exists")))
-        porque = s("Já existe um banco de dados \"%1\". A restauração nunca grava sobre um banco existente: "
-                   "escolha outro nome.")
-                     .arg(arquivo);
+        porque = u"Já existe um banco de dados \"%1\". A restauração nunca grava sobre um banco existente: "
+                 "escolha outro nome."_s.arg(arquivo);
     else if (t.contains(QLatin1String("user name and password")) || t.contains(QLatin1String("login")))
-        porque = s("O usuário ou a senha do banco de dados não foram aceitos pelo servidor.");
+        porque = u"O usuário ou a senha do banco de dados não foram aceitos pelo servidor."_s;
     else if (t.contains(QLatin1String("unable to complete network request")) ||
              t.contains(QLatin1String("failed to establish a connection")) ||
              t.contains(QLatin1String("connection refused")) || t.contains(QLatin1String("connection shutdown")) ||
              t.contains(QLatin1String("error reading data from the connection")))
-        porque = s("O servidor do banco de dados não pôde ser alcançado (confira se ele está ligado e se a rede "
-                   "chega até ele).");
+        porque = u"O servidor do banco de dados não pôde ser alcançado (confira se ele está ligado e se a rede "
+                 "chega até ele)."_s;
     else if (t.contains(QLatin1String("permission")) || t.contains(QLatin1String("no permission")) ||
              t.contains(QLatin1String("not authorized")))
-        porque = s("Sem permissão para gravar em \"%1\".").arg(pasta);
+        porque = u"Sem permissão para gravar em \"%1\"."_s.arg(pasta);
     else if (t.contains(QLatin1String("cannot open backup file")) || t.contains(QLatin1String("can't open")))
-        porque = s("Não foi possível abrir o arquivo \"%1\": a pasta não existe ou o Firebird (o usuário "
-                   "\"firebird\" do servidor) não tem permissão para gravar nela.")
-                     .arg(arquivo);
+        porque = u"Não foi possível abrir o arquivo \"%1\": a pasta não existe ou o Firebird (o usuário "
+                 "\"firebird\" do servidor) não tem permissão para gravar nela."_s.arg(arquivo);
     else if (t.contains(QLatin1String("expected backup")) || t.contains(QLatin1String("not a valid")) ||
              t.contains(QLatin1String("unexpected end of file")) || t.contains(QLatin1String("wrong type")))
-        porque = s("O arquivo \"%1\" não é uma cópia de segurança válida ou está incompleto.").arg(arquivo);
+        porque = u"O arquivo \"%1\" não é uma cópia de segurança válida ou está incompleto."_s.arg(arquivo);
     else if (t.contains(QLatin1String("i/o error")) || t.contains(QLatin1String("no such file")))
-        porque = s("O arquivo \"%1\" não foi encontrado ou não pode ser lido.").arg(arquivo);
+        porque = u"O arquivo \"%1\" não foi encontrado ou não pode ser lido."_s.arg(arquivo);
     else
-        porque = s("O Firebird recusou a operação.");
-    return porque + s("\nResposta do Firebird: ") + servidor.trimmed();
+        porque = u"O Firebird recusou a operação."_s;
+    return porque + u"\nResposta do Firebird: "_s + servidor.trimmed();
 }
 
 Copia fazerCopia(const Acesso& a, const QString& destino, const AoProgresso& progresso, const QDateTime& quando) {
@@ -246,20 +245,20 @@ Copia fazerCopia(const Acesso& a, const QString& destino, const AoProgresso& pro
         arquivo = QFileInfo(arquivo).absoluteFilePath();
         // The folder made here: a missing one would only read as "cannot open".
         if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
-            throw Falha(s("Não foi possível criar a pasta \"%1\": sem permissão.").arg(pasta));
+            throw Falha(u"Não foi possível criar a pasta \"%1\": sem permissão."_s.arg(pasta));
         if (!QFileInfo(QFileInfo(arquivo).absolutePath()).isWritable())
-            throw Falha(s("Sem permissão para gravar na pasta \"%1\".").arg(QFileInfo(arquivo).absolutePath()));
+            throw Falha(u"Sem permissão para gravar na pasta \"%1\"."_s.arg(QFileInfo(arquivo).absolutePath()));
     }
     if (QFileInfo::exists(arquivo))
-        throw Falha(s("O arquivo \"%1\" já existe e não será substituído.").arg(arquivo));
+        throw Falha(u"O arquivo \"%1\" já existe e não será substituído."_s.arg(arquivo));
 
     QHash<QString, qint64> linhas;
     try {
         linhas = contagens(a);
     } catch (const std::exception& e) {
-        throw Falha(s("Não foi possível abrir o banco de dados \"%1\" para a cópia.\n").arg(a.banco) +
+        throw Falha(u"Não foi possível abrir o banco de dados \"%1\" para a cópia.\n"_s.arg(a.banco) +
                     explicarFalha(textoDe(e), a.banco).section(QLatin1Char('\n'), 0, 0) +
-                    s("\nResposta do Firebird: ") + textoDe(e));
+                    u"\nResposta do Firebird: "_s + textoDe(e));
     }
     qint64 total = 0;
     for (qint64 n : linhas)
@@ -275,18 +274,18 @@ Copia fazerCopia(const Acesso& a, const QString& destino, const AoProgresso& pro
     } catch (const std::exception& e) {
         if (!servidor)
             QFile::remove(arquivo);
-        throw Falha(s("A cópia de segurança falhou.\n") + explicarFalha(textoDe(e), arquivo));
+        throw Falha(u"A cópia de segurança falhou.\n"_s + explicarFalha(textoDe(e), arquivo));
     }
     // The engine's last word: "closing file, committing, and finishing. N bytes written".
     static const QRegularExpression fim(QStringLiteral("(\\d+) bytes written"));
     const auto m = fim.match(ultima);
     Copia c{arquivo, m.hasMatch() ? m.captured(1).toLongLong() : 0};
     if (!m.hasMatch())
-        throw Falha(s("A cópia de segurança não terminou como devia: \"%1\".").arg(ultima));
+        throw Falha(u"A cópia de segurança não terminou como devia: \"%1\"."_s.arg(ultima));
     if (!servidor && QFileInfo(arquivo).size() != c.bytes)
-        throw Falha(s("A cópia \"%1\" tem outro tamanho que o gravado pelo Firebird.").arg(arquivo));
+        throw Falha(u"A cópia \"%1\" tem outro tamanho que o gravado pelo Firebird."_s.arg(arquivo));
     if (progresso)
-        progresso(Progresso{100, s("Cópia gravada: %1").arg(arquivo)});
+        progresso(Progresso{100, u"Cópia gravada: %1"_s.arg(arquivo)});
     return c;
 }
 
@@ -345,24 +344,24 @@ QStringList diferencas(const Resumo& esperado, const Resumo& obtido) {
     for (const Tabela& t : esperado.tabelas) {
         const Tabela* o = outro.value(t.nome);
         if (!o) {
-            d << s("%1: a tabela não existe").arg(t.nome);
+            d << u"%1: a tabela não existe"_s.arg(t.nome);
             continue;
         }
         if (o->linhas != t.linhas)
-            d << s("%1: %2 linhas em vez de %3").arg(t.nome).arg(o->linhas).arg(t.linhas);
+            d << u"%1: %2 linhas em vez de %3"_s.arg(t.nome).arg(o->linhas).arg(t.linhas);
         for (const auto& [coluna, soma] : t.somas) {
             double outra = 0;
             for (const auto& [c, v] : o->somas)
                 if (c == coluna)
                     outra = v;
             if (std::llround(outra * 100) != std::llround(soma * 100))
-                d << s("%1.%2: soma %3 em vez de %4")
-                         .arg(t.nome, coluna, br.toString(outra, 'f', 2), br.toString(soma, 'f', 2));
+                d << u"%1.%2: soma %3 em vez de %4"_s.arg(t.nome, coluna, br.toString(outra, 'f', 2),
+                                                          br.toString(soma, 'f', 2));
         }
         outro.remove(t.nome);
     }
     for (auto it = outro.cbegin(); it != outro.cend(); ++it)
-        d << s("%1: tabela a mais").arg(it.key());
+        d << u"%1: tabela a mais"_s.arg(it.key());
     d.sort();
     return d;
 }
@@ -373,19 +372,19 @@ QString textoDoResumo(const Resumo& r) {
     for (const Tabela& t : r.tabelas) {
         if (t.linhas == 0)
             continue;
-        QString linha = s("%1: %2 linhas").arg(t.nome, br.toString(t.linhas));
+        QString linha = u"%1: %2 linhas"_s.arg(t.nome, br.toString(t.linhas));
         for (const auto& [c, v] : t.somas)
-            linha += s(", %1 = %2").arg(c, br.toString(v, 'f', 2));
+            linha += u", %1 = %2"_s.arg(c, br.toString(v, 'f', 2));
         l << linha;
     }
     int vazias = 0;
     for (const Tabela& t : r.tabelas)
         vazias += t.linhas == 0;
-    l << s("%1 tabelas, %2 delas vazias.").arg(r.tabelas.size()).arg(vazias);
+    l << u"%1 tabelas, %2 delas vazias."_s.arg(r.tabelas.size()).arg(vazias);
     if (r.validado)
         l << (r.errosValidacao.isEmpty()
-                  ? s("Validação do Firebird: nenhum erro.")
-                  : s("Validação do Firebird encontrou erros:\n") + r.errosValidacao.join(QLatin1Char('\n')));
+                  ? u"Validação do Firebird: nenhum erro."_s
+                  : u"Validação do Firebird encontrou erros:\n"_s + r.errosValidacao.join(QLatin1Char('\n')));
     return l.join(QLatin1Char('\n'));
 }
 
@@ -407,7 +406,7 @@ QString nomeDoRestaurado(const QString& banco, const QDateTime& quando) {
 Resumo restaurar(const Acesso& a, const QString& arquivo, const QString& novoBanco, const AoProgresso& progresso) {
     const QString destino = novoBanco.trimmed();
     if (destino.isEmpty())
-        throw Falha(s("Informe o nome do novo banco de dados."));
+        throw Falha(u"Informe o nome do novo banco de dados."_s);
     const auto mesmo = [](const QString& x, const QString& y) {
         const db::Servidor sx = db::separarServidor(x), sy = db::separarServidor(y);
         if (sx.host.compare(sy.host, Qt::CaseInsensitive) != 0)
@@ -416,15 +415,14 @@ Resumo restaurar(const Acesso& a, const QString& arquivo, const QString& novoBan
                                  : sx.caminho == sy.caminho;
     };
     if (mesmo(destino, a.banco))
-        throw Falha(s("A restauração nunca grava sobre o banco de dados em uso: escolha outro nome."));
+        throw Falha(u"A restauração nunca grava sobre o banco de dados em uso: escolha outro nome."_s);
     Acesso novo = a;
     novo.banco = destino;
     if (bancoExiste(novo, destino))
-        throw Falha(s("Já existe um banco de dados \"%1\". A restauração nunca grava sobre um banco existente: "
-                      "escolha outro nome.")
-                        .arg(destino));
+        throw Falha(u"Já existe um banco de dados \"%1\". A restauração nunca grava sobre um banco existente: "
+                    "escolha outro nome."_s.arg(destino));
     if (!noServidor(a.banco) && !noServidor(destino) && !QFileInfo::exists(arquivo))
-        throw Falha(s("O arquivo \"%1\" não foi encontrado.").arg(arquivo));
+        throw Falha(u"O arquivo \"%1\" não foi encontrado."_s.arg(arquivo));
     qint64 total = 0;
     try {
         for (qint64 n : contagens(a))
@@ -437,21 +435,21 @@ Resumo restaurar(const Acesso& a, const QString& arquivo, const QString& novoBan
         db::Servico(a.banco, a.usuario, a.senha).restore(arquivo, destino, seguir(progresso, medidor, nullptr));
     } catch (const std::exception& e) {
         descartarBanco(novo, destino);
-        throw Falha(s("A restauração falhou; o banco em uso não foi alterado.\n") + explicarFalha(textoDe(e), arquivo));
+        throw Falha(u"A restauração falhou; o banco em uso não foi alterado.\n"_s + explicarFalha(textoDe(e), arquivo));
     }
     if (progresso)
-        progresso(Progresso{99, s("Conferindo o banco restaurado...")});
+        progresso(Progresso{99, u"Conferindo o banco restaurado..."_s});
     Resumo r;
     try {
         r = resumir(novo);
         r.errosValidacao = validar(novo);
         r.validado = true;
     } catch (const std::exception& e) {
-        throw Falha(s("O banco restaurado \"%1\" não pôde ser conferido.\n").arg(destino) +
+        throw Falha(u"O banco restaurado \"%1\" não pôde ser conferido.\n"_s.arg(destino) +
                     explicarFalha(textoDe(e), destino));
     }
     if (progresso)
-        progresso(Progresso{100, s("Banco restaurado: %1").arg(destino)});
+        progresso(Progresso{100, u"Banco restaurado: %1"_s.arg(destino)});
     return r;
 }
 
@@ -491,25 +489,24 @@ ResultadoAutomatica fazerAutomatica(const Acesso& a, const QDateTime& agora, con
     if (novo.exists() && novo.size() == r.copia.bytes)
         r.apagadas = apagarAntigas(novo.absolutePath(), a.banco, c.manter);
     else
-        r.aviso = s("As cópias antigas ficam na pasta \"%1\" do servidor: esta estação não a alcança para "
-                    "apagar as mais velhas.")
-                      .arg(pasta);
+        r.aviso = u"As cópias antigas ficam na pasta \"%1\" do servidor: esta estação não a alcança para "
+                  "apagar as mais velhas."_s.arg(pasta);
     return r;
 }
 
 ResultadoLinha backupPelaLinhaDeComando(const QStringList& argumentos) {
     const int at = int(argumentos.indexOf(QStringLiteral("--backup")));
     if (at < 0 || at + 1 >= argumentos.size() || argumentos[at + 1].startsWith(QLatin1String("--")))
-        return {2, s("Uso: contas-pagar --backup <pasta ou arquivo.fbk> [--banco <arquivo ou servidor:caminho>]\n"
-                     "O banco é o do TALIMAR.Ini; no servidor a pasta é do servidor. Usuário e senha de "
-                     "ISC_USER e ISC_PASSWORD ou do TALIMAR.Ini.")};
+        return {2, u"Uso: contas-pagar --backup <pasta ou arquivo.fbk> [--banco <arquivo ou servidor:caminho>]\n"
+                   "O banco é o do TALIMAR.Ini; no servidor a pasta é do servidor. Usuário e senha de "
+                   "ISC_USER e ISC_PASSWORD ou do TALIMAR.Ini."_s};
     Acesso a = acessoConfigurado();
     const int b = int(argumentos.indexOf(QStringLiteral("--banco")));
     if (b >= 0 && b + 1 < argumentos.size())
         a.banco = argumentos[b + 1];
     try {
         const Copia c = fazerCopia(a, argumentos[at + 1]);
-        return {0, s("Cópia de segurança gravada: %1 (%2 bytes)").arg(c.arquivo).arg(c.bytes)};
+        return {0, u"Cópia de segurança gravada: %1 (%2 bytes)"_s.arg(c.arquivo).arg(c.bytes)};
     } catch (const std::exception& e) {
         return {1, QString::fromUtf8(e.what())};
     }

@@ -10,19 +10,20 @@
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
 
+#include <QString>
 #include <QTime>
 
 #include <cmath>
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace campos;
 using db::Dataset;
 using db::FieldType;
 
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 db::PostErrorAction abandonar(Dataset&, const std::exception&) { return db::PostErrorAction::Abort; }
 
@@ -34,7 +35,7 @@ double dinheiro(double v) { return Arredondar(4, v); }
 QVariant valorConf(TDmconf* conf, const char* coluna) {
     if (!conf || !conf->QConf->active() || conf->QConf->isEmpty())
         return {};
-    return conf->QConf->value(L(coluna));
+    return conf->QConf->value(QString::fromUtf8(coluna));
 }
 
 QVariant funcionarioLogado(TDmconf* conf) {
@@ -62,7 +63,7 @@ TDmMovimento::~TDmMovimento() = default;
 void TDmMovimento::criar() {}
 
 Dataset* TDmMovimento::novo(const char* nome, const QString& sql, db::Transaction* tr) {
-    auto* d = new Dataset(tr ? tr : TsMovimento, L(nome), this);
+    auto* d = new Dataset(tr ? tr : TsMovimento, QString::fromUtf8(nome), this);
     d->setSql(sql);
     d->onPostError = &abandonar;
     return d;
@@ -71,7 +72,8 @@ Dataset* TDmMovimento::novo(const char* nome, const QString& sql, db::Transactio
 // A refused write tells the user which part could not be saved and why, and stops the action; the row stays
 // in the form to be corrected. A refused delete says why in its own words.
 void TDmMovimento::falhaAoGravar(Dataset* d, const char* texto, bool janela) {
-    d->onApplyError = [titulo = L(texto), janela](Dataset&, const std::exception& e, db::UpdateKind tipo) {
+    d->onApplyError = [titulo = QString::fromUtf8(texto), janela](Dataset&, const std::exception& e,
+                                                                  db::UpdateKind tipo) {
         const QString motivo = QString::fromUtf8(e.what());
         const QString mensagem = tipo == db::UpdateKind::Delete ? motivo : titulo + QStringLiteral("\n") + motivo;
         if (janela)
@@ -89,8 +91,8 @@ void TDmMovimento::Gravar(Dataset* d) { d->post(); }
 void TDmMovimento::criarMovimento() {
     TDm* dm = modules_->dm;
 
-    QMovimentos = novo("QMovimentos", L("select * from MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO IS NULL AND TIPO IN "
-                                        "('PC', 'CO', 'PV', 'VE', 'OR')"));
+    QMovimentos = novo("QMovimentos", u"select * from MOVIMENTOSPRODUTOS WHERE CODMOVIMENTO IS NULL AND TIPO IN "
+                                      "('PC', 'CO', 'PV', 'VE', 'OR')"_s);
     QMovimentos->setUpdateTable(QStringLiteral("MOVIMENTOSPRODUTOS"), QStringLiteral("CODMOVIMENTO"));
     QMovimentos->setGenerator(QStringLiteral("CODMOVIMENTO"), QStringLiteral("GEN_MOVIMENTOSPRODUTOS"));
     definir(QMovimentos, {{"CODMOVIMENTO", Int},
@@ -136,8 +138,9 @@ void TDmMovimento::criarMovimento() {
     falhaAoGravar(QMovimentos, "Nao foi possível gravar Movimentação", false);
 
     const auto detalheMov = [this](const char* nome, const char* tabela, const char* falha) {
-        Dataset* d = novo(nome, QStringLiteral("select * from %1 WHERE CODMOVIMENTO=:CODMOVIMENTO").arg(L(tabela)));
-        d->setUpdateTable(L(tabela), QStringLiteral("CODMOVIMENTO"));
+        Dataset* d = novo(
+            nome, QStringLiteral("select * from %1 WHERE CODMOVIMENTO=:CODMOVIMENTO").arg(QString::fromUtf8(tabela)));
+        d->setUpdateTable(QString::fromUtf8(tabela), QStringLiteral("CODMOVIMENTO"));
         d->setMaster(QMovimentos, {QStringLiteral("CODMOVIMENTO")});
         falhaAoGravar(d, falha, false);
         return d;
@@ -165,7 +168,7 @@ void TDmMovimento::criarMovimento() {
     };
 
     QContasPagarReceber =
-        novo("QContasPagarReceber", L("select * from CONTASPAGARRECEBER WHERE CODMOVIMENTO=:CODMOVIMENTO"));
+        novo("QContasPagarReceber", u"select * from CONTASPAGARRECEBER WHERE CODMOVIMENTO=:CODMOVIMENTO"_s);
     QContasPagarReceber->setUpdateTable(QStringLiteral("CONTASPAGARRECEBER"), QStringLiteral("CODCONTA"));
     QContasPagarReceber->setGenerator(QStringLiteral("CODCONTA"), QStringLiteral("GEN_CONTASPAGARRECEBER"));
     QContasPagarReceber->setMaster(QMovimentos, {QStringLiteral("CODMOVIMENTO")});
@@ -177,7 +180,7 @@ void TDmMovimento::criarMovimento() {
     QContasPagarReceber->beforeOpen = [this](Dataset&) { modules_->dm->QPlanosPgto->open(); };
     falhaAoGravar(QContasPagarReceber, "Nao foi possível gravar Contas a Pagar e Receber", true);
 
-    QParcelasContas = novo("QParcelasContas", L("select * from PARCELASCONTAS WHERE CODCONTA=:CODCONTA"));
+    QParcelasContas = novo("QParcelasContas", u"select * from PARCELASCONTAS WHERE CODCONTA=:CODCONTA"_s);
     QParcelasContas->setUpdateTable(QStringLiteral("PARCELASCONTAS"), QStringLiteral("CODPARCELA"));
     QParcelasContas->setGenerator(QStringLiteral("CODPARCELA"), QStringLiteral("GEN_PARCELASCONTAS"));
     QParcelasContas->setMaster(QContasPagarReceber, {QStringLiteral("CODCONTA")});
@@ -203,7 +206,7 @@ void TDmMovimento::criarMovimento() {
     QParcelasContas->afterInsert = [](Dataset& d) { d.field(QStringLiteral("PAGO"))->setValue(QStringLiteral("N")); };
     falhaAoGravar(QParcelasContas, "Nao foi possível gravar Parcela", true);
 
-    QDinheiro = novo("QDinheiro", L("select * from DINHEIRO WHERE CODCONTA=:CODCONTA"));
+    QDinheiro = novo("QDinheiro", u"select * from DINHEIRO WHERE CODCONTA=:CODCONTA"_s);
     QDinheiro->setUpdateTable(QStringLiteral("DINHEIRO"), QStringLiteral("CODDINHEIRO"));
     QDinheiro->setGenerator(QStringLiteral("CODDINHEIRO"), QStringLiteral("GEN_DINHEIRO"));
     QDinheiro->setMaster(QContasPagarReceber, {QStringLiteral("CODCONTA")});
@@ -234,7 +237,7 @@ void TDmMovimento::criarMovimento() {
     QDinheiro->afterPost = [this](Dataset&) { QTotalMov->reopen(); };
     falhaAoGravar(QDinheiro, "Nao foi possível gravar Dinheiro", true);
 
-    QChContas = novo("QChContas", L("select * from CHCONTAS WHERE CODCONTA=:CODCONTA"));
+    QChContas = novo("QChContas", u"select * from CHCONTAS WHERE CODCONTA=:CODCONTA"_s);
     QChContas->setUpdateTable(QStringLiteral("CHCONTAS"), QStringLiteral("CODCHCONTA"));
     QChContas->setGenerator(QStringLiteral("CODCHCONTA"), QStringLiteral("GEN_CHCONTAS"));
     QChContas->setMaster(QContasPagarReceber, {QStringLiteral("CODCONTA")});
@@ -243,10 +246,10 @@ void TDmMovimento::criarMovimento() {
 
     QViewCheques =
         novo("QViewCheques",
-             L("SELECT CC.CODCHCONTA, C.CODCHEQUE, C.AGENCIA, C.BANCO, C.CONTA, C.CPFCNPJ, C.NRCHEQUE, C.VALOR, "
-               "C.VENCIMENTO, CD.ALINEA, CP.DATADEPOSITO FROM CHCONTAS CC JOIN CHEQUES              C   ON "
-               "(C.CODCHEQUE  = CC.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS   CD  ON (C.CODCHEQUE  = CD.CODCHEQUE) "
-               "LEFT JOIN  CHDEPOSITADOS  CP  ON (C.CODCHEQUE  = CP.CODCHEQUE) WHERE CC.CODCONTA=:CODCONTA"));
+             u"SELECT CC.CODCHCONTA, C.CODCHEQUE, C.AGENCIA, C.BANCO, C.CONTA, C.CPFCNPJ, C.NRCHEQUE, C.VALOR, "
+             "C.VENCIMENTO, CD.ALINEA, CP.DATADEPOSITO FROM CHCONTAS CC JOIN CHEQUES              C   ON "
+             "(C.CODCHEQUE  = CC.CODCHEQUE) LEFT JOIN  CHDEVOLVIDOS   CD  ON (C.CODCHEQUE  = CD.CODCHEQUE) "
+             "LEFT JOIN  CHDEPOSITADOS  CP  ON (C.CODCHEQUE  = CP.CODCHEQUE) WHERE CC.CODCONTA=:CODCONTA"_s);
     QViewCheques->setMaster(QContasPagarReceber, {QStringLiteral("CODCONTA")});
     definir(QViewCheques, {{"CODCHCONTA", Int, 0, "Código"},
                            {"CODCHEQUE", Int, 0, "Cód. Cheque"},
@@ -260,13 +263,13 @@ void TDmMovimento::criarMovimento() {
                            {"ALINEA", Txt, 5, "Alinea"},
                            {"DATADEPOSITO", Dat, 0, "Dt. Deposito"}});
 
-    QTotalMov = novo("QTotalMov", L("SELECT * FROM TOTALMOV(:CODMOVIMENTO)"));
+    QTotalMov = novo("QTotalMov", u"SELECT * FROM TOTALMOV(:CODMOVIMENTO)"_s);
     QTotalMov->setMaster(QMovimentos, {QStringLiteral("CODMOVIMENTO")});
     QTotalMov->beforeOpen = [this](Dataset& d) {
         const QString formato = modules_->dmconf->FormatoPrecoVenda();
         for (const char* c :
              {"TOTALPRODUTOS", "TOTALDESPESAS", "TOTALGERAL", "TOTALIPI", "PARCELAS", "CHEQUE", "SOMAPAGAMENTOS"})
-            d.field(L(c))->displayFormat = formato;
+            d.field(QString::fromUtf8(c))->displayFormat = formato;
     };
 
     QDadosMov = detalheMov("QDadosMov", "DADOSMOVIMENTO", "Nao foi possível gravar Dados Movimento");
@@ -298,7 +301,7 @@ void TDmMovimento::observarDadosMov() {
         QTotalMov->reopen();
         double base = 0;
         for (const char* c : {"TOTALDESPESAS", "TOTALPRODUTOS", "TOTALIPI"})
-            base += QTotalMov->isEmpty() ? 0.0 : QTotalMov->field(L(c))->asFloat();
+            base += QTotalMov->isEmpty() ? 0.0 : QTotalMov->field(QString::fromUtf8(c))->asFloat();
         base = dinheiro(base);
         d.field(QStringLiteral("VALORMOVIMENTO"))->setValue(base);
         d.field(QStringLiteral("TOTALFINAL"))->setValue(base);
@@ -306,7 +309,7 @@ void TDmMovimento::observarDadosMov() {
     const auto lembrar = [this](Dataset& d) {
         dadosMovVistos_.clear();
         for (const char* c : {"DESCONTO", "TIPODESCONTO", "ACRESCIMO", "TIPOACRESCIMO"})
-            dadosMovVistos_ << d.field(L(c))->value();
+            dadosMovVistos_ << d.field(QString::fromUtf8(c))->value();
     };
     QDadosMov->afterInsert = [this, valorBase, lembrar](Dataset& d) {
         calculandoDadosMov_ = true;
@@ -334,7 +337,7 @@ void TDmMovimento::recalcularDadosMov() {
         return;
     QVariantList agora;
     for (const char* c : {"DESCONTO", "TIPODESCONTO", "ACRESCIMO", "TIPOACRESCIMO"})
-        agora << QDadosMov->field(L(c))->value();
+        agora << QDadosMov->field(QString::fromUtf8(c))->value();
     const bool desconto = agora[0] != dadosMovVistos_[0] || agora[1] != dadosMovVistos_[1];
     const bool acrescimo = agora[2] != dadosMovVistos_[2] || agora[3] != dadosMovVistos_[3];
     if (desconto)
@@ -343,20 +346,20 @@ void TDmMovimento::recalcularDadosMov() {
         CalcularAcrescimo();
     dadosMovVistos_.clear();
     for (const char* c : {"DESCONTO", "TIPODESCONTO", "ACRESCIMO", "TIPOACRESCIMO"})
-        dadosMovVistos_ << QDadosMov->field(L(c))->value();
+        dadosMovVistos_ << QDadosMov->field(QString::fromUtf8(c))->value();
 }
 
 namespace {
 // Discount subtracts, surcharge adds; each clears the other.
 void aplicarAjuste(Dataset* d, const char* valor, const char* tipo, const char* outro, double sinal) {
-    const double ajuste = d->field(L(valor))->asFloat();
+    const double ajuste = d->field(QString::fromUtf8(valor))->asFloat();
     if (!(ajuste > 0))
         return;
     if (!d->editing())
         d->editOrAppend();
-    d->field(L(outro))->setValue(0.0);
+    d->field(QString::fromUtf8(outro))->setValue(0.0);
     const double base = d->field(QStringLiteral("VALORMOVIMENTO"))->asFloat();
-    const QString kind = d->field(L(tipo))->asString();
+    const QString kind = d->field(QString::fromUtf8(tipo))->asString();
     if (kind == QLatin1String("%"))
         d->field(QStringLiteral("TOTALFINAL"))->setValue(dinheiro(base + sinal * ajuste * base / 100));
     else if (kind == QLatin1String("$"))
@@ -392,7 +395,7 @@ void TDmMovimento::CalcularAcrescimo() {
 
 void TDmMovimento::criarListas() {
     QPlanosDeContas =
-        novo("QPlanosDeContas", L("select * from PLANOSDECONTAS ORDER BY CODIGOCONTABIL"), modules_->dm->Transaction);
+        novo("QPlanosDeContas", u"select * from PLANOSDECONTAS ORDER BY CODIGOCONTABIL"_s, modules_->dm->Transaction);
     // Written by its code; the generator only numbers CHAVE.
     QPlanosDeContas->setUpdateTable(QStringLiteral("PLANOSDECONTAS"), QStringLiteral("CODIGOCONTABIL"),
                                     {QStringLiteral("CODIGOCONTABIL"), QStringLiteral("DESCRICAO"),
@@ -408,7 +411,7 @@ void TDmMovimento::criarListas() {
                               {"FINANCEIRO", Txt, 1},
                               {"CHAVE", Int}});
 
-    QCFOP = novo("QCFOP", L("select * from CFOP ORDER BY DESCRICAO"));
+    QCFOP = novo("QCFOP", u"select * from CFOP ORDER BY DESCRICAO"_s);
     QCFOP->setUpdateTable(QStringLiteral("CFOP"), QStringLiteral("CODCFOP"));
     QCFOP->setGenerator(QStringLiteral("CODCFOP"), QStringLiteral("GEN_CFOP"));
     definir(QCFOP, {{"CODCFOP", Int, 0, "Código"},
@@ -419,7 +422,7 @@ void TDmMovimento::criarListas() {
     falhaAoGravar(QCFOP, "Nao foi possível gravar C.F.O.P.", true);
 
     QContas =
-        novo("QContas", L("select C.*, B.DESCRICAO AS BANCO from CONTAS C JOIN BANCOS B ON (B.CODBANCO=C.CODBANCO)"));
+        novo("QContas", u"select C.*, B.DESCRICAO AS BANCO from CONTAS C JOIN BANCOS B ON (B.CODBANCO=C.CODBANCO)"_s);
     definir(QContas, {{"CODCONTA", Int},
                       {"CODEMPRESA", Int},
                       {"CODBANCO", Int},
@@ -431,11 +434,11 @@ void TDmMovimento::criarListas() {
                       {"NOMEAGENCIA", Txt, 50},
                       {"BANCO", Txt, 40}});
 
-    QTipoMovBanco = novo("QTipoMovBanco", L("select * from TIPOMOVBANCO ORDER BY DESCRICAO"));
+    QTipoMovBanco = novo("QTipoMovBanco", u"select * from TIPOMOVBANCO ORDER BY DESCRICAO"_s);
     definir(QTipoMovBanco,
             {{"CODTIPOMOVBANCO", Int}, {"DESCRICAO", Txt, 40}, {"TIPO", Txt, 1}, {"BAIXAAUTOMATICA", Txt, 1}});
 
-    QMovConta = novo("QMovConta", L("select * from MOVCONTA WHERE CODCONTA  IS NULL"));
+    QMovConta = novo("QMovConta", u"select * from MOVCONTA WHERE CODCONTA  IS NULL"_s);
     QMovConta->onPostError = nullptr;
     QMovConta->setUpdateTable(QStringLiteral("MOVCONTA"), QStringLiteral("CODMOVCONTA"));
     QMovConta->setGenerator(QStringLiteral("CODMOVCONTA"), QStringLiteral("GEN_MOVCONTA"));
@@ -454,7 +457,7 @@ void TDmMovimento::criarListas() {
         d.field(QStringLiteral("STATUS"))->setValue(QStringLiteral("A"));
     };
 
-    QLocDESPREC = novo("QLocDESPREC", L("SELECT * FROM SPPESQDESPREC SP"));
+    QLocDESPREC = novo("QLocDESPREC", u"SELECT * FROM SPPESQDESPREC SP"_s);
     definir(QLocDESPREC, {{"CODMOVIMENTO", Int, 0, "Código"},
                           {"DATA", Dat, 0, "Data"},
                           {"NOMEPESSOA", Txt, 70, "Fornecedor"},
@@ -472,7 +475,7 @@ void TDmMovimento::criarListas() {
 // --- open payables and payments --------------------------------------------------------------------------------
 
 void TDmMovimento::criarPagamentos() {
-    QContasPagar = novo("QContasPagar", L("SELECT * FROM SPCONTASPAGAR ORDER BY VENCIMENTO"));
+    QContasPagar = novo("QContasPagar", u"SELECT * FROM SPCONTASPAGAR ORDER BY VENCIMENTO"_s);
     QContasPagar->onPostError = nullptr;
     // Read in batches as the grid shows them: a long list opens at once.
     QContasPagar->setFetchBatch(db::Dataset::ListBatch, QStringLiteral("CODPARCELA"));
@@ -495,7 +498,7 @@ void TDmMovimento::criarPagamentos() {
                            {"FILIAL", Txt, 40, "Filial"},
                            {"NRDOCUMENTOMOV", Txt, 20, "Nr Doc. Mov"}});
 
-    QPagamento = novo("QPagamento", L("select  * from PARCELASPGTO WHERE CODPARCELA=:CODPARCELA"));
+    QPagamento = novo("QPagamento", u"select  * from PARCELASPGTO WHERE CODPARCELA=:CODPARCELA"_s);
     QPagamento->setUpdateTable(QStringLiteral("PARCELASPGTO"), QStringLiteral("CODPARCELAPGTO"));
     QPagamento->setGenerator(QStringLiteral("CODPARCELAPGTO"), QStringLiteral("GEN_PARCELASPGTO"));
     QPagamento->setMaster(QContasPagar, {QStringLiteral("CODPARCELA")});
@@ -527,7 +530,7 @@ void TDmMovimento::criarPagamentos() {
             ->setValue(temPlano ? conf->QConfPlano->value(QStringLiteral("PLANOPGTOPARCELA")) : QVariant());
     };
 
-    QQuitaParcela = novo("QQuitaParcela", L("select * from PARCELASCONTAS"));
+    QQuitaParcela = novo("QQuitaParcela", u"select * from PARCELASCONTAS"_s);
     QQuitaParcela->onPostError = nullptr;
     QQuitaParcela->setUpdateTable(QStringLiteral("PARCELASCONTAS"), QStringLiteral("CODPARCELA"));
     definir(QQuitaParcela, {{"CODPARCELA", Int},
@@ -539,10 +542,10 @@ void TDmMovimento::criarPagamentos() {
                             {"PAGO", Txt, 1}});
 
     QPagoTravada = novo("QPagoTravada",
-                        L("SELECT COALESCE(SUM(VALOR), 0) AS PAGO FROM PARCELASPGTO WHERE CODPARCELA = :CODPARCELA"));
+                        u"SELECT COALESCE(SUM(VALOR), 0) AS PAGO FROM PARCELASPGTO WHERE CODPARCELA = :CODPARCELA"_s);
 
     // Only appended to: opening it reads no row.
-    QChParcelas = novo("QChParcelas", L("select * from  CHPARCELAS WHERE CODCHPARCELA IS NULL"));
+    QChParcelas = novo("QChParcelas", u"select * from  CHPARCELAS WHERE CODCHPARCELA IS NULL"_s);
     QChParcelas->setUpdateTable(QStringLiteral("CHPARCELAS"), QStringLiteral("CODCHPARCELA"));
     QChParcelas->setGenerator(QStringLiteral("CODCHPARCELA"), QStringLiteral("GEN_CHPARCELAS"));
     definir(QChParcelas, {{"CODCHPARCELA", Int, 0, nullptr, true},
@@ -551,8 +554,8 @@ void TDmMovimento::criarPagamentos() {
 
     QViewChParcelas =
         novo("QViewChParcelas",
-             L("SELECT  C.* FROM CHPARCELAS CP JOIN CHEQUES  C ON (C.CODCHEQUE = CP.CODCHEQUE) JOIN "
-               "PARCELASPGTO  PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA=:CODPARCELA"));
+             u"SELECT  C.* FROM CHPARCELAS CP JOIN CHEQUES  C ON (C.CODCHEQUE = CP.CODCHEQUE) JOIN "
+             "PARCELASPGTO  PG ON (PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) WHERE PG.CODPARCELA=:CODPARCELA"_s);
     definir(QViewChParcelas, {{"CODCHEQUE", Int},
                               {"NRCHEQUE", Txt, 10, "Nr Cheque"},
                               {"AGENCIA", Txt, 10, "Agência"},
@@ -564,7 +567,7 @@ void TDmMovimento::criarPagamentos() {
                               {"TIPO", Txt, 1},
                               {"DATAEMISSAO", Dat, 0, "Dt. Emissão"}});
 
-    QCxParcela = novo("QCxParcela", L("select * from CAIXAPARCELAS WHERE CODCXPARCELA IS NULL"));
+    QCxParcela = novo("QCxParcela", u"select * from CAIXAPARCELAS WHERE CODCXPARCELA IS NULL"_s);
     QCxParcela->onPostError = nullptr;
     QCxParcela->setUpdateTable(QStringLiteral("CAIXAPARCELAS"), QStringLiteral("CODCXPARCELA"));
     QCxParcela->setGenerator(QStringLiteral("CODCXPARCELA"), QStringLiteral("GEN_CAIXAPARCELAS"));
@@ -576,16 +579,16 @@ void TDmMovimento::criarPagamentos() {
                          {"TIPOMOV", Txt, 50},
                          {"FORMAPGTO", Txt, 10}});
 
-    QDeletePgtoCx = novo("QDeletePgtoCx", L("EXECUTE PROCEDURE DELETEMOVCAIXAPGTOPARCELA(:CODPARCELAPGTO);"));
+    QDeletePgtoCx = novo("QDeletePgtoCx", u"EXECUTE PROCEDURE DELETEMOVCAIXAPGTOPARCELA(:CODPARCELAPGTO);"_s);
     QDeletePgtoCx->onPostError = nullptr;
-    QSpInserePgtoCx = novo("QSpInserePgtoCx", L("EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(:CODPARCELAPGTO, :TIPO)"));
+    QSpInserePgtoCx = novo("QSpInserePgtoCx", u"EXECUTE PROCEDURE SPCADMOVCAIXAPGTOPARCELA(:CODPARCELAPGTO, :TIPO)"_s);
     QSpInserePgtoCx->onPostError = nullptr;
 }
 
 // --- cheques --------------------------------------------------------------------------------------------------
 
 void TDmMovimento::criarCheques() {
-    QCheques = novo("QCheques", L("select * from CHEQUES"));
+    QCheques = novo("QCheques", u"select * from CHEQUES"_s);
     QCheques->setUpdateTable(QStringLiteral("CHEQUES"), QStringLiteral("CODCHEQUE"));
     QCheques->setGenerator(QStringLiteral("CODCHEQUE"), QStringLiteral("GEN_CHEQUES"));
     // Every cheque ever written: opened to add one or to find one, so it reads only as far as it needs.
@@ -605,12 +608,12 @@ void TDmMovimento::criarCheques() {
     QCheques->afterInsert = [](Dataset& d) { d.field(QStringLiteral("DATAEMISSAO"))->setValue(QDate::currentDate()); };
     falhaAoGravar(QCheques, "Nao foi possível gravar Cheque", false);
 
-    QChID = novo("QChID", L("select * from  CHINDEPENDENTES WHERE CODCHEQUE=:CODCHEQUE"));
+    QChID = novo("QChID", u"select * from  CHINDEPENDENTES WHERE CODCHEQUE=:CODCHEQUE"_s);
     QChID->setUpdateTable(QStringLiteral("CHINDEPENDENTES"), QStringLiteral("CODCHEQUE"));
     QChID->setMaster(QCheques, {QStringLiteral("CODCHEQUE")});
     definir(QChID, {{"CODCHEQUE", Int}, {"CLIENTEFORNECEDOR", Txt, 70}});
 
-    QPesquisaCheques = novo("QPesquisaCheques", L("SELECT * FROM SPCHEQUESRECEBER"));
+    QPesquisaCheques = novo("QPesquisaCheques", u"SELECT * FROM SPCHEQUESRECEBER"_s);
     QPesquisaCheques->onPostError = nullptr;
     definir(QPesquisaCheques, {{"AGENCIA", Txt, 10, "Agên."},
                                {"BANCO", Txt, 5, "Banc."},
@@ -626,7 +629,7 @@ void TDmMovimento::criarCheques() {
                                {"CODCLIENTE", Int, 0, "Cod Cli"},
                                {"NOME", Txt, 70, "Nome"}});
 
-    QPesquisaChPagar = novo("QPesquisaChPagar", L("SELECT * FROM SPCHEQUESPAGAR"));
+    QPesquisaChPagar = novo("QPesquisaChPagar", u"SELECT * FROM SPCHEQUESPAGAR"_s);
     QPesquisaChPagar->onPostError = nullptr;
     // Read as it is shown. A cheque of several accounts is grouped into several rows, so a list read again
     // carries on by count rather than by CODCHEQUE.
@@ -647,22 +650,22 @@ void TDmMovimento::criarCheques() {
                                {"CODIGOCONTABIL", Txt, 20, "Cód.Contabil"},
                                {"PLANODECONTAS", Txt, 40, "Plano de Contas"}});
 
-    QQuitaCheque = novo("QQuitaCheque", L("select * from CHDEPOSITADOS"));
+    QQuitaCheque = novo("QQuitaCheque", u"select * from CHDEPOSITADOS"_s);
     QQuitaCheque->setUpdateTable(QStringLiteral("CHDEPOSITADOS"), QStringLiteral("CODCHEQUE"));
     QQuitaCheque->setFetchBatch(db::Dataset::ListBatch, QStringLiteral("CODCHEQUE"));
     definir(
         QQuitaCheque,
         {{"CODCHEQUE", Int, 0, nullptr, true}, {"DATADEPOSITO", Dat}, {"OBS", Txt, 70}, {"CODIGOCONTABIL", Txt, 20}});
 
-    QDevolveCheque = novo("QDevolveCheque", L("select * from CHDEVOLVIDOS"));
+    QDevolveCheque = novo("QDevolveCheque", u"select * from CHDEVOLVIDOS"_s);
     QDevolveCheque->setUpdateTable(QStringLiteral("CHDEVOLVIDOS"), QStringLiteral("CODCHEQUE"));
     definir(QDevolveCheque, {{"CODCHEQUE", Int, 0, nullptr, true}, {"DATA", Dat}, {"ALINEA", Txt, 5}});
     QDevolveCheque->afterInsert = [](Dataset& d) { d.field(QStringLiteral("DATA"))->setValue(QDate::currentDate()); };
 
     QMostraDevolvidos =
-        novo("QMostraDevolvidos", L("SELECT C.AGENCIA, C.BANCO, C.CODCHEQUE, C.CONTA, C.CPFCNPJ, "
-                                    "C.DATAEMISSAO, C.NRCHEQUE, C.TIPO, C.VALOR, C.VENCIMENTO, D.ALINEA "
-                                    "FROM CHEQUES C JOIN CHDEVOLVIDOS D ON (D.CODCHEQUE = C.CODCHEQUE)"));
+        novo("QMostraDevolvidos", u"SELECT C.AGENCIA, C.BANCO, C.CODCHEQUE, C.CONTA, C.CPFCNPJ, "
+                                  "C.DATAEMISSAO, C.NRCHEQUE, C.TIPO, C.VALOR, C.VENCIMENTO, D.ALINEA "
+                                  "FROM CHEQUES C JOIN CHDEVOLVIDOS D ON (D.CODCHEQUE = C.CODCHEQUE)"_s);
     QMostraDevolvidos->onPostError = nullptr;
     definir(QMostraDevolvidos, {{"AGENCIA", Txt, 10, "Agência"},
                                 {"BANCO", Txt, 5, "Banco"},

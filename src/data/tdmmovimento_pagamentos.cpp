@@ -9,15 +9,16 @@
 #include "platform/db/transactionguard.h"
 
 #include <QLocale>
+#include <QString>
 
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using db::Dataset;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Amounts compared as the payment screens compare them: two places, halves to even.
 qint64 centavos(double v) { return qRound64(Arredondar(2, v) * 100); }
@@ -105,17 +106,15 @@ void TDmMovimento::repassarCheque(const QVariant& codCheque, bool depositar) {
         db::selectSql(TsMovimento, QStringLiteral("SELECT CODCHEQUE FROM CHEQUES WHERE CODCHEQUE = :C WITH LOCK"),
                       {cod});
     } catch (const db::LockConflictError&) {
-        aviso::CaixaErro(S("O cheque nº %1 está sendo usado em outra estação neste momento. Nada foi gravado com "
-                           "ele; escolha outro cheque.")
-                             .arg(numero));
+        aviso::CaixaErro(u"O cheque nº %1 está sendo usado em outra estação neste momento. Nada foi gravado com "
+                         "ele; escolha outro cheque."_s.arg(numero));
         throw db::AbortError();
     }
     const auto naCarteira = db::executeSql(
         TsMovimento, QStringLiteral("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = :C"), {cod});
     if (naCarteira.empty() || naCarteira[0].toInt() == 0) {
-        aviso::CaixaErro(S("O cheque nº %1 já foi usado e não está mais em carteira (repassado ou depositado, "
-                           "talvez em outra estação). Nada foi gravado com ele; escolha outro cheque.")
-                             .arg(numero));
+        aviso::CaixaErro(u"O cheque nº %1 já foi usado e não está mais em carteira (repassado ou depositado, "
+                         "talvez em outra estação). Nada foi gravado com ele; escolha outro cheque."_s.arg(numero));
         throw db::AbortError();
     }
     const auto antes =
@@ -244,7 +243,7 @@ void TDmMovimento::liberarCheque(db::Transaction* tr, int codCheque, bool exclui
     else if (chequeAPagar(tr, codCheque))
         db::executeSql(
             tr, QStringLiteral("INSERT INTO CHCANCELADOS (CODCHEQUE, DATA, MOTIVO) VALUES (:C, :D, :M)"),
-            {codCheque, QDate::currentDate(), S("Sem pagamento: o pagamento feito com ele foi excluído ou estornado")});
+            {codCheque, QDate::currentDate(), u"Sem pagamento: o pagamento feito com ele foi excluído ou estornado"_s});
 }
 
 bool TDmMovimento::chequeAPagar(db::Transaction* tr, int codCheque) {
@@ -272,8 +271,8 @@ QString TDmMovimento::ChequeAPagarDoPagamento(db::Transaction* tr, int codParcel
     QStringList nomes;
     for (const auto& c : cheques)
         if (chequeAPagar(tr, c.at(0).toInt()))
-            nomes << S("nº %1 de %2").arg(c.at(1).toString().trimmed(), valorTexto(c.at(2).toDouble()));
-    return nomes.join(S(", "));
+            nomes << u"nº %1 de %2"_s.arg(c.at(1).toString().trimmed(), valorTexto(c.at(2).toDouble()));
+    return nomes.join(u", "_s);
 }
 
 void TDmMovimento::esquecerCheques() {
@@ -391,9 +390,8 @@ bool TDmMovimento::PodeExcluirPagamento() {
     const int cod = QPagamento->field(QStringLiteral("CODPARCELAPGTO"))->asInteger();
     // Paid together with other installments: alone it would take their cash row, discount or cheque.
     if (const QList<int> juntos = PagamentosJuntos(TsMovimento, cod); !juntos.isEmpty()) {
-        aviso::CaixaInformacao(S("Este pagamento foi feito junto com o de %1 e só pode ser estornado junto com "
-                                 "eles, em \"Contas Pagas\".")
-                                   .arg(DescricaoDosPagamentos(TsMovimento, juntos)));
+        aviso::CaixaInformacao(u"Este pagamento foi feito junto com o de %1 e só pode ser estornado junto com "
+                               "eles, em \"Contas Pagas\"."_s.arg(DescricaoDosPagamentos(TsMovimento, juntos)));
         return false;
     }
     return true;
@@ -453,12 +451,11 @@ QString TDmMovimento::DescricaoDosPagamentos(db::Transaction* tr, const QList<in
         if (r.empty())
             continue;
         const QString fornecedor = r[0].at(3).toString().trimmed();
-        partes << S("a parcela %1 (código %2, vencimento %3)%4")
-                      .arg(r[0].at(0).toString(), r[0].at(1).toString(),
-                           r[0].at(2).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                           fornecedor.isEmpty() ? QString() : S(" de ") + fornecedor);
+        partes << u"a parcela %1 (código %2, vencimento %3)%4"_s.arg(
+            r[0].at(0).toString(), r[0].at(1).toString(), r[0].at(2).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+            fornecedor.isEmpty() ? QString() : u" de "_s + fornecedor);
     }
-    return partes.join(S("; "));
+    return partes.join(u"; "_s);
 }
 
 bool TDmMovimento::ExcluirFaturamento() {
@@ -482,11 +479,11 @@ double TDmMovimento::ValorDevidoParcela() const {
 
 QString TDmMovimento::parcelaDaLista() const {
     const QString fornecedor = fornecedorAtual().trimmed();
-    return S("A parcela %1 (código %2, vencimento %3)%4")
-        .arg(QContasPagar->field(QStringLiteral("NRPARCELA"))->asString(),
-             QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(),
-             QContasPagar->field(QStringLiteral("VENCIMENTO"))->asDate().toString(QStringLiteral("dd/MM/yyyy")),
-             fornecedor.isEmpty() ? QString() : S(" do fornecedor ") + fornecedor);
+    return u"A parcela %1 (código %2, vencimento %3)%4"_s.arg(
+        QContasPagar->field(QStringLiteral("NRPARCELA"))->asString(),
+        QContasPagar->field(QStringLiteral("CODPARCELA"))->asString(),
+        QContasPagar->field(QStringLiteral("VENCIMENTO"))->asDate().toString(QStringLiteral("dd/MM/yyyy")),
+        fornecedor.isEmpty() ? QString() : u" do fornecedor "_s + fornecedor);
 }
 
 bool TDmMovimento::ConfirmarPagamento(bool quitar) { return fecharPagamento(quitar, false); }
@@ -512,9 +509,9 @@ bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
             // these payments beyond what it owes now, would pay it twice.
             if (alterada && (quitar || centavos(pago) > centavos(devido))) {
                 desfazerPagamento();
-                aviso::CaixaErro(parcelaDaLista() + S(" foi alterada em outra estação: restam agora %1. Nada deste "
-                                                      "pagamento foi gravado; a lista será lida de novo.")
-                                                        .arg(valorTexto(std::max(devido - TotalPagoParcela(), 0.0))));
+                aviso::CaixaErro(parcelaDaLista() + u" foi alterada em outra estação: restam agora %1. Nada deste "
+                                                    "pagamento foi gravado; a lista será lida de novo."_s.arg(
+                                                        valorTexto(std::max(devido - TotalPagoParcela(), 0.0))));
                 return false;
             }
             if (quitar) {
@@ -531,8 +528,8 @@ bool TDmMovimento::fecharPagamento(bool quitar, bool descontarFalta) {
         TsMovimento->commitRetaining();
     } catch (const db::LockConflictError&) {
         desfazerPagamento();
-        aviso::CaixaErro(parcelaDaLista() + S(" está sendo paga em outra estação neste momento. Nada deste pagamento "
-                                              "foi gravado; a lista será lida de novo."));
+        aviso::CaixaErro(parcelaDaLista() + u" está sendo paga em outra estação neste momento. Nada deste pagamento "
+                                            "foi gravado; a lista será lida de novo."_s);
         return false;
     } catch (...) {
         desfazerPagamento();
@@ -579,8 +576,8 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
                 throw db::AbortError();
         } catch (const db::LockConflictError&) {
             // The clerk learns which installment is held, not only that some row was.
-            aviso::CaixaErro(parcelaDaLista() + S(" está sendo paga em outra estação neste momento. Nada foi "
-                                                  "gravado; a lista será lida de novo."));
+            aviso::CaixaErro(parcelaDaLista() + u" está sendo paga em outra estação neste momento. Nada foi "
+                                                "gravado; a lista será lida de novo."_s);
             throw db::AbortError();
         }
         // What it owes is read again under the lock: paid elsewhere since the list was read, paying what the
@@ -589,9 +586,8 @@ void TDmMovimento::QuitarParcelas(const QList<int>& linhas) {
             std::max(QQuitaParcela->field(QStringLiteral("VALORPARCELA"))->asFloat() - pagoTravada(), 0.0);
         if (centavos(agora) != centavos(restante)) {
             aviso::CaixaErro(parcelaDaLista() +
-                             S(" foi alterada em outra estação: restam agora %1. Nada foi gravado; a lista será "
-                               "lida de novo.")
-                                 .arg(valorTexto(agora)));
+                             u" foi alterada em outra estação: restam agora %1. Nada foi gravado; a lista será "
+                             "lida de novo."_s.arg(valorTexto(agora)));
             throw db::AbortError();
         }
         quitarTravada();
@@ -626,7 +622,7 @@ void TDmMovimento::ChequeDaCarteiraNoTotal(bool depositar) {
 
 void TDmMovimento::RetirarChequeDoTotal(int codCheque) {
     if (!chequesDoTotal_.contains(codCheque)) {
-        aviso::Mensagem(S("Este cheque é de um pagamento anterior e não pode ser retirado aqui."));
+        aviso::Mensagem(u"Este cheque é de um pagamento anterior e não pode ser retirado aqui."_s);
         return;
     }
     for (int pgto : pagamentosDoTotal_)
@@ -706,7 +702,7 @@ void TDmMovimento::ConfirmarTotal(double totalPagar, double dinheiro, bool onlin
     // The discount goes in TsMovimento too: one commit for the settlement, its cash rows and its discount.
     db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor =
-        fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
+        fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : u"DIVERSOS FORNECEDORES"_s;
     // Written once, now that the settlement is decided.
     // Each row pays all the installments settled together.
     if (online) {
@@ -737,7 +733,7 @@ void TDmMovimento::ConfirmarEmConta(double totalPagar, const QVariant& codConta,
                                     const QString& historico, const QString& nrDocumento) {
     db::TransactionGuard trabalho(TsMovimento);
     const QString fornecedor =
-        fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : S("DIVERSOS FORNECEDORES");
+        fornecedoresDoTotal_.size() == 1 ? fornecedoresDoTotal_.first() : u"DIVERSOS FORNECEDORES"_s;
     if (totalPagar > 0) {
         LancarCaixaParcela(fornecedor, QStringLiteral("PAGAMENTO"), Arredondar(4, totalPagar),
                            QStringLiteral("DINHEIRO"));

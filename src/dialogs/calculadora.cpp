@@ -1,6 +1,7 @@
 #include "dialogs/calculadora.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/modal.h"
 
@@ -56,7 +57,7 @@ TFCalculadora::TFCalculadora(QWidget* parent) : QDialog(parent) {
     LbConta = new QLabel(this);
     LbConta->setObjectName(QStringLiteral("LbConta"));
     LbConta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LbConta->setStyleSheet(QStringLiteral("color: #6a7a8c;"));
+    ui::aplicar(LbConta, ui::Aparencia::Apagado);
     lay->addWidget(LbConta);
     EdVisor = new QLineEdit(QStringLiteral("0"), this);
     EdVisor->setObjectName(QStringLiteral("EdVisor"));

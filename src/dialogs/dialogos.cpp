@@ -1,6 +1,7 @@
 #include "dialogs/dialogos.h"
 
 #include "common/configuracaolocal.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/modal.h"
 
@@ -18,7 +19,7 @@ QLabel* titulo(const QString& texto, QWidget* parent) {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(l, ui::Aparencia::Destaque);
     return l;
 }
 
@@ -65,7 +66,7 @@ QLabel* figura(QWidget* parent) {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(l, ui::Aparencia::Destaque);
     return l;
 }
 

@@ -1,5 +1,7 @@
 #include "payables/tfajuda.h"
 
+#include "platform/ui/aparencia.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,8 +16,7 @@ TFAjuda::TFAjuda(QWidget* parent) : ui::BorderlessDialog(parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setFixedSize(36, 36);
-    Image1->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; font-weight: bold; font-size: 18px;"
-                                         "border-radius: 18px;"));
+    ui::aplicar(Image1, ui::Aparencia::IconeAjuda);
     Memo = new QTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
@@ -23,7 +24,7 @@ TFAjuda::TFAjuda(QWidget* parent) : ui::BorderlessDialog(parent) {
     LbSair = new QLabel(QStringLiteral("Pressione Esc para Sair"), this);
     LbSair->setObjectName(QStringLiteral("LbSair"));
     LbSair->setAlignment(Qt::AlignCenter);
-    LbSair->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; padding: 3px;"));
+    ui::aplicar(LbSair, ui::Aparencia::FaixaRodapeAjuda);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(Image1, 0, Qt::AlignTop);

@@ -14,26 +14,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-} // namespace
+using namespace Qt::StringLiterals;
 
 TFAlteraPagamento::TFAlteraPagamento(QWidget* parent) : ui::BorderlessDialog(parent) {
-    setObjectName(S("FAlteraPagamento"));
-    setWindowTitle(S("Alterar"));
+    setObjectName(u"FAlteraPagamento"_s);
+    setWindowTitle(u"Alterar"_s);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(18, 14, 18, 14);
-    lay->addWidget(dialogos::titulo(S("Alterar Pagamento"), this));
+    lay->addWidget(dialogos::titulo(u"Alterar Pagamento"_s, this));
 
     EdValor = new ui::ValorEdit(this);
-    EdValor->setObjectName(S("EdValor"));
-    EdData = dialogos::campoData(S("EdData"), this);
+    EdValor->setObjectName(u"EdValor"_s);
+    EdData = dialogos::campoData(u"EdData"_s, this);
     auto* campos = new QGridLayout;
-    campos->addWidget(new QLabel(S("Valor"), this), 0, 0);
+    campos->addWidget(new QLabel(u"Valor"_s, this), 0, 0);
     campos->addWidget(EdValor, 1, 0);
-    campos->addWidget(new QLabel(S("Data"), this), 0, 1);
+    campos->addWidget(new QLabel(u"Data"_s, this), 0, 1);
     campos->addWidget(EdData, 1, 1);
     lay->addLayout(campos);
 
@@ -47,8 +46,8 @@ TFAlteraPagamento::TFAlteraPagamento(QWidget* parent) : ui::BorderlessDialog(par
 
     db::Dataset* pg = DmAuxiliar()->QAlterarPagamentoParcela;
     if (pg->active() && !pg->isEmpty()) {
-        EdValor->setValue(pg->field(S("VALOR"))->asFloat());
-        EdData->setText(pg->field(S("DATA"))->asDate().toString(S("dd/MM/yyyy")));
+        EdValor->setValue(pg->field(u"VALOR"_s)->asFloat());
+        EdData->setText(pg->field(u"DATA"_s)->asDate().toString(u"dd/MM/yyyy"_s));
     }
 
     ui::ligar(BtnGravar, &QPushButton::clicked, this, &TFAlteraPagamento::BtnGravarClick);
@@ -83,8 +82,8 @@ void TFAlteraPagamento::BtnGravarClick() {
     const double valor = ui::ValorEdit::parse(EdValor->text(), &ok);
     // Checked before anything is written: a wrong date keeps the dialog open as it was.
     const QDate data = ConverterData(EdData->text());
-    pg->field(S("VALOR"))->setValue(ok ? QVariant(valor) : QVariant());
-    pg->field(S("DATA"))->setValue(data);
+    pg->field(u"VALOR"_s)->setValue(ok ? QVariant(valor) : QVariant());
+    pg->field(u"DATA"_s)->setValue(data);
     if (!DmAuxiliar()->CorrigirPagamento()) {
         EdValor->setFocus();
         return;

@@ -10,37 +10,39 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-QString valor(double v) { return db::formatFloat(S("#,##0.00"), v); }
+QString valor(double v) { return db::formatFloat(u"#,##0.00"_s, v); }
 QString linhaDe(const QString& rotulo, const QString& texto) {
-    return S("<tr><td style='color:#506070; padding-right:10px'>%1</td><td><b>%2</b></td></tr>")
-        .arg(rotulo, texto.toHtmlEscaped());
+    return u"<tr><td style='color:#506070; padding-right:10px'>%1</td><td><b>%2</b></td></tr>"_s.arg(
+        rotulo, texto.toHtmlEscaped());
 }
 
 } // namespace
 
 TFCodigoConta::TFCodigoConta(const QString& atual, QWidget* parent) : QDialog(parent) {
-    setObjectName(S("TFCodigoConta"));
-    setWindowTitle(S("Boleto ou PIX da Parcela"));
-    auto* rotulo = new QLabel(S("Digite ou leia com o leitor o código do boleto, ou cole o código PIX:"), this);
+    setObjectName(u"TFCodigoConta"_s);
+    setWindowTitle(u"Boleto ou PIX da Parcela"_s);
+    auto* rotulo = new QLabel(u"Digite ou leia com o leitor o código do boleto, ou cole o código PIX:"_s, this);
     EdCodigo = new QLineEdit(this);
-    EdCodigo->setObjectName(S("EdCodigo"));
+    EdCodigo->setObjectName(u"EdCodigo"_s);
     EdCodigo->setMinimumWidth(520);
     EdCodigo->setMaxLength(512);
     rotulo->setBuddy(EdCodigo);
     LbResultado = new QLabel(this);
-    LbResultado->setObjectName(S("LbResultado"));
+    LbResultado->setObjectName(u"LbResultado"_s);
     LbResultado->setTextFormat(Qt::RichText);
     LbResultado->setWordWrap(true);
     LbResultado->setMinimumHeight(120);
     LbResultado->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    BtnConfirmar = dialogos::botao(S("BtnConfirmar"), S("Confirmar"), S("F6"), this);
-    BtnCopiar = dialogos::botao(S("BtnCopiar"), S("Copiar"), S("F5"), this);
-    BtnCancelar = dialogos::botao(S("BtnCancelar"), S("Cancelar"), S("Esc"), this);
+    BtnConfirmar = dialogos::botao(u"BtnConfirmar"_s, u"Confirmar"_s, u"F6"_s, this);
+    BtnCopiar = dialogos::botao(u"BtnCopiar"_s, u"Copiar"_s, u"F5"_s, this);
+    BtnCancelar = dialogos::botao(u"BtnCancelar"_s, u"Cancelar"_s, u"Esc"_s, this);
     for (QPushButton* b : {BtnConfirmar, BtnCopiar, BtnCancelar})
         b->setAutoDefault(false);
     auto* lay = new QVBoxLayout(this);
@@ -82,7 +84,7 @@ TFCodigoConta::TFCodigoConta(const QString& atual, QWidget* parent) : QDialog(pa
 bool TFCodigoConta::ler() {
     const QString texto = EdCodigo->text().trimmed();
     lido_ = EdCodigo->text();
-    ehPix_ = texto.startsWith(S("000201"));
+    ehPix_ = texto.startsWith(u"000201"_s);
     QString html;
     bool ok = false;
     if (texto.isEmpty()) {
@@ -95,35 +97,35 @@ bool TFCodigoConta::ler() {
         pix_ = pix::lerCodigo(texto);
         ok = pix_.valido;
         if (ok) {
-            html = linhaDe(S("PIX"), pix_.dinamico ? S("cobrança (código dinâmico)") : S("código estático"));
-            html += pix_.dinamico ? linhaDe(S("Endereço"), pix_.url) : linhaDe(S("Chave"), pix_.chave);
-            html += linhaDe(S("Favorecido"), pix_.nome) + linhaDe(S("Cidade"), pix_.cidade);
-            html += linhaDe(S("Valor"), pix_.valor > 0 ? valor(pix_.valor) : S("a informar"));
+            html = linhaDe(u"PIX"_s, pix_.dinamico ? u"cobrança (código dinâmico)"_s : u"código estático"_s);
+            html += pix_.dinamico ? linhaDe(u"Endereço"_s, pix_.url) : linhaDe(u"Chave"_s, pix_.chave);
+            html += linhaDe(u"Favorecido"_s, pix_.nome) + linhaDe(u"Cidade"_s, pix_.cidade);
+            html += linhaDe(u"Valor"_s, pix_.valor > 0 ? valor(pix_.valor) : u"a informar"_s);
             if (!pix_.txid.isEmpty())
-                html += linhaDe(S("Identificador"), pix_.txid);
+                html += linhaDe(u"Identificador"_s, pix_.txid);
         }
     } else {
         boleto_ = boleto::ler(texto);
         ok = boleto_.valido;
         if (ok) {
             const bool bancario = boleto_.tipo == boleto::Tipo::Bancario;
-            html = linhaDe(S("Boleto"), bancario ? S("bancário") : S("conta de consumo ou tributo"));
+            html = linhaDe(u"Boleto"_s, bancario ? u"bancário"_s : u"conta de consumo ou tributo"_s);
             if (bancario)
-                html += linhaDe(S("Banco"), boleto_.nomeBanco.isEmpty() ? boleto_.banco
-                                                                        : boleto_.banco + S(" - ") + boleto_.nomeBanco);
-            html += linhaDe(S("Valor"), boleto_.valor > 0 ? valor(boleto_.valor) : S("a preencher por quem paga"));
-            html += linhaDe(S("Vencimento"), boleto_.vencimento.isValid() ? boleto_.vencimento.toString(S("dd/MM/yyyy"))
-                                                                          : (bancario ? S("a preencher por quem paga")
-                                                                                      : S("não consta do código")));
-            html += linhaDe(S("Linha digitável"), boleto::formatarLinha(boleto_.linha));
+                html += linhaDe(u"Banco"_s, boleto_.nomeBanco.isEmpty() ? boleto_.banco
+                                                                        : boleto_.banco + u" - "_s + boleto_.nomeBanco);
+            html += linhaDe(u"Valor"_s, boleto_.valor > 0 ? valor(boleto_.valor) : u"a preencher por quem paga"_s);
+            html += linhaDe(u"Vencimento"_s, boleto_.vencimento.isValid() ? boleto_.vencimento.toString(u"dd/MM/yyyy"_s)
+                                                                          : (bancario ? u"a preencher por quem paga"_s
+                                                                                      : u"não consta do código"_s));
+            html += linhaDe(u"Linha digitável"_s, boleto::formatarLinha(boleto_.linha));
         }
     }
     if (!ok) {
         const QString erro = ehPix_ ? pix_.erro : boleto_.erro;
-        LbResultado->setText(S("<span style='color:#b00020'><b>%1</b></span>").arg(erro.toHtmlEscaped()));
+        LbResultado->setText(u"<span style='color:#b00020'><b>%1</b></span>"_s.arg(erro.toHtmlEscaped()));
         return false;
     }
-    LbResultado->setText(S("<table>%1</table><p style='color:#506070'>Enter ou F6 confirma.</p>").arg(html));
+    LbResultado->setText(u"<table>%1</table><p style='color:#506070'>Enter ou F6 confirma.</p>"_s.arg(html));
     return true;
 }
 

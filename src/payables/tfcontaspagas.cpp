@@ -31,33 +31,34 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QString>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 using Parametros = QList<QPair<QString, QVariant>>;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The column the list is sorted by.
 const QColor kCorOrdem(0xFF, 0xF1, 0xC8);
 
 const QList<ColunaGrade>& colunas() {
     static const QList<ColunaGrade> c{
-        {S("CODFORNECEDOR"), S("Cód Forn."), 7}, {S("FORNECEDOR"), S("Fornecedor"), 28},
-        {S("CODMOVIMENTO"), S("Cód.Mov"), 8},    {S("NRPARCELA"), S("Nr. Parc."), 6},
-        {S("VENCIMENTO"), S("Vencimento"), 10},  {S("VALORPARCELA"), S("Vlr. Parcela"), 11},
-        {S("DATAPGTO"), S("Dt.pgto"), 10},       {S("TOTALPAGO"), S("Valor Pago"), 11}};
+        {u"CODFORNECEDOR"_s, u"Cód Forn."_s, 7}, {u"FORNECEDOR"_s, u"Fornecedor"_s, 28},
+        {u"CODMOVIMENTO"_s, u"Cód.Mov"_s, 8},    {u"NRPARCELA"_s, u"Nr. Parc."_s, 6},
+        {u"VENCIMENTO"_s, u"Vencimento"_s, 10},  {u"VALORPARCELA"_s, u"Vlr. Parcela"_s, 11},
+        {u"DATAPGTO"_s, u"Dt.pgto"_s, 10},       {u"TOTALPAGO"_s, u"Valor Pago"_s, 11}};
     return c;
 }
 
-QString dataBr(const QDate& d) { return d.toString(S("dd/MM/yyyy")); }
+QString dataBr(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
 
 QString fornecedorEscolhido(db::Dataset* forn) {
-    db::Field* nome = forn->findField(S("NOME"));
-    const QString codigo = forn->field(S("CODFORNECEDOR"))->asString();
-    return S("Fornecedor: ") + (nome ? nome->asString() + S(" (cód. ") + codigo + QLatin1Char(')') : codigo);
+    db::Field* nome = forn->findField(u"NOME"_s);
+    const QString codigo = forn->field(u"CODFORNECEDOR"_s)->asString();
+    return u"Fornecedor: "_s + (nome ? nome->asString() + u" (cód. "_s + codigo + QLatin1Char(')') : codigo);
 }
 
 db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
@@ -65,13 +66,13 @@ db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
 } // namespace
 
 TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
-    setObjectName(S("FContasPagas"));
-    setWindowTitle(S("Contas Pagas"));
+    setObjectName(u"FContasPagas"_s);
+    setWindowTitle(u"Contas Pagas"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 10, 10, 10);
-    lay->addWidget(dialogos::titulo(S("Contas Pagas"), this));
+    lay->addWidget(dialogos::titulo(u"Contas Pagas"_s, this));
 
     BtnFornecedor = ui::botao("BtnFornecedor", "Fornecedor  F3", this);
     BtnData = ui::botao("BtnData", "Data  F4", this);
@@ -88,7 +89,7 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     lay->addLayout(botoes);
 
     Grid = new DbGrid(this);
-    Grid->setObjectName(S("Grid"));
+    Grid->setObjectName(u"Grid"_s);
     Grid->setDataset(lista(), colunas());
     // The supplier's name takes what the window has to spare.
     Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -106,11 +107,11 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
             [this](const QString& campo, int) { ui::protegido([this, campo] { GridTitleClick(campo); }); });
 
     LbTotal = new QLabel(this);
-    LbTotal->setObjectName(S("LbTotal"));
+    LbTotal->setObjectName(u"LbTotal"_s);
     LbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* rodape = new QHBoxLayout;
-    rodape->addWidget(new QLabel(S("Botão direito na grade: Estornar (Ctrl+E), Alterar (Ctrl+A), "
-                                   "Dados da Movimentação (Ctrl+D)"),
+    rodape->addWidget(new QLabel(u"Botão direito na grade: Estornar (Ctrl+E), Alterar (Ctrl+A), "
+                                 "Dados da Movimentação (Ctrl+D)"_s,
                                  this),
                       1);
     rodape->addWidget(LbTotal);
@@ -118,16 +119,16 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
 
     Menu = new QMenu(this);
     MnPesquisaAgrupada =
-        acao(S("Pesquisa Agrupada"), QKeySequence(Qt::CTRL | Qt::Key_G), &TFContasPagas::MnPesquisaAgrupadaClick);
-    MnEstornar = acao(S("Estornar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TFContasPagas::MnEstornarClick);
-    MnAlterar = acao(S("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_A), &TFContasPagas::MnAlterarClick);
-    MnMostraDadosMov = acao(S("Mostra Dados da Movimentação"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        acao(u"Pesquisa Agrupada"_s, QKeySequence(Qt::CTRL | Qt::Key_G), &TFContasPagas::MnPesquisaAgrupadaClick);
+    MnEstornar = acao(u"Estornar"_s, QKeySequence(Qt::CTRL | Qt::Key_E), &TFContasPagas::MnEstornarClick);
+    MnAlterar = acao(u"Alterar"_s, QKeySequence(Qt::CTRL | Qt::Key_A), &TFContasPagas::MnAlterarClick);
+    MnMostraDadosMov = acao(u"Mostra Dados da Movimentação"_s, QKeySequence(Qt::CTRL | Qt::Key_D),
                             &TFContasPagas::MnMostraDadosMovClick);
     Menu->addSeparator();
-    MnImprimir = acao(S("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P), &TFContasPagas::MnImprimirClick);
+    MnImprimir = acao(u"Imprimir"_s, QKeySequence(Qt::CTRL | Qt::Key_P), &TFContasPagas::MnImprimirClick);
     // Ctrl+E is "Estornar" here.
     MnExportar = exportargrade::Instalar(
-        Grid, [this] { return S("Contas Pagas — ") + DescricaoFiltro; }, Menu,
+        Grid, [this] { return u"Contas Pagas — "_s + DescricaoFiltro; }, Menu,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
     ui::ligar(BtnFornecedor, &QPushButton::clicked, this, &TFContasPagas::BtnFornecedorClick);
@@ -141,12 +142,12 @@ TFContasPagas::TFContasPagas(QWidget* parent) : QDialog(parent) {
     resize(960, 520);
 
     // Today's payments to start with.
-    Filtro = S("WHERE DATAPGTO=:DATA");
-    Ordem = S("ORDER BY DATAPGTO");
-    CampoOrdem = S("DATAPGTO");
+    Filtro = u"WHERE DATAPGTO=:DATA"_s;
+    Ordem = u"ORDER BY DATAPGTO"_s;
+    CampoOrdem = u"DATAPGTO"_s;
     Grid->modelo()->destacarCampo(CampoOrdem, kCorOrdem);
-    DescricaoFiltro = S("Pagamentos de ") + dataBr(QDate::currentDate());
-    abrirLista({{S("DATA"), QDate::currentDate()}});
+    DescricaoFiltro = u"Pagamentos de "_s + dataBr(QDate::currentDate());
+    abrirLista({{u"DATA"_s, QDate::currentDate()}});
     Grid->setFocus();
 
     // A payment or reversal made on another workstation shows here; not under a dialog of this window.
@@ -163,7 +164,7 @@ void TFContasPagas::relerPorOutraEstacao() {
         return;
     {
         db::BusyCursor ocupado;
-        ui::relerGrade(Grid, S("CODPARCELAPGTO"));
+        ui::relerGrade(Grid, u"CODPARCELAPGTO"_s);
     }
     mostrarTotal();
 }
@@ -228,19 +229,19 @@ void TFContasPagas::mostrarTotal() {
     // meanwhile.
     if (d->active() && !d->fetchedAll()) {
         QPointer<TFContasPagas> tela(this);
-        d->aggregateLater(S("COUNT(*), SUM(TOTALPAGO)"), [tela](const std::vector<QVariant>& r) {
+        d->aggregateLater(u"COUNT(*), SUM(TOTALPAGO)"_s, [tela](const std::vector<QVariant>& r) {
             if (tela && r.size() == 2)
                 tela->escreverTotal(r[0].toLongLong(), r[1].toDouble());
         });
         return;
     }
-    escreverTotal(d->active() ? d->recordCount() : 0, d->active() ? d->sum(S("TOTALPAGO")) : 0.0);
+    escreverTotal(d->active() ? d->recordCount() : 0, d->active() ? d->sum(u"TOTALPAGO"_s) : 0.0);
 }
 
 void TFContasPagas::escreverTotal(qint64 pagamentos, double total) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     LbTotal->setText(
-        S("%1 pagamento(s)    Total Pago: <b>%2</b>").arg(pagamentos).arg(br.toString(Arredondar(2, total), 'f', 2)));
+        u"%1 pagamento(s)    Total Pago: <b>%2</b>"_s.arg(pagamentos).arg(br.toString(Arredondar(2, total), 'f', 2)));
 }
 
 void TFContasPagas::BtnDataClick() {
@@ -248,16 +249,16 @@ void TFContasPagas::BtnDataClick() {
     // Converted before the list is touched: a wrong date leaves the list as it was.
     if (!PerguntarData(this, data))
         return;
-    DescricaoFiltro = S("Pagamentos de ") + dataBr(data);
-    pesquisar(S("WHERE DATAPGTO=:DATA"), {{S("DATA"), data}});
+    DescricaoFiltro = u"Pagamentos de "_s + dataBr(data);
+    pesquisar(u"WHERE DATAPGTO=:DATA"_s, {{u"DATA"_s, data}});
 }
 
 void TFContasPagas::BtnPeriodoClick() {
     QDate inicio, fim;
     if (!PerguntarPeriodo(this, inicio, fim))
         return;
-    DescricaoFiltro = S("Pagamentos de %1 a %2").arg(dataBr(inicio), dataBr(fim));
-    pesquisar(S("WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"), {{S("DATAI"), inicio}, {S("DATAF"), fim}});
+    DescricaoFiltro = u"Pagamentos de %1 a %2"_s.arg(dataBr(inicio), dataBr(fim));
+    pesquisar(u"WHERE  DATAPGTO>=:DATAI AND DATAPGTO<=:DATAF"_s, {{u"DATAI"_s, inicio}, {u"DATAF"_s, fim}});
 }
 
 void TFContasPagas::BtnFornecedorClick() {
@@ -267,7 +268,7 @@ void TFContasPagas::BtnFornecedorClick() {
     if (!forn->active() || forn->isEmpty())
         return;
     DescricaoFiltro = fornecedorEscolhido(forn);
-    pesquisar(S("WHERE CODFORNECEDOR=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()), {});
+    pesquisar(u"WHERE CODFORNECEDOR="_s + sqltexto::Aspas(forn->field(u"CODFORNECEDOR"_s)->asString()), {});
 }
 
 void TFContasPagas::MnPesquisaAgrupadaClick() {
@@ -278,15 +279,15 @@ void TFContasPagas::MnPesquisaAgrupadaClick() {
     if (!forn->active() || forn->isEmpty())
         return;
     QString filtro =
-        S("WHERE CODFORNECEDOR=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()) + QLatin1Char(' ');
+        u"WHERE CODFORNECEDOR="_s + sqltexto::Aspas(forn->field(u"CODFORNECEDOR"_s)->asString()) + QLatin1Char(' ');
     // The dates are converted first: a wrong one leaves the list as it was.
     const Parametros parametros = escolha.valor.parametros();
-    DescricaoFiltro = fornecedorEscolhido(forn) +
-                      (escolha.valor.porData ? S(", pagamentos de ") + dataBr(parametros.value(0).second.toDate())
-                                             : S(", pagamentos de %1 a %2")
-                                                   .arg(dataBr(parametros.value(0).second.toDate()),
-                                                        dataBr(parametros.value(1).second.toDate())));
-    pesquisar(filtro + escolha.valor.condicao(S("DATAPGTO")), parametros);
+    DescricaoFiltro =
+        fornecedorEscolhido(forn) +
+        (escolha.valor.porData ? u", pagamentos de "_s + dataBr(parametros.value(0).second.toDate())
+                               : u", pagamentos de %1 a %2"_s.arg(dataBr(parametros.value(0).second.toDate()),
+                                                                  dataBr(parametros.value(1).second.toDate())));
+    pesquisar(filtro + escolha.valor.condicao(u"DATAPGTO"_s), parametros);
 }
 
 void TFContasPagas::GridTitleClick(const QString& campo) {
@@ -297,7 +298,7 @@ void TFContasPagas::GridTitleClick(const QString& campo) {
     Parametros valores;
     for (const QString& nome : d->paramNames())
         valores << qMakePair(nome, d->paramByName(nome).value);
-    Ordem = S("ORDER BY ") + campo;
+    Ordem = u"ORDER BY "_s + campo;
     CampoOrdem = campo;
     Grid->modelo()->destacarCampo(CampoOrdem, kCorOrdem);
     abrirLista(valores);
@@ -306,37 +307,36 @@ void TFContasPagas::GridTitleClick(const QString& campo) {
 void TFContasPagas::MnEstornarClick() {
     if (!temLinha())
         return;
-    if (!MensagemSimNao(S("Estornar Recebimento de Parcela?")))
+    if (!MensagemSimNao(u"Estornar Recebimento de Parcela?"_s))
         return;
     TDmAuxiliar* aux = DmAuxiliar();
-    if (!aux->VerificaAcesso(S("Contas Pagas"), S("Estornar"), true))
+    if (!aux->VerificaAcesso(u"Contas Pagas"_s, u"Estornar"_s, true))
         return;
     const int row = lista()->recNo();
-    aux->AbrirPagamento(lista()->field(S("CODPARCELAPGTO"))->asInteger());
+    aux->AbrirPagamento(lista()->field(u"CODPARCELAPGTO"_s)->asInteger());
     // Paid together with other installments (one cash-book row, discount or cheque for all): all of them or
     // none.
     const QString juntos = aux->QAlterarPagamentoParcela->isEmpty() ? QString() : aux->PagamentosJuntosDoPagamento();
     if (aux->QAlterarPagamentoParcela->isEmpty()) {
-        Mensagem(S("Este pagamento já foi estornado em outra estação."));
+        Mensagem(u"Este pagamento já foi estornado em outra estação."_s);
     } else if (!juntos.isEmpty() &&
-               !MensagemSimNao(S("Este pagamento foi feito junto com o de %1, com o mesmo lançamento no caixa, "
-                                 "desconto ou cheque. Estornar só este deixaria as outras parcelas sem o que as "
-                                 "pagou.\nEstornar os pagamentos de todas juntas?")
-                                   .arg(juntos))) {
+               !MensagemSimNao(u"Este pagamento foi feito junto com o de %1, com o mesmo lançamento no caixa, "
+                               "desconto ou cheque. Estornar só este deixaria as outras parcelas sem o que as "
+                               "pagou.\nEstornar os pagamentos de todas juntas?"_s.arg(juntos))) {
         // Nothing reversed.
     } else {
         const bool voltar =
             aux->ParcelaDoPagamentoQuitada() &&
             MensagemSimNao(juntos.isEmpty()
-                               ? S("A Parcela consta como paga. Deseja Volta-la pra lista de parcelas a pagar?")
-                               : S("As parcelas constam como pagas. Deseja voltá-las pra lista de parcelas a pagar?"));
+                               ? u"A Parcela consta como paga. Deseja Volta-la pra lista de parcelas a pagar?"_s
+                               : u"As parcelas constam como pagas. Deseja voltá-las pra lista de parcelas a pagar?"_s);
         // An own cheque still to pay leaves the cheques to pay with its payment: deleted, or kept as cancelled.
         const QString cheque = aux->ChequeAPagarDoPagamento();
         const bool excluirCheque =
             !cheque.isEmpty() &&
-            MensagemSimNao(S("O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o "
-                             "cheque?\nNão: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\".")
-                               .arg(cheque));
+            MensagemSimNao(
+                u"O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o "
+                "cheque?\nNão: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\"."_s.arg(cheque));
         aux->EstornarPagamento(voltar, excluirCheque);
     }
     lista()->reopen();
@@ -349,12 +349,12 @@ void TFContasPagas::MnAlterarClick() {
     if (!temLinha())
         return;
     TDmAuxiliar* aux = DmAuxiliar();
-    if (!aux->VerificaAcesso(S("Contas Pagas"), S("Alterar"), true))
+    if (!aux->VerificaAcesso(u"Contas Pagas"_s, u"Alterar"_s, true))
         return;
-    const QVariant cod = lista()->field(S("CODPARCELAPGTO"))->value();
+    const QVariant cod = lista()->field(u"CODPARCELAPGTO"_s)->value();
     aux->AbrirPagamento(cod.toInt());
     if (aux->QAlterarPagamentoParcela->isEmpty()) {
-        Mensagem(S("Este pagamento foi estornado em outra estação."));
+        Mensagem(u"Este pagamento foi estornado em outra estação."_s);
     } else {
         aux->QAlterarPagamentoParcela->edit();
         TFAlteraPagamento f(this);
@@ -364,19 +364,19 @@ void TFContasPagas::MnAlterarClick() {
     }
     lista()->reopen();
     mostrarTotal();
-    lista()->locate(S("CODPARCELAPGTO"), cod);
+    lista()->locate(u"CODPARCELAPGTO"_s, cod);
 }
 
 void TFContasPagas::MnMostraDadosMovClick() {
-    if (!temLinha() || Grid->modelo()->campoDaColuna(Grid->currentIndex().column()) != S("CODMOVIMENTO"))
+    if (!temLinha() || Grid->modelo()->campoDaColuna(Grid->currentIndex().column()) != u"CODMOVIMENTO"_s)
         return;
-    entregas::Entrega<int> contexto(lista()->field(S("CODMOVIMENTO"))->asInteger());
+    entregas::Entrega<int> contexto(lista()->field(u"CODMOVIMENTO"_s)->asInteger());
     telas::abrir(telas::nomes::TFMostraDadosMov, this, &contexto);
 }
 
 // The list as it stands, printed through the search print screen; it keeps its rows and its current row.
 void TFContasPagas::MnImprimirClick() {
-    entregas::Entrega<entregas::Fonte> fonte({lista(), S("CONTAS_PAGAS")});
+    entregas::Entrega<entregas::Fonte> fonte({lista(), u"CONTAS_PAGAS"_s});
     telas::abrir(telas::nomes::TFRelPesquisa, this, &fonte);
 }
 

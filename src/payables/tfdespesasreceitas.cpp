@@ -17,6 +17,7 @@
 #include "platform/db/transactionguard.h"
 #include "platform/db/queries.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
@@ -33,15 +34,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QString>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 QLabel* rotulo(const QString& texto, QWidget* parent) {
     auto* l = new QLabel(texto, parent);
-    l->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(l, ui::Aparencia::Destaque);
     return l;
 }
 
@@ -83,15 +85,14 @@ QComboBox* TFDespesasReceitas::caixaCombo(const char* nome, int tamanho) {
 
 TFDespesasReceitas::TFDespesasReceitas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FDespesasReceitas"));
-    setWindowTitle(S("Despesas\\Receitas"));
+    setWindowTitle(u"Despesas\\Receitas"_s);
     db::Dataset* filiais = Dmconf()->QFiliais;
     if (!filiais->active())
         filiais->open();
 
-    LbBanner = new QLabel(S("Despesas\\Contas a Pagar"), this);
+    LbBanner = new QLabel(u"Despesas\\Contas a Pagar"_s, this);
     LbBanner->setObjectName(QStringLiteral("LbBanner"));
-    LbBanner->setStyleSheet(
-        QStringLiteral("background: #1d4e89; color: white; font-size: 16px; font-weight: bold; padding: 8px;"));
+    ui::aplicar(LbBanner, ui::Aparencia::Faixa);
 
     QGridLayout* cab = montarCabecalho();
     montarFornecedor();
@@ -138,20 +139,20 @@ QGridLayout* TFDespesasReceitas::montarCabecalho() {
     EdDescricao = caixa("EdDescricao", mov->QDespesasReceitas, "DESCRICAO", 40);
 
     auto* cab = new QGridLayout;
-    cab->addWidget(rotulo(S("Código"), this), 0, 0);
-    cab->addWidget(rotulo(S("Data"), this), 0, 1);
-    QLabel* lbTipo = rotulo(S("&Tipo"), this);
+    cab->addWidget(rotulo(u"Código"_s, this), 0, 0);
+    cab->addWidget(rotulo(u"Data"_s, this), 0, 1);
+    QLabel* lbTipo = rotulo(u"&Tipo"_s, this);
     lbTipo->setBuddy(CbTipo);
     cab->addWidget(lbTipo, 0, 2);
-    cab->addWidget(rotulo(S("Plano de Contas"), this), 0, 3);
-    cab->addWidget(rotulo(S("Filial"), this), 0, 4);
+    cab->addWidget(rotulo(u"Plano de Contas"_s, this), 0, 3);
+    cab->addWidget(rotulo(u"Filial"_s, this), 0, 4);
     cab->addWidget(EdCodigo, 1, 0);
     cab->addWidget(EdData, 1, 1);
     cab->addWidget(CbTipo, 1, 2);
     cab->addWidget(CbPlanoContas, 1, 3);
     cab->addWidget(CbFilial, 1, 4);
-    cab->addWidget(rotulo(S("Valor"), this), 2, 0, 1, 2);
-    cab->addWidget(rotulo(S("Descrição"), this), 2, 2, 1, 3);
+    cab->addWidget(rotulo(u"Valor"_s, this), 2, 0, 1, 2);
+    cab->addWidget(rotulo(u"Descrição"_s, this), 2, 2, 1, 3);
     cab->addWidget(EdValor, 3, 0, 1, 2);
     cab->addWidget(EdDescricao, 3, 2, 1, 3);
     cab->setColumnStretch(3, 2);
@@ -162,16 +163,16 @@ QGridLayout* TFDespesasReceitas::montarCabecalho() {
 void TFDespesasReceitas::montarFornecedor() {
     // Supplier.
     PnFornecedor = painel(QStringLiteral("PnFornecedor"));
-    LbForn = new QLabel(S("<a href=\"#\">Fornecedor</a>"), PnFornecedor);
+    LbForn = new QLabel(u"<a href=\"#\">Fornecedor</a>"_s, PnFornecedor);
     LbForn->setObjectName(QStringLiteral("LbForn"));
-    LbForn->setToolTip(S("Escolher o fornecedor (F3); fora da edição, o cadastro de fornecedores"));
+    LbForn->setToolTip(u"Escolher o fornecedor (F3); fora da edição, o cadastro de fornecedores"_s);
     EdFornecedor = new QLineEdit(PnFornecedor);
     EdFornecedor->setObjectName(QStringLiteral("EdFornecedor"));
     EdFornecedor->setReadOnly(true);
     EdFornecedor->setFocusPolicy(Qt::NoFocus);
     BtnFornecedor = new ui::GradButton(QStringLiteral("F3"), PnFornecedor);
     BtnFornecedor->setObjectName(QStringLiteral("BtnFornecedor"));
-    BtnFornecedor->setToolTip(S("Escolher o fornecedor"));
+    BtnFornecedor->setToolTip(u"Escolher o fornecedor"_s);
     BtnFornecedor->setAutoDefault(false);
     auto* lf = new QGridLayout(PnFornecedor);
     lf->addWidget(LbForn, 0, 0);
@@ -194,8 +195,8 @@ void TFDespesasReceitas::montarDocumento() {
     EdNrDocumento = caixa("EdNrDocumento", mov->QDocumentoMov, "NRDOCUMENTO", 14);
     EdNrDocumento->setParent(PnDocumento);
     auto* ld = new QGridLayout(PnDocumento);
-    ld->addWidget(rotulo(S("CFOP"), PnDocumento), 0, 0, 1, 2);
-    ld->addWidget(rotulo(S("Nr Documento"), PnDocumento), 0, 2);
+    ld->addWidget(rotulo(u"CFOP"_s, PnDocumento), 0, 0, 1, 2);
+    ld->addWidget(rotulo(u"Nr Documento"_s, PnDocumento), 0, 2);
     ld->addWidget(CbCFOP, 1, 0);
     ld->addWidget(CbNatureza, 1, 1);
     ld->addWidget(EdNrDocumento, 1, 2);
@@ -209,7 +210,7 @@ void TFDespesasReceitas::montarDinheiro() {
     EdDinheiro = caixaValor("EdDinheiro", mov->QDinheiro, "VALOR", false);
     EdDinheiro->setParent(Panel1);
     auto* lc = new QVBoxLayout(Panel1);
-    QLabel* lbDinheiro = rotulo(S("Em &Dinheiro F5"), Panel1);
+    QLabel* lbDinheiro = rotulo(u"Em &Dinheiro F5"_s, Panel1);
     lbDinheiro->setBuddy(EdDinheiro);
     lc->addWidget(lbDinheiro);
     lc->addWidget(EdDinheiro);
@@ -229,14 +230,14 @@ void TFDespesasReceitas::montarPgto() {
     // The plan chosen is the one whose days the installments follow.
     connect(planos, &ui::ComboVinculado::escolhido, this,
             [](const QVariant& v) { Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v); });
-    BtnParcelas = new ui::GradButton(S("Parcelas  F8"), PnPgto);
+    BtnParcelas = new ui::GradButton(u"Parcelas  F8"_s, PnPgto);
     BtnParcelas->setObjectName(QStringLiteral("BtnParcelas"));
-    BtnParcelas->setToolTip(S("Gerar Parcelas"));
+    BtnParcelas->setToolTip(u"Gerar Parcelas"_s);
     EdTotParcelas = caixa("EdTotParcelas", mov->QTotalMov, "PARCELAS", 14, false);
     EdTotParcelas->setParent(PnPgto);
-    BtnCheques = new ui::GradButton(S("Cheques    F11"), PnPgto);
+    BtnCheques = new ui::GradButton(u"Cheques    F11"_s, PnPgto);
     BtnCheques->setObjectName(QStringLiteral("BtnCheques"));
-    BtnCheques->setToolTip(S("Cadastrar Cheques"));
+    BtnCheques->setToolTip(u"Cadastrar Cheques"_s);
     EdTotCheques = caixa("EdTotCheques", mov->QTotalMov, "CHEQUE", 14, false);
     EdTotCheques->setParent(PnPgto);
     for (QLineEdit* e : {EdTotParcelas, EdTotCheques}) {
@@ -246,7 +247,7 @@ void TFDespesasReceitas::montarPgto() {
     for (QPushButton* b : {BtnParcelas, BtnCheques})
         b->setAutoDefault(false);
     auto* lp = new QGridLayout(PnPgto);
-    lp->addWidget(rotulo(S("Forma de Pgto"), PnPgto), 0, 0);
+    lp->addWidget(rotulo(u"Forma de Pgto"_s, PnPgto), 0, 0);
     lp->addWidget(CbFormaPgto, 1, 0, 1, 2);
     lp->addWidget(BtnParcelas, 2, 0);
     lp->addWidget(EdTotParcelas, 2, 1);
@@ -258,11 +259,11 @@ QFrame* TFDespesasReceitas::montarTabelas() {
     // Side panel of registers.
     auto* tabelas = painel(QStringLiteral("PnTabelas"));
     auto* lt = new QVBoxLayout(tabelas);
-    lt->addWidget(rotulo(S("Tabelas"), tabelas));
-    BtnFormaPgto = new ui::GradButton(S("Forma Pgto"), tabelas);
-    BtnCFOP = new ui::GradButton(S("CFOP"), tabelas);
-    BtnFornecedores = new ui::GradButton(S("Fornecedores"), tabelas);
-    BtnCalculadora = new ui::GradButton(S("Calculadora  F12"), tabelas);
+    lt->addWidget(rotulo(u"Tabelas"_s, tabelas));
+    BtnFormaPgto = new ui::GradButton(u"Forma Pgto"_s, tabelas);
+    BtnCFOP = new ui::GradButton(u"CFOP"_s, tabelas);
+    BtnFornecedores = new ui::GradButton(u"Fornecedores"_s, tabelas);
+    BtnCalculadora = new ui::GradButton(u"Calculadora  F12"_s, tabelas);
     const char* nomesTab[] = {"BtnFormaPgto", "BtnCFOP", "BtnFornecedores", "BtnCalculadora"};
     int i = 0;
     for (QPushButton* b : {BtnFormaPgto, BtnCFOP, BtnFornecedores, BtnCalculadora}) {
@@ -277,29 +278,29 @@ QFrame* TFDespesasReceitas::montarTabelas() {
 
 void TFDespesasReceitas::montarBotoes() {
     // Action panels.
-    BtnNovo = dialogos::botao(QStringLiteral("BtnNovo"), S("Novo"), S("F2"), this);
-    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), S("Alterar"), S("F4"), this);
-    BtnSalvar = dialogos::botao(QStringLiteral("BtnSalvar"), S("Salvar"), S("F6"), this);
-    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), S("Cancelar"), S("F7"), this);
-    BtnPesquisar = dialogos::botao(QStringLiteral("BtnPesquisar"), S("Pesquisar"), S("F3"), this);
-    BtnImprimir = new ui::GradButton(S("Imprimir"), this);
+    BtnNovo = dialogos::botao(QStringLiteral("BtnNovo"), u"Novo"_s, u"F2"_s, this);
+    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), u"Alterar"_s, u"F4"_s, this);
+    BtnSalvar = dialogos::botao(QStringLiteral("BtnSalvar"), u"Salvar"_s, u"F6"_s, this);
+    BtnCancelar = dialogos::botao(QStringLiteral("BtnCancelar"), u"Cancelar"_s, u"F7"_s, this);
+    BtnPesquisar = dialogos::botao(QStringLiteral("BtnPesquisar"), u"Pesquisar"_s, u"F3"_s, this);
+    BtnImprimir = new ui::GradButton(u"Imprimir"_s, this);
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), S("Sair"), S("Esc"), this);
+    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), u"Sair"_s, u"Esc"_s, this);
     for (QPushButton* b : {BtnNovo, BtnAlterar, BtnSalvar, BtnCancelar, BtnPesquisar, BtnImprimir, BtnSair})
         b->setFocusPolicy(Qt::NoFocus);
 }
 
 void TFDespesasReceitas::montarMenu() {
     Menu = new QMenu(this);
-    MnCFOP = Menu->addAction(S("C.F.O.P."));
+    MnCFOP = Menu->addAction(u"C.F.O.P."_s);
     MnCFOP->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    MnFormasPgto = Menu->addAction(S("Formas de Pagamentos"));
+    MnFormasPgto = Menu->addAction(u"Formas de Pagamentos"_s);
     MnFormasPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    MnCalculadora = Menu->addAction(S("Calculadora"));
+    MnCalculadora = Menu->addAction(u"Calculadora"_s);
     MnCalculadora->setShortcut(QKeySequence(Qt::Key_F12));
-    MnExcluir = Menu->addAction(S("Excluir Movimentação"));
+    MnExcluir = Menu->addAction(u"Excluir Movimentação"_s);
     MnExcluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    MnImportarNFe = Menu->addAction(S("Importar NF-e"));
+    MnImportarNFe = Menu->addAction(u"Importar NF-e"_s);
     MnImportarNFe->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     for (QAction* a : {MnCFOP, MnFormasPgto, MnCalculadora, MnExcluir, MnImportarNFe}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -526,7 +527,7 @@ void TFDespesasReceitas::BtnSalvarClick() {
         return tot->isEmpty() ? 0.0 : Arredondar(4, tot->field(QString::fromLatin1(c))->asFloat());
     };
     if (!(total("SOMAPAGAMENTOS") > 0)) {
-        Informacao(S("Antes de finalizar é necessário informar um pagamento! Dinheiro, cheque ou parcela"));
+        Informacao(u"Antes de finalizar é necessário informar um pagamento! Dinheiro, cheque ou parcela"_s);
         return;
     }
     if (!m->TsMovimento->inTransaction())
@@ -537,12 +538,12 @@ void TFDespesasReceitas::BtnSalvarClick() {
     // What the installments miss of the expense would leave the payables without a word.
     if (temDespesa) {
         const QString divergencia = m->DivergenciaDosPagamentos(mov->field(QStringLiteral("VALORTOTAL"))->asFloat());
-        if (!divergencia.isEmpty() && !MensagemSimNao(divergencia + S("\nGravar assim mesmo?")))
+        if (!divergencia.isEmpty() && !MensagemSimNao(divergencia + u"\nGravar assim mesmo?"_s))
             return;
     }
     // The same bill entered twice would be paid twice.
     if (const QString repetida = m->ContaRepetida();
-        !repetida.isEmpty() && !MensagemSimNao(repetida + S("\nGravar assim mesmo?")))
+        !repetida.isEmpty() && !MensagemSimNao(repetida + u"\nGravar assim mesmo?"_s))
         return;
     m->Gravar(mov);
     m->TsMovimento->commitRetaining();
@@ -553,7 +554,7 @@ void TFDespesasReceitas::BtnSalvarClick() {
 void TFDespesasReceitas::BtnCancelarClick() {
     if (!BtnCancelar->isVisible())
         return;
-    if (!MensagemSimNao(S("Cancelar Operação?")))
+    if (!MensagemSimNao(u"Cancelar Operação?"_s))
         return;
     TDmMovimento* m = DmMovimento();
     db::Dataset* mov = m->QMovimentos;
@@ -627,7 +628,7 @@ void TFDespesasReceitas::BtnFornecedorClick() {
 void TFDespesasReceitas::BtnParcelasClick() {
     TDmMovimento* m = DmMovimento();
     if (editando()) {
-        if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Parcelas"), true))
+        if (!DmAuxiliar()->VerificaAcesso(u"Despesas e Receitas"_s, u"Parcelas"_s, true))
             return;
         db::Dataset* conta = m->QContasPagarReceber;
         conta->open();
@@ -647,7 +648,7 @@ void TFDespesasReceitas::BtnParcelasClick() {
 }
 
 void TFDespesasReceitas::BtnChequesClick() {
-    if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Cheques"), true))
+    if (!DmAuxiliar()->VerificaAcesso(u"Despesas e Receitas"_s, u"Cheques"_s, true))
         return;
     telas::abrir(telas::nomes::TFChequeMov, this);
     reabrirTotais();
@@ -659,23 +660,23 @@ void TFDespesasReceitas::MnExcluirClick() {
     TDmMovimento* m = DmMovimento();
     db::Dataset* mov = m->QMovimentos;
     const QString tipo = mov->isEmpty() ? QString() : mov->field(QStringLiteral("TIPO"))->asString();
-    const QString pergunta = tipo == QLatin1String("RE")   ? S("Excluir Receita?")
-                             : tipo == QLatin1String("DF") ? S("Excluir Despesa de Funcionário?")
-                                                           : S("Excluir Despesa?");
+    const QString pergunta = tipo == QLatin1String("RE")   ? u"Excluir Receita?"_s
+                             : tipo == QLatin1String("DF") ? u"Excluir Despesa de Funcionário?"_s
+                                                           : u"Excluir Despesa?"_s;
     if (Pergunta(pergunta) != QMessageBox::Yes)
         return;
-    if (!DmAuxiliar()->VerificaAcesso(S("Movimentacao"), S("Excluir"), true))
+    if (!DmAuxiliar()->VerificaAcesso(u"Movimentacao"_s, u"Excluir"_s, true))
         return;
     if (mov->isEmpty()) {
-        Informacao(S("Não há movimentação para ser excluída!"));
+        Informacao(u"Não há movimentação para ser excluída!"_s);
         return;
     }
     reabrirTotais();
     const double totalGeral =
         m->QTotalMov->isEmpty() ? 0.0 : m->QTotalMov->field(QStringLiteral("TOTALGERAL"))->asFloat();
-    const QString log = S("EXCLUIU A MOVIMENTAÇÃO CODIGO: ") + mov->field(QStringLiteral("CODMOVIMENTO"))->asString() +
-                        S(" DO TIPO -") + tipo + S("-") + S(" de valor ") +
-                        db::formatFloat(S("###,##0.00"), totalGeral);
+    const QString log = u"EXCLUIU A MOVIMENTAÇÃO CODIGO: "_s + mov->field(QStringLiteral("CODMOVIMENTO"))->asString() +
+                        u" DO TIPO -"_s + tipo + u"-"_s + u" de valor "_s +
+                        db::formatFloat(u"###,##0.00"_s, totalGeral);
     {
         // A refused delete (an installment with payments) leaves the movement as it was and nothing pending.
         db::TransactionGuard exclusao(m->TsMovimento);
@@ -703,14 +704,14 @@ void TFDespesasReceitas::MnCFOPClick() {
 }
 
 void TFDespesasReceitas::LbFornClick() {
-    if (!DmAuxiliar()->VerificaAcesso(S("Fornecedores"), S("Acessar"), true))
+    if (!DmAuxiliar()->VerificaAcesso(u"Fornecedores"_s, u"Acessar"_s, true))
         return;
     telas::abrir(telas::nomes::TFPesqForncedor, this);
 }
 
 void TFDespesasReceitas::CbTipoHelp() {
     TFAjuda* ajuda = TFAjuda::instancia();
-    ajuda->preparar({S("DP - DESPESAS"), S("RE - RECEITA"), S("DF - DESPESAS COM FUNCIONARIOS")});
+    ajuda->preparar({u"DP - DESPESAS"_s, u"RE - RECEITA"_s, u"DF - DESPESAS COM FUNCIONARIOS"_s});
     ajuda->move(CbTipo->mapToGlobal(QPoint(0, CbTipo->height())));
     execModal(ajuda);
 }
@@ -779,12 +780,12 @@ void TFDespesasReceitas::entrar(Grupo g) {
         for (ui::CampoVinculado* c : campos_)
             if (c->edit() == EdDinheiro)
                 dinheiro = c;
-        if (!DmAuxiliar()->VerificaAcesso(S("Despesas e Receitas"), S("Dinheiro"), false)) {
-            EdDinheiro->setStyleSheet(QStringLiteral("background: #d4d4d4;"));
+        if (!DmAuxiliar()->VerificaAcesso(u"Despesas e Receitas"_s, u"Dinheiro"_s, false)) {
+            ui::aplicar(EdDinheiro, ui::Aparencia::Bloqueado);
             dinheiro->setSomenteLeitura(true);
             return;
         }
-        EdDinheiro->setStyleSheet(QString());
+        ui::aplicar(EdDinheiro, ui::Aparencia::Nenhuma);
         dinheiro->setSomenteLeitura(false);
         db::Dataset* conta = m->QContasPagarReceber;
         conta->open();

@@ -3,6 +3,7 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modal.h"
@@ -12,31 +13,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-} // namespace
+using namespace Qt::StringLiterals;
 
 TFLocCPR::TFLocCPR(QWidget* parent) : QDialog(parent) {
-    setObjectName(S("FLocCPR"));
-    setWindowTitle(S("Outras Formas de Pagamento"));
+    setObjectName(u"FLocCPR"_s);
+    setWindowTitle(u"Outras Formas de Pagamento"_s);
     setWindowFlags(windowFlags() | Qt::Tool);
     db::Dataset* formas = DmMovimento()->QContasPagarReceber;
     Grid = new DbGrid(this);
-    Grid->setObjectName(S("Grid"));
-    Grid->setDataset(formas, {{S("LKPLANOPGTO"), S("Forma de Pagamento"), 30}});
+    Grid->setObjectName(u"Grid"_s);
+    Grid->setDataset(formas, {{u"LKPLANOPGTO"_s, u"Forma de Pagamento"_s, 30}});
     Grid->horizontalHeader()->setStretchLastSection(true);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 6, 6, 6);
     lay->addWidget(Grid, 1);
-    auto* dica = new QLabel(S("Ctrl+Del: excluir a forma selecionada"), this);
-    dica->setStyleSheet(S("color: #555;"));
+    auto* dica = new QLabel(u"Ctrl+Del: excluir a forma selecionada"_s, this);
+    ui::aplicar(dica, ui::Aparencia::Dica);
     lay->addWidget(dica);
     resize(320, 220);
 
     Menu = new QMenu(this);
-    MnExcluirFaturamento = Menu->addAction(S("Excluir Faturamento"));
+    MnExcluirFaturamento = Menu->addAction(u"Excluir Faturamento"_s);
     MnExcluirFaturamento->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     MnExcluirFaturamento->setShortcutContext(Qt::WindowShortcut);
     addAction(MnExcluirFaturamento);
@@ -50,7 +50,7 @@ void TFLocCPR::MnExcluirFaturamentoClick() {
         return;
     if (!mov->QContasPagarReceber->active() || mov->QContasPagarReceber->isEmpty())
         return;
-    if (Pergunta(S("Excluir Faturamento?")) != QMessageBox::Yes)
+    if (Pergunta(u"Excluir Faturamento?"_s) != QMessageBox::Yes)
         return;
     mov->ExcluirFaturamento();
 }

@@ -32,13 +32,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QString>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 using Parametros = QList<QPair<QString, QVariant>>;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Expense movements only.
 const QString kBase = QStringLiteral("WHERE SP.TIPO IN ('DP')");
@@ -58,10 +59,10 @@ QPushButton* botaoComDica(const char* nome, const char* texto, const char* dica,
 
 TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
     setObjectName(kChave);
-    setWindowTitle(S("Movimentação de Produtos"));
+    setWindowTitle(u"Movimentação de Produtos"_s);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(14, 12, 14, 12);
-    lay->addWidget(dialogos::titulo(S("Pesquisar Despesas"), this));
+    lay->addWidget(dialogos::titulo(u"Pesquisar Despesas"_s, this));
 
     montarPesquisa(lay);
     montarGrade(lay);
@@ -71,19 +72,19 @@ TFLocDespRec::TFLocDespRec(QWidget* parent) : ui::BorderlessDialog(parent) {
 
 void TFLocDespRec::montarPesquisa(QVBoxLayout* lay) {
     EdPesquisa = new QLineEdit(this);
-    EdPesquisa->setObjectName(S("EdPesquisa"));
-    EdPesquisa->setPlaceholderText(S("Código"));
+    EdPesquisa->setObjectName(u"EdPesquisa"_s);
+    EdPesquisa->setPlaceholderText(u"Código"_s);
     BtnPesquisa = botaoComDica("BtnPesquisa", "F3", "Pesquisar Movimentação por código", this);
     EdDocumento = new QLineEdit(this);
-    EdDocumento->setObjectName(S("EdDocumento"));
-    EdDocumento->setPlaceholderText(S("Nr. de Documento (NF)"));
+    EdDocumento->setObjectName(u"EdDocumento"_s);
+    EdDocumento->setPlaceholderText(u"Nr. de Documento (NF)"_s);
     BtnDocumento = botaoComDica("BtnDocumento", "F5", "Pesquisar Movimentação por nr de Documento (NF)", this);
-    RbCodigo = new QRadioButton(S("Código"), this);
-    RbCodigo->setObjectName(S("RbCodigo"));
+    RbCodigo = new QRadioButton(u"Código"_s, this);
+    RbCodigo->setObjectName(u"RbCodigo"_s);
     RbCodigo->setChecked(true);
-    RbDoc = new QRadioButton(S("Nr. de Doc."), this);
-    RbDoc->setObjectName(S("RbDoc"));
-    auto* caixaOrdem = new QGroupBox(S("Ordenar por"), this);
+    RbDoc = new QRadioButton(u"Nr. de Doc."_s, this);
+    RbDoc->setObjectName(u"RbDoc"_s);
+    auto* caixaOrdem = new QGroupBox(u"Ordenar por"_s, this);
     auto* layOrdem = new QHBoxLayout(caixaOrdem);
     layOrdem->addWidget(RbCodigo);
     layOrdem->addWidget(RbDoc);
@@ -91,8 +92,8 @@ void TFLocDespRec::montarPesquisa(QVBoxLayout* lay) {
     for (QPushButton* b : {BtnPesquisa, BtnDocumento})
         b->setMaximumWidth(56);
     auto* topo = new QGridLayout;
-    topo->addWidget(new QLabel(S("Código"), this), 0, 0);
-    topo->addWidget(new QLabel(S("Nr. Documento"), this), 0, 2);
+    topo->addWidget(new QLabel(u"Código"_s, this), 0, 0);
+    topo->addWidget(new QLabel(u"Nr. Documento"_s, this), 0, 2);
     topo->addWidget(EdPesquisa, 1, 0);
     topo->addWidget(BtnPesquisa, 1, 1);
     topo->addWidget(EdDocumento, 1, 2);
@@ -104,16 +105,16 @@ void TFLocDespRec::montarPesquisa(QVBoxLayout* lay) {
 
 void TFLocDespRec::montarGrade(QVBoxLayout* lay) {
     Grid = new DbGrid(this);
-    Grid->setObjectName(S("Grid"));
-    Grid->setDataset(lista(), {{S("CODMOVIMENTO"), S("Código"), 7},
-                               {S("NRDOCUMENTO"), {}, 11},
-                               {S("DATA"), S("Data"), 10},
-                               {S("CODIGOCONTABIL"), {}, 9},
-                               {S("PLANODECONTAS"), {}, 18},
-                               {S("CODPESSOA"), S("Cod. Forn"), 6},
-                               {S("NOMEPESSOA"), S("Fornecedor"), 22},
-                               {S("SITUACAO"), {}, 3},
-                               {S("VALOR"), S("Valor"), 11}});
+    Grid->setObjectName(u"Grid"_s);
+    Grid->setDataset(lista(), {{u"CODMOVIMENTO"_s, u"Código"_s, 7},
+                               {u"NRDOCUMENTO"_s, {}, 11},
+                               {u"DATA"_s, u"Data"_s, 10},
+                               {u"CODIGOCONTABIL"_s, {}, 9},
+                               {u"PLANODECONTAS"_s, {}, 18},
+                               {u"CODPESSOA"_s, u"Cod. Forn"_s, 6},
+                               {u"NOMEPESSOA"_s, u"Fornecedor"_s, 22},
+                               {u"SITUACAO"_s, {}, 3},
+                               {u"VALOR"_s, u"Valor"_s, 11}});
     exportargrade::Instalar(
         Grid, [this] { return windowTitle() + QStringLiteral(" — ") + exportargrade::FiltroPelosParametros(Grid); });
     Grid->horizontalHeader()->setStretchLastSection(true);
@@ -121,7 +122,7 @@ void TFLocDespRec::montarGrade(QVBoxLayout* lay) {
     Grid->modelo()->corFundo = [](int row) { return row % 2 == 0 ? QColor(0xED, 0xF4, 0xFC) : QColor(Qt::white); };
     Grid->modelo()->corTexto = [](int row) -> QColor {
         db::Dataset* d = lista();
-        db::Field* f = d->findField(S("SITUACAO"));
+        db::Field* f = d->findField(u"SITUACAO"_s);
         if (!f || row >= d->recordCount())
             return {};
         const QString s = d->rowValue(row, f->index()).toString().trimmed();
@@ -229,11 +230,11 @@ void TFLocDespRec::showEvent(QShowEvent* e) {
     EdPesquisa->setFocus();
     const QString ordemLida = LerIni(kSecaoOrdem, kChave).trimmed().toUpper();
     (ordemLida == QLatin1String("DOC") ? RbDoc : RbCodigo)->setChecked(true);
-    ui::protegido([this] { pesquisar(S("AND DATA=:DATAI"), {{S("DATAI"), QDate::currentDate()}}, false); });
+    ui::protegido([this] { pesquisar(u"AND DATA=:DATAI"_s, {{u"DATAI"_s, QDate::currentDate()}}, false); });
 }
 
 QString TFLocDespRec::ordem() const {
-    return RbDoc->isChecked() ? S("ORDER BY SP.NRDOCUMENTO") : S("ORDER BY SP.CODMOVIMENTO");
+    return RbDoc->isChecked() ? u"ORDER BY SP.NRDOCUMENTO"_s : u"ORDER BY SP.CODMOVIMENTO"_s;
 }
 
 void TFLocDespRec::pesquisar(const QString& peca, const Parametros& parametros, bool ordenar) {
@@ -255,13 +256,13 @@ void TFLocDespRec::EdPesquisaEnter() {
     bool ok = false;
     const qlonglong codigo = texto.toLongLong(&ok);
     if (!ok || codigo < 0 || codigo > std::numeric_limits<int>::max()) {
-        Mensagem(S("Digite um Número Válido"));
+        Mensagem(u"Digite um Número Válido"_s);
         return;
     }
-    pesquisar(S("AND CODMOVIMENTO=") + QString::number(codigo), {});
+    pesquisar(u"AND CODMOVIMENTO="_s + QString::number(codigo), {});
 }
 
-void TFLocDespRec::EdDocumentoEnter() { pesquisar(S("AND NRDOCUMENTO=") + sqltexto::Aspas(EdDocumento->text()), {}); }
+void TFLocDespRec::EdDocumentoEnter() { pesquisar(u"AND NRDOCUMENTO="_s + sqltexto::Aspas(EdDocumento->text()), {}); }
 
 void TFLocDespRec::BtnFornecedorClick() {
     if (telas::abrir(telas::nomes::TFLocForn, this) != QDialog::Accepted)
@@ -269,7 +270,7 @@ void TFLocDespRec::BtnFornecedorClick() {
     db::Dataset* forn = DmLk()->QLocFornecedores;
     if (!forn->active() || forn->isEmpty())
         return;
-    pesquisar(S("AND CODPESSOA=") + sqltexto::Aspas(forn->field(S("CODFORNECEDOR"))->asString()), {});
+    pesquisar(u"AND CODPESSOA="_s + sqltexto::Aspas(forn->field(u"CODFORNECEDOR"_s)->asString()), {});
 }
 
 void TFLocDespRec::BtnDataClick() {
@@ -277,21 +278,21 @@ void TFLocDespRec::BtnDataClick() {
     // Converted before the list is touched: a wrong date leaves the list as it was.
     if (!PerguntarData(this, data))
         return;
-    pesquisar(S("AND DATA=:DATAI"), {{S("DATAI"), data}});
+    pesquisar(u"AND DATA=:DATAI"_s, {{u"DATAI"_s, data}});
 }
 
 void TFLocDespRec::BtnPeriodoClick() {
     QDate inicio, fim;
     if (!PerguntarPeriodo(this, inicio, fim))
         return;
-    pesquisar(S("AND DATA>=:DATAI AND DATA<=:DATAF"), {{S("DATAI"), inicio}, {S("DATAF"), fim}});
+    pesquisar(u"AND DATA>=:DATAI AND DATA<=:DATAF"_s, {{u"DATAI"_s, inicio}, {u"DATAF"_s, fim}});
 }
 
 void TFLocDespRec::BtnPlanoContasClick() {
     QString texto;
-    if (!PerguntarTexto(S("Plano de Contas"), S("Digite a Descrição"), texto, this))
+    if (!PerguntarTexto(u"Plano de Contas"_s, u"Digite a Descrição"_s, texto, this))
         return;
-    pesquisar(S("AND UPPER(PLANODECONTAS) LIKE UPPER('") + sqltexto::Escapar(texto) + S("%')"), {});
+    pesquisar(u"AND UPPER(PLANODECONTAS) LIKE UPPER('"_s + sqltexto::Escapar(texto) + u"%')"_s, {});
 }
 
 void TFLocDespRec::BtnConfirmarClick() {
@@ -304,7 +305,7 @@ void TFLocDespRec::BtnColunasClick() { telas::abrir(telas::nomes::TFConfigGrids,
 
 void TFLocDespRec::done(int r) {
     layoutgrade::Salvar(Grid, layoutgrade::Arquivo(this, Grid));
-    dialogos::gravarSemFalhar(kSecaoOrdem, kChave, RbDoc->isChecked() ? S("DOC") : S("COD"));
+    dialogos::gravarSemFalhar(kSecaoOrdem, kChave, RbDoc->isChecked() ? u"DOC"_s : u"COD"_s);
     ui::BorderlessDialog::done(r);
 }
 

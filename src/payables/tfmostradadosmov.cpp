@@ -6,6 +6,7 @@
 #include "payables/movimento_cores.h"
 #include "payables/tfmostrapgtoparcelas.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/atalhos.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modal.h"
@@ -20,10 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QString>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kMoeda = QStringLiteral("#,##0.00");
 
 // The current installment's boleto line, as printed, or PIX code.
@@ -40,7 +43,7 @@ QString codigoMostrado(db::Dataset* d) {
 
 TFMostraDadosMov::TFMostraDadosMov(int codMovimento, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FMostraDadosMov"));
-    setWindowTitle(S("Detalhes"));
+    setWindowTitle(u"Detalhes"_s);
     criarConsultas();
     QGridLayout* cab = montarCabecalho();
     montarGrades();
@@ -54,7 +57,7 @@ void TFMostraDadosMov::criarConsultas() {
     const auto novo = [this, dm](const char* nome, const char* sql) {
         db::Dataset* d = dm->novoDataset(QString::fromLatin1(nome));
         d->setParent(this);
-        d->setSql(S(sql));
+        d->setSql(QString::fromUtf8(sql));
         return d;
     };
     QMovimento = novo("QMovimento", "SELECT * FROM SPDADOSMOVPORCODIGO(:CODMOVIMENTO);");
@@ -97,21 +100,21 @@ QGridLayout* TFMostraDadosMov::montarCabecalho() {
         return e;
     };
     auto* cab = new QGridLayout;
-    const QList<QPair<QString, int>> linha1{{S("Código"), 8}, {S("Data"), 10}, {S("Hora"), 8}, {S("Funcionário"), 24}};
-    const QList<QPair<QString, int>> linha2{{S("Forma de Pagamento"), 20}, {S("Em Dinheiro"), 11}, {S("Desconto"), 11},
-                                            {S("Acréscimo"), 11},          {S("Sub-Total"), 11},   {S("Total"), 11}};
-    const QList<QPair<QString, int>> linha3{{S("Valor"), 11}, {S("Descrição"), 40}};
+    const QList<QPair<QString, int>> linha1{{u"Código"_s, 8}, {u"Data"_s, 10}, {u"Hora"_s, 8}, {u"Funcionário"_s, 24}};
+    const QList<QPair<QString, int>> linha2{{u"Forma de Pagamento"_s, 20}, {u"Em Dinheiro"_s, 11}, {u"Desconto"_s, 11},
+                                            {u"Acréscimo"_s, 11},          {u"Sub-Total"_s, 11},   {u"Total"_s, 11}};
+    const QList<QPair<QString, int>> linha3{{u"Valor"_s, 11}, {u"Descrição"_s, 40}};
     int r = 0;
     for (const auto* linha : {&linha1, &linha2, &linha3}) {
         int c = 0;
         for (const auto& [rotulo, largura] : *linha) {
             cab->addWidget(new QLabel(rotulo, this), r, c);
-            cab->addWidget(caixa(rotulo, largura), r + 1, c, 1, rotulo == S("Descrição") ? 4 : 1);
+            cab->addWidget(caixa(rotulo, largura), r + 1, c, 1, rotulo == u"Descrição"_s ? 4 : 1);
             ++c;
         }
         r += 2;
     }
-    for (const QString& n : {S("Em Dinheiro"), S("Desconto"), S("Acréscimo"), S("Sub-Total"), S("Total"), S("Valor")})
+    for (const QString& n : {u"Em Dinheiro"_s, u"Desconto"_s, u"Acréscimo"_s, u"Sub-Total"_s, u"Total"_s, u"Valor"_s})
         caixas_.value(n)->setAlignment(Qt::AlignRight);
     MemoObs = new QPlainTextEdit(this);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
@@ -129,33 +132,33 @@ void TFMostraDadosMov::montarGrades() {
         return g;
     };
     GridProdutos = grade("GridProdutos", QProdutos,
-                         {{QStringLiteral("CODPRODUTO"), S("Código"), 8},
-                          {QStringLiteral("PRODUTO"), S("Produto"), 22},
-                          {QStringLiteral("QTD"), S("Qtd"), 8},
-                          {QStringLiteral("VALOR"), S("Valor"), 11},
-                          {QStringLiteral("TOTAL"), S("Total"), 11}});
+                         {{QStringLiteral("CODPRODUTO"), u"Código"_s, 8},
+                          {QStringLiteral("PRODUTO"), u"Produto"_s, 22},
+                          {QStringLiteral("QTD"), u"Qtd"_s, 8},
+                          {QStringLiteral("VALOR"), u"Valor"_s, 11},
+                          {QStringLiteral("TOTAL"), u"Total"_s, 11}});
     GridCheques = grade("GridCheques", QCheques,
-                        {{QStringLiteral("NRCHEQUE"), S("Nº Cheque"), 9},
-                         {QStringLiteral("AGENCIA"), S("Agência"), 7},
-                         {QStringLiteral("CONTA"), S("Conta"), 9},
-                         {QStringLiteral("BANCO"), S("Banco"), 5},
-                         {QStringLiteral("VALOR"), S("Valor"), 11},
-                         {QStringLiteral("CPFCNPJ"), S("CPF\\CNPJ"), 16},
-                         {QStringLiteral("VENCIMENTO"), S("Vencimento"), 10},
-                         {QStringLiteral("DATADEPOSITO"), S("Dt. Depósito"), 10},
-                         {QStringLiteral("ALINEA"), S("Alínea"), 6}});
+                        {{QStringLiteral("NRCHEQUE"), u"Nº Cheque"_s, 9},
+                         {QStringLiteral("AGENCIA"), u"Agência"_s, 7},
+                         {QStringLiteral("CONTA"), u"Conta"_s, 9},
+                         {QStringLiteral("BANCO"), u"Banco"_s, 5},
+                         {QStringLiteral("VALOR"), u"Valor"_s, 11},
+                         {QStringLiteral("CPFCNPJ"), u"CPF\\CNPJ"_s, 16},
+                         {QStringLiteral("VENCIMENTO"), u"Vencimento"_s, 10},
+                         {QStringLiteral("DATADEPOSITO"), u"Dt. Depósito"_s, 10},
+                         {QStringLiteral("ALINEA"), u"Alínea"_s, 6}});
     GridParcelas = grade("GridParcelas", QParcelas,
-                         {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 9},
-                          {QStringLiteral("VALORPARCELA"), S("Valor"), 12},
-                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11}});
+                         {{QStringLiteral("NRPARCELA"), u"Nº Parcela"_s, 9},
+                          {QStringLiteral("VALORPARCELA"), u"Valor"_s, 12},
+                          {QStringLiteral("VENCIMENTO"), u"Vencimento"_s, 11}});
     GridParcelas->modelo()->corTexto = [this](int row) { return cores::corParcela(QParcelas, row); };
     GridCheques->modelo()->corTexto = [this](int row) { return cores::corChequeEntregue(QCheques, row); };
 }
 
 void TFMostraDadosMov::montarLayout(QGridLayout* cab) {
     auto* baixo = new QGridLayout;
-    baixo->addWidget(new QLabel(S("Produtos"), this), 0, 0);
-    baixo->addWidget(new QLabel(S("Parcelas"), this), 0, 1);
+    baixo->addWidget(new QLabel(u"Produtos"_s, this), 0, 0);
+    baixo->addWidget(new QLabel(u"Parcelas"_s, this), 0, 1);
     baixo->addWidget(GridProdutos, 1, 0);
     auto* parcelas = new QVBoxLayout;
     parcelas->setSpacing(2);
@@ -168,14 +171,14 @@ void TFMostraDadosMov::montarLayout(QGridLayout* cab) {
     const auto mostrarCodigo = [this] { LbCodigo->setText(codigoMostrado(QParcelas)); };
     connect(QParcelas, &db::Dataset::currentChanged, this, mostrarCodigo);
     connect(QParcelas, &db::Dataset::rowsReset, this, mostrarCodigo);
-    baixo->addWidget(new QLabel(S("Cheques"), this), 2, 0, 1, 2);
+    baixo->addWidget(new QLabel(u"Cheques"_s, this), 2, 0, 1, 2);
     baixo->addWidget(GridCheques, 3, 0, 1, 2);
     baixo->setColumnStretch(0, 3);
     baixo->setColumnStretch(1, 2);
 
-    auto* sair = new QLabel(S("Para Sair Pressione Esc"), this);
+    auto* sair = new QLabel(u"Para Sair Pressione Esc"_s, this);
     sair->setAlignment(Qt::AlignCenter);
-    sair->setStyleSheet(QStringLiteral("background: #1d4e89; color: white; padding: 4px;"));
+    ui::aplicar(sair, ui::Aparencia::FaixaRodape);
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(cab);
@@ -186,13 +189,13 @@ void TFMostraDadosMov::montarLayout(QGridLayout* cab) {
 }
 
 void TFMostraDadosMov::montarAcoes() {
-    MnMostraPgto = new QAction(S("Mostra Pagamentos"), this);
+    MnMostraPgto = new QAction(u"Mostra Pagamentos"_s, this);
     MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     MnMostraPgto->setShortcutContext(Qt::WindowShortcut);
     addAction(MnMostraPgto);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     ui::ligar(MnMostraPgto, &QAction::triggered, this, [this] { TFMostraPgtoParcelas::mostrar(QParcelas, this); });
-    MnCopiarCodigo = new QAction(S("Copiar Boleto ou PIX"), this);
+    MnCopiarCodigo = new QAction(u"Copiar Boleto ou PIX"_s, this);
     MnCopiarCodigo->setShortcut(QKeySequence(Qt::Key_F9));
     MnCopiarCodigo->setShortcutContext(Qt::WindowShortcut);
     addAction(MnCopiarCodigo);
@@ -224,22 +227,22 @@ void TFMostraDadosMov::preencher() {
         return v.isNull() ? QString() : db::formatFloat(kMoeda, v.toDouble());
     };
     const auto pus = [this](const QString& rotulo, const QString& t) { caixas_.value(rotulo)->setText(t); };
-    pus(S("Código"), valor(QMovimento, "CODMOVIMENTO").toString());
-    pus(S("Data"), valor(QMovimento, "DATA").toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    pus(S("Hora"), valor(QMovimento, "HORA").toTime().toString(QStringLiteral("hh:mm")));
-    pus(S("Funcionário"), valor(QMovimento, "FUNCIONARIO").toString());
-    pus(S("Forma de Pagamento"), valor(QContas, "DESCRICAO").toString());
-    pus(S("Em Dinheiro"), dinheiro(valor(QContas, "DINHEIRO")));
+    pus(u"Código"_s, valor(QMovimento, "CODMOVIMENTO").toString());
+    pus(u"Data"_s, valor(QMovimento, "DATA").toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    pus(u"Hora"_s, valor(QMovimento, "HORA").toTime().toString(QStringLiteral("hh:mm")));
+    pus(u"Funcionário"_s, valor(QMovimento, "FUNCIONARIO").toString());
+    pus(u"Forma de Pagamento"_s, valor(QContas, "DESCRICAO").toString());
+    pus(u"Em Dinheiro"_s, dinheiro(valor(QContas, "DINHEIRO")));
     const auto ajuste = [&](const char* campo, const char* tipo) {
         const QVariant v = valor(QAcresDesc, campo);
         return v.isNull() ? QString() : dinheiro(v) + QLatin1Char(' ') + valor(QAcresDesc, tipo).toString();
     };
-    pus(S("Desconto"), ajuste("DESCONTO", "TIPODESCONTO"));
-    pus(S("Acréscimo"), ajuste("ACRESCIMO", "TIPOACRESCIMO"));
-    pus(S("Sub-Total"), dinheiro(valor(QAcresDesc, "VALORMOVIMENTO")));
-    pus(S("Total"), dinheiro(valor(QAcresDesc, "TOTALFINAL")));
-    pus(S("Valor"), dinheiro(valor(QDespesasReceitas, "VALOR")));
-    pus(S("Descrição"), valor(QDespesasReceitas, "DESCRICAO").toString());
+    pus(u"Desconto"_s, ajuste("DESCONTO", "TIPODESCONTO"));
+    pus(u"Acréscimo"_s, ajuste("ACRESCIMO", "TIPOACRESCIMO"));
+    pus(u"Sub-Total"_s, dinheiro(valor(QAcresDesc, "VALORMOVIMENTO")));
+    pus(u"Total"_s, dinheiro(valor(QAcresDesc, "TOTALFINAL")));
+    pus(u"Valor"_s, dinheiro(valor(QDespesasReceitas, "VALOR")));
+    pus(u"Descrição"_s, valor(QDespesasReceitas, "DESCRICAO").toString());
     MemoObs->setPlainText(valor(QDespesasReceitas, "OBS").toString());
 }
 
@@ -249,7 +252,7 @@ void TFMostraDadosMov::copiarCodigo() {
     const QString linha = QParcelas->field(QStringLiteral("LINHADIGITAVEL"))->asString();
     const QString codigo = linha.isEmpty() ? QParcelas->field(QStringLiteral("PIX"))->asString() : linha;
     if (codigo.isEmpty()) {
-        Mensagem(S("A parcela não tem boleto nem PIX."));
+        Mensagem(u"A parcela não tem boleto nem PIX."_s);
         return;
     }
     QGuiApplication::clipboard()->setText(codigo);

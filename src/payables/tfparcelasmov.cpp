@@ -31,15 +31,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QString>
 #include <QVBoxLayout>
 
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-} // namespace
+using namespace Qt::StringLiterals;
 
 TFParcelasMov::TFParcelasMov(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FParcelasMov"));
-    setWindowTitle(S("Gerar Parcelas"));
+    setWindowTitle(u"Gerar Parcelas"_s);
     TDmMovimento* m = DmMovimento();
     for (db::Dataset* d : {m->QContasPagarReceber, m->QParcelasContas, m->QDadosMov})
         d->open();
@@ -76,7 +75,7 @@ void TFParcelasMov::montarPlano(int zero) {
         Dm()->QPlanosPgto->locate(QStringLiteral("CODPLANOPGTO"), v);
         ui::protegido([&] { trocouPlano(plano, v); });
     });
-    BtnFormasPgto = new ui::GradButton(S("Ctrl+F"), this);
+    BtnFormasPgto = new ui::GradButton(u"Ctrl+F"_s, this);
     BtnFormasPgto->setObjectName(QStringLiteral("BtnFormasPgto"));
     const char* nav[] = {"BtnPrimeiro", "BtnAnterior", "BtnProximo", "BtnUltimo"};
     const char* setas[] = {"|<", "<", ">", ">|"};
@@ -107,7 +106,7 @@ void TFParcelasMov::montarValores(int zero) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nome));
         c->setMinimumWidth(zero * 5);
-        combos_ << new ui::ComboVinculado(c, m->QDadosMov, QString::fromLatin1(campo), QStringList{S("%"), S("$")});
+        combos_ << new ui::ComboVinculado(c, m->QDadosMov, QString::fromLatin1(campo), QStringList{u"%"_s, u"$"_s});
         return c;
     };
     EdDesconto = valor("EdDesconto", "DESCONTO");
@@ -129,12 +128,12 @@ void TFParcelasMov::montarGrade() {
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->podeIncluir = false;
     Grid->enterDesce = true; // the plan's list below must not take the next arrow key
-    Grid->setDataset(m->QParcelasContas, {{QStringLiteral("NRPARCELA"), S("Nº Parcela"), 10},
-                                          {QStringLiteral("VALORPARCELA"), S("Valor"), 13},
-                                          {QStringLiteral("VENCIMENTO"), S("Vencimento"), 11},
-                                          {QStringLiteral("DOCUMENTO"), S("Documento"), 18}});
+    Grid->setDataset(m->QParcelasContas, {{QStringLiteral("NRPARCELA"), u"Nº Parcela"_s, 10},
+                                          {QStringLiteral("VALORPARCELA"), u"Valor"_s, 13},
+                                          {QStringLiteral("VENCIMENTO"), u"Vencimento"_s, 11},
+                                          {QStringLiteral("DOCUMENTO"), u"Documento"_s, 18}});
     Grid->horizontalHeader()->setStretchLastSection(true);
-    m->QParcelasContas->field(QStringLiteral("VALORPARCELA"))->displayFormat = S("#,##0.00");
+    m->QParcelasContas->field(QStringLiteral("VALORPARCELA"))->displayFormat = u"#,##0.00"_s;
     db::Dataset* parcelas = m->QParcelasContas;
     Grid->modelo()->corTexto = [parcelas](int row) {
         return cores::valorLinha(parcelas, row, "PAGO").toString().trimmed() == QLatin1String("S") ? cores::verde()
@@ -143,27 +142,27 @@ void TFParcelasMov::montarGrade() {
 }
 
 void TFParcelasMov::montarBotoes() {
-    BtnGerar = dialogos::botao(QStringLiteral("BtnGerar"), S("Gerar Parcelas"), S("F2"), this);
-    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), S("Alterar Parcela"), S("F4"), this);
-    BtnLimpar = dialogos::botao(QStringLiteral("BtnLimpar"), S("Limpar Parcelas"), S("F5"), this);
-    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), S("Sair"), S("F7"), this);
+    BtnGerar = dialogos::botao(QStringLiteral("BtnGerar"), u"Gerar Parcelas"_s, u"F2"_s, this);
+    BtnAlterar = dialogos::botao(QStringLiteral("BtnAlterar"), u"Alterar Parcela"_s, u"F4"_s, this);
+    BtnLimpar = dialogos::botao(QStringLiteral("BtnLimpar"), u"Limpar Parcelas"_s, u"F5"_s, this);
+    BtnSair = dialogos::botao(QStringLiteral("BtnSair"), u"Sair"_s, u"F7"_s, this);
     for (QPushButton* b : {BtnGerar, BtnAlterar, BtnLimpar, BtnSair, BtnFormasPgto})
         b->setFocusPolicy(Qt::NoFocus);
 }
 
 void TFParcelasMov::montarMenu() {
     Menu = new QMenu(this);
-    MnFaturar = Menu->addAction(S("Faturar na entrega"));
+    MnFaturar = Menu->addAction(u"Faturar na entrega"_s);
     MnFaturar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    MnFormasPgto = Menu->addAction(S("Formas de Pagamento"));
+    MnFormasPgto = Menu->addAction(u"Formas de Pagamento"_s);
     MnFormasPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    MnMostraPgto = Menu->addAction(S("Mostra Pagamentos"));
+    MnMostraPgto = Menu->addAction(u"Mostra Pagamentos"_s);
     MnMostraPgto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    MnCodigo = Menu->addAction(S("Boleto ou PIX da Parcela"));
+    MnCodigo = Menu->addAction(u"Boleto ou PIX da Parcela"_s);
     MnCodigo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    MnCopiarCodigo = Menu->addAction(S("Copiar Boleto ou PIX"));
+    MnCopiarCodigo = Menu->addAction(u"Copiar Boleto ou PIX"_s);
     MnCopiarCodigo->setShortcut(QKeySequence(Qt::Key_F9));
-    MnSair = Menu->addAction(S("Sair"));
+    MnSair = Menu->addAction(u"Sair"_s);
     MnSair->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QAction* a : {MnFaturar, MnFormasPgto, MnMostraPgto, MnCodigo, MnCopiarCodigo}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -186,7 +185,7 @@ void TFParcelasMov::montarMenu() {
 void TFParcelasMov::montarLayout() {
     TDmMovimento* m = DmMovimento();
     auto* topo = new QGridLayout;
-    topo->addWidget(new QLabel(S("Forma de Pagamento"), this), 0, 0, 1, 2);
+    topo->addWidget(new QLabel(u"Forma de Pagamento"_s, this), 0, 0, 1, 2);
     topo->addWidget(CbFormaPgto, 1, 0);
     topo->addWidget(BtnFormasPgto, 1, 1);
     auto* navLay = new QHBoxLayout;
@@ -194,9 +193,9 @@ void TFParcelasMov::montarLayout() {
     for (QPushButton* b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
         navLay->addWidget(b);
     topo->addLayout(navLay, 1, 2);
-    topo->addWidget(new QLabel(S("Desconto"), this), 2, 0);
-    topo->addWidget(new QLabel(S("Acrescimo"), this), 2, 1, 1, 2);
-    topo->addWidget(new QLabel(S("Total"), this), 2, 3);
+    topo->addWidget(new QLabel(u"Desconto"_s, this), 2, 0);
+    topo->addWidget(new QLabel(u"Acrescimo"_s, this), 2, 1, 1, 2);
+    topo->addWidget(new QLabel(u"Total"_s, this), 2, 3);
     auto* desc = new QHBoxLayout;
     desc->addWidget(EdDesconto);
     desc->addWidget(CbTipoDesconto);
@@ -279,8 +278,8 @@ void TFParcelasMov::trocouPlano(ui::ComboVinculado* plano, const QVariant& novo)
     planoAnterior_ = novo;
     if (anterior.isNull() || anterior == novo || !m->QParcelasContas->active() || m->QParcelasContas->isEmpty())
         return;
-    if (MensagemSimNao(S("Trocar a forma de pagamento para \"%1\" e gerar as parcelas de novo?")
-                           .arg(CbFormaPgto->currentText()))) {
+    if (MensagemSimNao(u"Trocar a forma de pagamento para \"%1\" e gerar as parcelas de novo?"_s.arg(
+            CbFormaPgto->currentText()))) {
         m->GerarParcelas();
         return;
     }
@@ -377,7 +376,7 @@ bool TFParcelasMov::podeSair() {
     m->QParcelasContas->checkBrowseMode();
     const QString divergencia =
         m->DivergenciaDosPagamentos(m->QDespesasReceitas->field(QStringLiteral("VALOR"))->asFloat());
-    return divergencia.isEmpty() || MensagemSimNao(divergencia + S("\nSair assim mesmo?"));
+    return divergencia.isEmpty() || MensagemSimNao(divergencia + u"\nSair assim mesmo?"_s);
 }
 
 void TFParcelasMov::done(int r) {
@@ -396,15 +395,15 @@ void TFParcelasMov::done(int r) {
 
 void TFParcelasMov::mostrarCodigo() {
     db::Dataset* p = DmMovimento()->QParcelasContas;
-    QString texto = S("Ctrl+B: boleto ou PIX da parcela");
+    QString texto = u"Ctrl+B: boleto ou PIX da parcela"_s;
     if (p->active() && !p->isEmpty() && !p->field(QStringLiteral("CODPARCELA"))->isNull()) {
         const auto c = contasdigitadas::CodigosDaParcela(DmMovimento()->TsMovimento,
                                                          p->field(QStringLiteral("CODPARCELA"))->asInteger());
         if (!c.linha.isEmpty())
-            texto = S("Boleto: %1   (F9 copia, Ctrl+B mostra)").arg(boleto::formatarLinha(c.linha));
+            texto = u"Boleto: %1   (F9 copia, Ctrl+B mostra)"_s.arg(boleto::formatarLinha(c.linha));
         else if (!c.pix.isEmpty())
             texto =
-                S("PIX: %1   (F9 copia, Ctrl+B mostra)").arg(c.pix.left(60) + (c.pix.size() > 60 ? S("…") : QString()));
+                u"PIX: %1   (F9 copia, Ctrl+B mostra)"_s.arg(c.pix.left(60) + (c.pix.size() > 60 ? u"…"_s : QString()));
     }
     LbCodigo->setText(texto);
 }
@@ -418,7 +417,7 @@ void TFParcelasMov::MnCopiarCodigoClick() {
                                                      p->field(QStringLiteral("CODPARCELA"))->asInteger());
     const QString codigo = c.linha.isEmpty() ? c.pix : c.linha;
     if (codigo.isEmpty()) {
-        Mensagem(S("A parcela não tem boleto nem PIX."));
+        Mensagem(u"A parcela não tem boleto nem PIX."_s);
         return;
     }
     QGuiApplication::clipboard()->setText(codigo);
@@ -444,6 +443,6 @@ void TFParcelasMov::MnCodigoClick() {
         return;
     }
     if (!d.ehPix() && b.valor <= 0)
-        Mensagem(S("O boleto não traz o valor: digite-o na parcela."));
+        Mensagem(u"O boleto não traz o valor: digite-o na parcela."_s);
     mostrarCodigo();
 }

@@ -27,12 +27,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 TDmMovimento* mov() { return DmMovimento(); }
 
@@ -40,7 +41,7 @@ using ui::botao;
 
 ui::ValorEdit* total(const char* nome, QWidget* parent) {
     auto* e = new ui::ValorEdit(parent);
-    e->setObjectName(L(nome));
+    e->setObjectName(QString::fromUtf8(nome));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setAlignment(Qt::AlignRight);
@@ -127,15 +128,16 @@ void TFPagamento::montarBotoes() {
 
 void TFPagamento::montarMenus() {
     PopupCheques = new QMenu(this);
-    EmitirCheque1 = PopupCheques->addAction(L("Emitir Cheque"), this, &TFPagamento::EmitirCheque1Click);
+    EmitirCheque1 = PopupCheques->addAction(u"Emitir Cheque"_s, this, &TFPagamento::EmitirCheque1Click);
     EmitirCheque1->setShortcut(Qt::Key_Insert);
-    AlterarCheque1 = PopupCheques->addAction(L("Alterar Cheque"), this, &TFPagamento::AlterarCheque1Click);
+    AlterarCheque1 = PopupCheques->addAction(u"Alterar Cheque"_s, this, &TFPagamento::AlterarCheque1Click);
     AlterarCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    ExcluirCheque1 = PopupCheques->addAction(L("Excluir Cheque"), this, &TFPagamento::ExcluirCheque1Click);
+    ExcluirCheque1 = PopupCheques->addAction(u"Excluir Cheque"_s, this, &TFPagamento::ExcluirCheque1Click);
     ExcluirCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    MnPesquisarCarteira = PopupCheques->addMenu(L("Pesquisar Cheques em Carteira"));
+    MnPesquisarCarteira = PopupCheques->addMenu(u"Pesquisar Cheques em Carteira"_s);
     const auto carteira = [this](const char* texto, QKeySequence tecla, bool (TFPesqCHCarteiraPPgto::*p)()) {
-        QAction* a = MnPesquisarCarteira->addAction(L(texto), this, [this, p] { PesquisarCarteira(p); });
+        QAction* a =
+            MnPesquisarCarteira->addAction(QString::fromUtf8(texto), this, [this, p] { PesquisarCarteira(p); });
         a->setShortcut(tecla);
         return a;
     };
@@ -151,7 +153,7 @@ void TFPagamento::montarMenus() {
         carteira("Por CPF\\CNPJ", QKeySequence(Qt::CTRL | Qt::Key_D), &TFPesqCHCarteiraPPgto::PesquisarCpfCnpj);
     BtnCarteira->setMenu(MnPesquisarCarteira);
     PopupPagamentos = new QMenu(this);
-    ExcluirPagamento1 = PopupPagamentos->addAction(L("Excluir Pagamento"), this, &TFPagamento::ExcluirPagamento1Click);
+    ExcluirPagamento1 = PopupPagamentos->addAction(u"Excluir Pagamento"_s, this, &TFPagamento::ExcluirPagamento1Click);
     ExcluirPagamento1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -369,9 +371,9 @@ void TFPagamento::ExcluirPagamento1Click() {
         mov()->ChequeAPagarDoPagamento(mov()->TsMovimento, pg->field(QStringLiteral("CODPARCELAPGTO"))->asInteger());
     const bool excluirCheque =
         !cheque.isEmpty() &&
-        Pergunta(L("O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o cheque?\n"
-                   "Não: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\".")
-                     .arg(cheque)) == QMessageBox::Yes;
+        Pergunta(u"O pagamento foi feito com o cheque %1, que está em \"Cheques a Pagar\". Excluir o cheque?\n"
+                 "Não: o cheque fica registrado como cancelado e sai de \"Cheques a Pagar\"."_s.arg(cheque)) ==
+            QMessageBox::Yes;
     mov()->ExcluirPagamento(excluirCheque);
     AtualizarTotais();
 }
@@ -393,7 +395,7 @@ void TFPagamento::BtnConfirmarClick() {
     TDmMovimento* m = mov();
     const bool quitar =
         m->ValorDevidoParcela() <= m->TotalPagoParcela() &&
-        Pergunta(L("O Valor pago é suficiente para quitar parcela. Quitar parcela?")) == QMessageBox::Yes;
+        Pergunta(u"O Valor pago é suficiente para quitar parcela. Quitar parcela?"_s) == QMessageBox::Yes;
     encerrar([m, quitar] { return m->ConfirmarPagamento(quitar); });
 }
 
@@ -404,7 +406,7 @@ void TFPagamento::BtnQuitarClick() {
         encerrar([m] { return m->ConfirmarPagamento(true); });
         return;
     }
-    if (Pergunta(L("O Valor pago é menor que o valor da parcela. Quitar parcela?")) == QMessageBox::Yes)
+    if (Pergunta(u"O Valor pago é menor que o valor da parcela. Quitar parcela?"_s) == QMessageBox::Yes)
         encerrar([m] { return m->QuitarComDesconto(); });
     else
         encerrar([m] { return m->ConfirmarPagamento(false); });

@@ -8,6 +8,7 @@
 #include "dialogs/telas.h"
 #include "payment/chequesdopagamento.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
@@ -18,12 +19,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 TDmMovimento* mov() { return DmMovimento(); }
 
@@ -31,7 +33,7 @@ TDmMovimento* mov() { return DmMovimento(); }
 void preencher(QComboBox* combo, db::Dataset* d, const char* chave, const char* texto) {
     d->open();
     combo->clear();
-    const int k = d->field(L(chave))->index(), t = d->field(L(texto))->index();
+    const int k = d->field(QString::fromUtf8(chave))->index(), t = d->field(QString::fromUtf8(texto))->index();
     for (int r = 0; r < d->recordCount(); ++r)
         combo->addItem(d->rowValue(r, t).toString(), d->rowValue(r, k));
     combo->setCurrentIndex(-1);
@@ -47,16 +49,18 @@ QString comDigito(const QVariant& numero, const QVariant& digito) {
 void preencherContas(QComboBox* combo, db::Dataset* d) {
     d->open();
     combo->clear();
-    const auto valor = [d](int r, const char* campo) { return d->rowValue(r, d->field(L(campo))->index()); };
+    const auto valor = [d](int r, const char* campo) {
+        return d->rowValue(r, d->field(QString::fromUtf8(campo))->index());
+    };
     for (int r = 0; r < d->recordCount(); ++r) {
         QStringList partes{valor(r, "TITULAR").toString().trimmed()};
         if (const QString banco = valor(r, "BANCO").toString().trimmed(); !banco.isEmpty())
             partes << banco;
         if (const QString ag = comDigito(valor(r, "AGENCIA"), valor(r, "DIGITOAGENCIA")); !ag.isEmpty())
-            partes << L("ag. ") + ag;
+            partes << u"ag. "_s + ag;
         if (const QString conta = comDigito(valor(r, "NRCONTA"), valor(r, "DIGITO")); !conta.isEmpty())
-            partes << L("c/c ") + conta;
-        combo->addItem(partes.join(L(" — ")), valor(r, "CODCONTA"));
+            partes << u"c/c "_s + conta;
+        combo->addItem(partes.join(u" — "_s), valor(r, "CODCONTA"));
     }
     combo->setCurrentIndex(-1);
 }
@@ -71,7 +75,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     fb.setBold(true);
     fb.setPointSizeF(fb.pointSizeF() * 1.3);
     banner->setFont(fb);
-    banner->setStyleSheet(QStringLiteral("color: #1f3b63;"));
+    ui::aplicar(banner, ui::Aparencia::Destaque);
 
     EdTotalPagar = new ui::ValorEdit(this);
     EdTotalPagar->setObjectName(QStringLiteral("EdTotalPagar"));
@@ -104,7 +108,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     auto* grade = new QGridLayout;
     grade->setHorizontalSpacing(10);
     const auto linha = [&](int r, const char* rotulo, QWidget* w) {
-        grade->addWidget(new QLabel(L(rotulo), this), r, 0);
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulo), this), r, 0);
         grade->addWidget(w, r, 1);
     };
     linha(0, "Total a Pagar", EdTotalPagar);
@@ -169,7 +173,7 @@ void TFPagamentoEmConta::BtnEscolhePlanoClick() {
 void TFPagamentoEmConta::BtnConfirmarClick() {
     // The bank movement is written with the payment: it needs its account and type.
     if (CbConta->currentIndex() < 0 || CbTipo->currentIndex() < 0) {
-        Aviso(L("Escolha a conta e o tipo do movimento bancário."));
+        Aviso(u"Escolha a conta e o tipo do movimento bancário."_s);
         (CbConta->currentIndex() < 0 ? CbConta : CbTipo)->setFocus();
         return;
     }

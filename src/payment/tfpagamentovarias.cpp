@@ -26,18 +26,19 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 TDmMovimento* mov() { return DmMovimento(); }
 
 ui::ValorEdit* valor(const char* nome, bool somenteLeitura, QWidget* parent) {
     auto* e = new ui::ValorEdit(parent);
-    e->setObjectName(L(nome));
+    e->setObjectName(QString::fromUtf8(nome));
     e->setAlignment(Qt::AlignRight);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     if (somenteLeitura) {
@@ -95,16 +96,16 @@ void TFPagamentoVarias::montarBotoes() {
 void TFPagamentoVarias::montarMenus() {
     // The menu shows the keys; the form reads them, so the plain letters work wherever the focus is.
     PopupCheques = new QMenu(this);
-    EmitirCheque1 = PopupCheques->addAction(L("Emitir Cheque"));
+    EmitirCheque1 = PopupCheques->addAction(u"Emitir Cheque"_s);
     EmitirCheque1->setShortcut(Qt::Key_Insert);
-    AlterarCheque1 = PopupCheques->addAction(L("Alterar Cheque"));
+    AlterarCheque1 = PopupCheques->addAction(u"Alterar Cheque"_s);
     AlterarCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    ExcluirCheque1 = PopupCheques->addAction(L("Excluir Cheque"));
+    ExcluirCheque1 = PopupCheques->addAction(u"Excluir Cheque"_s);
     ExcluirCheque1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     ui::ligar(EmitirCheque1, &QAction::triggered, this, &TFPagamentoVarias::EmitirCheque1Click);
     ui::ligar(AlterarCheque1, &QAction::triggered, this, &TFPagamentoVarias::AlterarCheque1Click);
     ui::ligar(ExcluirCheque1, &QAction::triggered, this, &TFPagamentoVarias::ExcluirCheque1Click);
-    MnPesquisarCarteira = PopupCheques->addMenu(L("Pesquisar Cheques em Carteira"));
+    MnPesquisarCarteira = PopupCheques->addMenu(u"Pesquisar Cheques em Carteira"_s);
     struct Entrada {
         const char* texto;
         Qt::Key tecla;
@@ -119,7 +120,7 @@ void TFPagamentoVarias::montarMenus() {
         {"Por CPF\\CNPJ", Qt::Key_D, &TFPesqCHCarteiraPPgto::PesquisarCpfCnpj},
     };
     for (const Entrada& e : entradas) {
-        QAction* a = MnPesquisarCarteira->addAction(L(e.texto));
+        QAction* a = MnPesquisarCarteira->addAction(QString::fromUtf8(e.texto));
         a->setShortcut(e.tecla);
         const auto pesquisa = e.pesquisa;
         ui::ligar(a, &QAction::triggered, this, [this, pesquisa] { PesquisarCarteira(pesquisa); });
@@ -165,7 +166,7 @@ void TFPagamentoVarias::montarLayout(QLabel* banner) {
     lay->addLayout(plano);
     lay->addSpacing(4);
     lay->addWidget(
-        new QLabel(L("Cheques das parcelas (os de pagamentos anteriores já estão abatidos do Total a Pagar)"), this));
+        new QLabel(u"Cheques das parcelas (os de pagamentos anteriores já estão abatidos do Total a Pagar)"_s, this));
     lay->addWidget(GridCheques, 1);
     lay->addLayout(acoes);
     resize(760, 420);
@@ -234,7 +235,7 @@ void TFPagamentoVarias::PesquisarCarteira(bool (TFPesqCHCarteiraPPgto::*pesquisa
     if (!chequespagamento::escolherNaCarteira(this, pesquisa))
         return;
     if (mov()->ChequeNoTotal(mov()->QPesquisaCheques->field(QStringLiteral("CODCHEQUE"))->asInteger())) {
-        Mensagem(L("Este cheque já está neste pagamento."));
+        Mensagem(u"Este cheque já está neste pagamento."_s);
         return;
     }
     mov()->ChequeDaCarteiraNoTotal(chequespagamento::perguntarDeposito());
@@ -276,16 +277,16 @@ void TFPagamentoVarias::BtnConfirmarClick() {
         if (qRound64(lancado * 100) > qRound64(devido * 100)) {
             const QLocale br(QLocale::Portuguese, QLocale::Brazil);
             const auto texto = [&br](double v) { return br.toString(Arredondar(2, v), 'f', 2); };
-            if (!MensagemSimNao(L("O valor pago (%1) é maior que o total a pagar (%2): passa em %3.\n"
-                                  "Confirmar o pagamento assim mesmo?")
-                                    .arg(texto(lancado), texto(devido), texto(lancado - devido))))
+            if (!MensagemSimNao(
+                    u"O valor pago (%1) é maior que o total a pagar (%2): passa em %3.\n"
+                    "Confirmar o pagamento assim mesmo?"_s.arg(texto(lancado), texto(devido), texto(lancado - devido))))
                 return;
         }
     }
     // In cents: 244,64 + 366,96 is 611,5999… in floating point, which is not short of 611,60.
     double desconto = 0;
     if (qRound64(devido * 100) > qRound64(pago * 100)) {
-        if (!MensagemSimNao(L("O Valor pago é menor que o valor a pagar. Quitar assim mesmo?")))
+        if (!MensagemSimNao(u"O Valor pago é menor que o valor a pagar. Quitar assim mesmo?"_s))
             return;
         desconto = double(qRound64(devido * 100) - qRound64(pago * 100)) / 100;
     }

@@ -25,12 +25,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 db::Dataset* lista() { return DmMovimento()->QPesquisaCheques; }
 
@@ -262,19 +263,19 @@ bool TFPesqCHCarteiraPPgto::PesquisarPeriodo() {
 }
 
 bool TFPesqCHCarteiraPPgto::PesquisarCpfCnpj() {
-    return porTexto(L("Digite o CPF ou CNPJ, apenas os números!"),
+    return porTexto(u"Digite o CPF ou CNPJ, apenas os números!"_s,
                     [](const QString& t) { return QStringLiteral("AND SP.CPFCNPJ='") + t + QLatin1Char('\''); });
 }
 
 bool TFPesqCHCarteiraPPgto::PesquisarCliente() {
-    return porTexto(L("Digite o nome do cliente"), [](const QString& t) {
+    return porTexto(u"Digite o nome do cliente"_s, [](const QString& t) {
         return QStringLiteral("AND UPPER(SP.NOME) LIKE UPPER('") + t + QStringLiteral("%") + QStringLiteral("'") +
                QStringLiteral(")");
     });
 }
 
 bool TFPesqCHCarteiraPPgto::PesquisarNrCheque() {
-    return porTexto(L("Digite o Número do Cheque!"),
+    return porTexto(u"Digite o Número do Cheque!"_s,
                     [](const QString& t) { return QStringLiteral("AND SP.NRCHEQUE='") + t + QLatin1Char('\''); });
 }
 

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "data/tdmlk.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
 #include "platform/ui/modal.h"
@@ -39,7 +40,7 @@ TFCidades::TFCidades(QWidget* parent)
     addAction(MnEstados);
     ui::ligar(MnEstados, &QAction::triggered, this, [this] { MnEstadosClick(); });
     auto* atalhos = new QLabel(QStringLiteral(" Atalhos    Estados [Ctrl+U] "), this);
-    atalhos->setStyleSheet(QStringLiteral("color: #506070; border-top: 1px solid #c8d0d8; padding-top: 3px;"));
+    ui::aplicar(atalhos, ui::Aparencia::Atalhos);
     Corpo->addWidget(atalhos);
 
     primeiro = EdDescricao;

@@ -7,6 +7,7 @@
 #include "dialogs/telas.h"
 #include "platform/db/database.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
 #include "platform/ui/gradeeditavel.h"
@@ -31,10 +32,12 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 db::Dataset* empresa() { return Dmconf()->QEmpresa; }
 db::Dataset* filiais() { return Dmconf()->QFiliais; }
 } // namespace
@@ -100,11 +103,10 @@ void TFEmpresa::montarLogo() {
     ImLogo->setObjectName(QStringLiteral("ImLogo"));
     ImLogo->setFixedSize(180, 120);
     ImLogo->setAlignment(Qt::AlignCenter);
-    ImLogo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; color: #8090a0; }"
-                                         "QLabel:focus { border: 2px solid #3c78b4; }"));
+    ui::aplicar(ImLogo, ui::Aparencia::Logotipo);
     // Reached by Tab or a click; its keys act only there, so Ctrl+A in a text box still selects the text.
     ImLogo->setFocusPolicy(Qt::StrongFocus);
-    ImLogo->setToolTip(s("Botão direito, ou Ctrl+A / Ctrl+Del com o logotipo selecionado: Abrir ou Limpar"));
+    ImLogo->setToolTip(u"Botão direito, ou Ctrl+A / Ctrl+Del com o logotipo selecionado: Abrir ou Limpar"_s);
     MnLogo = new QMenu(this);
     MnAbrir = MnLogo->addAction(QStringLiteral("Abrir"));
     MnAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -136,14 +138,14 @@ void TFEmpresa::montarLayout() {
     BtnCancelar =
         dialogos::botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F7"), PnGeral);
 
-    auto* dados = new QGroupBox(s("Dados da Empresa"), PnGeral);
+    auto* dados = new QGroupBox(u"Dados da Empresa"_s, PnGeral);
     auto* g = new QGridLayout(dados);
     int l = 0;
     const auto linha = [&](const char* r1, QWidget* w1, const char* r2 = nullptr, QWidget* w2 = nullptr) {
-        g->addWidget(new QLabel(s(r1), dados), l, 0);
+        g->addWidget(new QLabel(QString::fromUtf8(r1), dados), l, 0);
         g->addWidget(w1, l, 1);
         if (r2) {
-            g->addWidget(new QLabel(s(r2), dados), l, 2);
+            g->addWidget(new QLabel(QString::fromUtf8(r2), dados), l, 2);
             g->addWidget(w2, l, 3);
         }
         ++l;
@@ -169,8 +171,8 @@ void TFEmpresa::montarLayout() {
     auto* fil = new QGroupBox(QStringLiteral("Filiais  (F9)"), PnGeral);
     auto* filLay = new QVBoxLayout(fil);
     filLay->addWidget(GrFiliais);
-    auto* ajuda = new QLabel(s("Enter abre a filial   •   Del exclui"), fil);
-    ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
+    auto* ajuda = new QLabel(u"Enter abre a filial   •   Del exclui"_s, fil);
+    ui::aplicar(ajuda, ui::Aparencia::Ajuda);
     filLay->addWidget(ajuda);
 
     auto* baixo = new QHBoxLayout;
@@ -259,7 +261,7 @@ void TFEmpresa::mostrarLogo() {
         p.loadFromData(e->field(QStringLiteral("LOGOTIPO"))->value().toByteArray());
     if (p.isNull()) {
         ImLogo->setPixmap(QPixmap());
-        ImLogo->setText(s("sem logotipo"));
+        ImLogo->setText(u"sem logotipo"_s);
     } else {
         ImLogo->setPixmap(p.scaled(ImLogo->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
@@ -291,13 +293,13 @@ void TFEmpresa::filiaisEntrando() {
 void TFEmpresa::CarregarLogo(const QString& arquivo) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        Mensagem(s("Não foi possível abrir o arquivo ") + arquivo);
+        Mensagem(u"Não foi possível abrir o arquivo "_s + arquivo);
         return;
     }
     const QByteArray bytes = f.readAll();
     QPixmap teste;
     if (!teste.loadFromData(bytes)) {
-        Mensagem(s("O arquivo não é uma figura: ") + arquivo);
+        Mensagem(u"O arquivo não é uma figura: "_s + arquivo);
         return;
     }
     db::Dataset* e = empresa();
@@ -309,7 +311,7 @@ void TFEmpresa::CarregarLogo(const QString& arquivo) {
 
 void TFEmpresa::MnAbrirClick() {
     QFileDialog d(this, QStringLiteral("Abrir Figura"), QString(),
-                  s("Figuras (*.png *.jpg *.jpeg *.bmp *.gif);;Todos os arquivos (*)"));
+                  u"Figuras (*.png *.jpg *.jpeg *.bmp *.gif);;Todos os arquivos (*)"_s);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::DontUseNativeDialog);
     if (execModal(&d) != QDialog::Accepted || d.selectedFiles().isEmpty())
@@ -334,7 +336,7 @@ void TFEmpresa::MnExcluirFilialClick() {
     db::Dataset* f = filiais();
     if (f->isEmpty())
         return;
-    if (Pergunta(s("Excluir filial?")) != QMessageBox::Yes)
+    if (Pergunta(u"Excluir filial?"_s) != QMessageBox::Yes)
         return;
     if (f->state() == db::DatasetState::Insert) {
         f->cancel();
@@ -419,7 +421,7 @@ void TFEmpresa::closeEvent(QCloseEvent* ev) {
         return;
     }
     ev->ignore();
-    const auto r = Pergunta(s("O Arquivo foi alterado! Deseja salvar as alterações?"),
+    const auto r = Pergunta(u"O Arquivo foi alterado! Deseja salvar as alterações?"_s,
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (r == QMessageBox::Yes)
         ui::protegido([this] { BtnGravarClick(); });

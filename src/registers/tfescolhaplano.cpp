@@ -2,6 +2,7 @@
 
 #include "data/tdmlk.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/keypreview.h"
 #include "dialogs/cores.h"
@@ -28,7 +29,7 @@ TFEscolhaPlano::TFEscolhaPlano(QWidget* parent) : QDialog(parent) {
     lay->addWidget(EdDescricao);
     lay->addWidget(Grid, 1);
     auto* ajuda = new QLabel(QStringLiteral("Enter escolhe   •   F3 volta à descrição   •   Esc cancela"), this);
-    ajuda->setStyleSheet(QStringLiteral("color: #506070;"));
+    ui::aplicar(ajuda, ui::Aparencia::Ajuda);
     lay->addWidget(ajuda);
     resize(560, 420);
 

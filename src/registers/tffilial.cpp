@@ -19,10 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-} // namespace
-
 TFFilial::TFFilial(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FFilial"));
     setWindowTitle(QStringLiteral("Filial"));
@@ -80,10 +76,10 @@ void TFFilial::montarLayout() {
     auto* g = new QGridLayout;
     int l = 0;
     const auto linha = [&](const char* r1, QWidget* w1, const char* r2 = nullptr, QWidget* w2 = nullptr) {
-        g->addWidget(new QLabel(s(r1), this), l, 0);
+        g->addWidget(new QLabel(QString::fromUtf8(r1), this), l, 0);
         g->addWidget(w1, l, 1);
         if (r2) {
-            g->addWidget(new QLabel(s(r2), this), l, 2);
+            g->addWidget(new QLabel(QString::fromUtf8(r2), this), l, 2);
             g->addWidget(w2, l, 3);
         }
         ++l;
@@ -95,7 +91,7 @@ void TFFilial::montarLayout() {
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     const auto grupo = [this](const char* titulo, const QString& rotulo, QWidget* valor, QComboBox* tipo) {
-        auto* b = new QGroupBox(s(titulo), this);
+        auto* b = new QGroupBox(QString::fromUtf8(titulo), this);
         auto* h = new QHBoxLayout(b);
         h->addWidget(new QLabel(rotulo, b));
         h->addWidget(valor);

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "platform/db/database.h"
 #include "platform/ui/acaoprotegida.h"
+#include "platform/ui/aparencia.h"
 #include "platform/ui/campovinculado.h"
 #include "platform/ui/combovinculado.h"
 #include "platform/ui/gradeeditavel.h"
@@ -24,7 +25,7 @@ TFPlanoPgto::TFPlanoPgto(QWidget* parent)
     CbTipo->setMaximumWidth(70);
     LbTipoTexto = new QLabel(this);
     LbTipoTexto->setObjectName(QStringLiteral("LbTipoTexto"));
-    LbTipoTexto->setStyleSheet(QStringLiteral("color: #1f4e79; font-weight: bold;"));
+    ui::aplicar(LbTipoTexto, ui::Aparencia::TipoPlano);
     EdAcrescimo = new QLineEdit(this);
     EdAcrescimo->setObjectName(QStringLiteral("EdAcrescimo"));
     EdAcrescimo->setMaximumWidth(90);

@@ -1,6 +1,5 @@
 // A day at the program, from the main window: an expense is entered, two of its installments are paid.
 
-#include "common/raiztemporaria.h"
 #include "app/inicio.h"
 #include "dialogs/telas.h"
 #include "app/tfcontaspagar.h"
@@ -17,7 +16,7 @@
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
 #include "registers/tflocforn.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QApplication>
@@ -50,31 +49,12 @@ ModalStub::Action valor(const QString& texto) {
     };
 }
 
-class Fluxo : public testing_support::ModulosTest {
+class Fluxo : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
-        ModulosTest::SetUp();
-        ui::clearTerminateRequest();
-        telas::limpar();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
+        TelaTest::SetUp();
         inicio::RegistrarTelas();
-        // Windows asked for by data-module operations go through the same registry, as at start-up.
-        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
-    }
-    void TearDown() override {
-        janela.reset();
-        telas::limpar();
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
-        ModulosTest::TearDown();
-    }
-
-    TFContasPagar* abrir() {
-        janela = std::make_unique<TFContasPagar>(false);
-        janela->AtualizarUsuario();
-        janela->show();
-        QApplication::processEvents();
-        return janela.get();
+        dialogosPeloRegistro();
     }
     db::Dataset* lista() const { return DmMovimento()->QContasPagar; }
     // Row of the list holding the installment, -1 when it is not listed.
@@ -104,11 +84,6 @@ protected:
             .at(0)
             .toDouble();
     }
-
-    RaizTemporaria raiz;
-    QTemporaryDir configuracoes;
-    ModalStub stub;
-    std::unique_ptr<TFContasPagar> janela;
 };
 
 TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDiscount) {
@@ -121,7 +96,7 @@ TEST_F(Fluxo, ExpenseEnteredThenOneInstallmentPaidInPartAndAnotherSettledWithDis
     const double todosAntes = restanteNoBanco();
 
     // Start: what is due up to today, with its total.
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     EXPECT_EQ(lista()->recordCount(),
               contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE")));
     EXPECT_NEAR(w->Edtotal->value(), restanteNoBanco(QStringLiteral("AND VENCIMENTO<=CURRENT_DATE")), 0.005);
@@ -297,7 +272,7 @@ TEST_F(Fluxo, CancelarAfterACashPaymentLeavesEverythingAsBefore) {
         "SELECT (SELECT COUNT(*) FROM PARCELASPGTO) * 1000000 + (SELECT COUNT(*) FROM CAIXAPARCELAS) * 1000 + "
         "(SELECT COUNT(*) FROM MOVCAIXA) FROM RDB$DATABASE");
     const int antes = contar(estado);
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     ASSERT_FALSE(lista()->isEmpty());
     const int parcela = lista()->field(QStringLiteral("CODPARCELA"))->asInteger();
     const double restante = naLista(parcela, "RESTANTE");

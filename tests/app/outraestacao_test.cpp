@@ -20,14 +20,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 using testing_support::esperar;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -43,7 +44,7 @@ protected:
         // The other workstation first: the screens work on the modules made last.
         outra = estacao();
         esta = estacao();
-        ASSERT_TRUE(esta->dmconf->QUsuarioLogado->locate(S("LOGIN"), S("ADMIN")));
+        ASSERT_TRUE(esta->dmconf->QUsuarioLogado->locate(u"LOGIN"_s, u"ADMIN"_s));
         ASSERT_TRUE(esperar([&] { return esta->dm->escutandoOutrasEstacoes(); }));
     }
     void TearDown() override {
@@ -66,8 +67,8 @@ protected:
     // The other workstation pays part of an installment (settling it when told) and confirms.
     void pagarNaOutra(int parcela, double valor, bool quitar = false) {
         TDmMovimento* mv = outra->dmMovimento;
-        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
-        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->FiltrarContasPagar(u"AND PC.CODPARCELA = :COD"_s, {});
+        mv->QContasPagar->paramByName(u"COD"_s).setValue(parcela);
         mv->QContasPagar->open();
         mv->PagarEmDinheiro(valor);
         ASSERT_TRUE(mv->ConfirmarPagamento(quitar));
@@ -82,8 +83,8 @@ protected:
         return -1;
     }
     double restante(int parcela) const {
-        const int r = linhaDe(parcelas(), S("CODPARCELA"), parcela);
-        return r < 0 ? -1 : parcelas()->rowValue(r, parcelas()->field(S("RESTANTE"))->index()).toDouble();
+        const int r = linhaDe(parcelas(), u"CODPARCELA"_s, parcela);
+        return r < 0 ? -1 : parcelas()->rowValue(r, parcelas()->field(u"RESTANTE"_s)->index()).toDouble();
     }
     double soma(db::Dataset* d, const QString& campo) const {
         double t = 0;
@@ -94,7 +95,7 @@ protected:
     QVariantList selecionadas(DbGrid* g) const {
         QVariantList v;
         db::Dataset* d = g->dataset();
-        const int i = d->field(d == parcelas() ? S("CODPARCELA") : S("CODCHEQUE"))->index();
+        const int i = d->field(d == parcelas() ? u"CODPARCELA"_s : u"CODCHEQUE"_s)->index();
         for (int r : g->linhasSelecionadas())
             v << d->rowValue(r, i);
         return v;
@@ -117,7 +118,7 @@ TEST_F(TelasOutraEstacaoTest, APaymentOnTheOtherWorkstationShowsOnTheOpenList) {
     pagarNaOutra(5, 800);
     ASSERT_TRUE(esperar([&] { return restante(5) == 2700.0; })) << "the list kept 3.500,00 to pay";
     EXPECT_NEAR(w->Edtotal->value(), total - 800, 0.005);
-    EXPECT_NEAR(w->Edtotal->value(), soma(parcelas(), S("RESTANTE")), 0.005);
+    EXPECT_NEAR(w->Edtotal->value(), soma(parcelas(), u"RESTANTE"_s), 0.005);
 
     // Settled there: gone from here.
     pagarNaOutra(5, 2700, true);
@@ -127,8 +128,8 @@ TEST_F(TelasOutraEstacaoTest, APaymentOnTheOtherWorkstationShowsOnTheOpenList) {
 
 TEST_F(TelasOutraEstacaoTest, TheListReadAgainKeepsTheCurrentRowAndTheSelection) {
     TFContasPagar* w = abrir();
-    const int r9 = linhaDe(parcelas(), S("CODPARCELA"), 9), r5 = linhaDe(parcelas(), S("CODPARCELA"), 5),
-              r4 = linhaDe(parcelas(), S("CODPARCELA"), 4);
+    const int r9 = linhaDe(parcelas(), u"CODPARCELA"_s, 9), r5 = linhaDe(parcelas(), u"CODPARCELA"_s, 5),
+              r4 = linhaDe(parcelas(), u"CODPARCELA"_s, 4);
     ASSERT_GE(r9, 0);
     ASSERT_GE(r5, 0);
     ASSERT_GE(r4, 0);
@@ -139,19 +140,19 @@ TEST_F(TelasOutraEstacaoTest, TheListReadAgainKeepsTheCurrentRowAndTheSelection)
     sel->select(w->Grid->model()->index(r9, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(w->Grid, Qt::Key_Return);
     ASSERT_NEAR(w->EdTotalSelecionado->value(), restante(5) + restante(9), 0.005);
-    ASSERT_EQ(w->ParcelasSelecionadas(), S("'5','9'"));
+    ASSERT_EQ(w->ParcelasSelecionadas(), u"'5','9'"_s);
 
     // The other workstation settles 4 and pays part of 9.
     pagarNaOutra(4, 1250.8, true);
     pagarNaOutra(9, 50);
     const double antes9 = 1050;
-    ASSERT_TRUE(esperar([&] { return linhaDe(parcelas(), S("CODPARCELA"), 4) < 0 && restante(9) < antes9 - 1; }));
+    ASSERT_TRUE(esperar([&] { return linhaDe(parcelas(), u"CODPARCELA"_s, 4) < 0 && restante(9) < antes9 - 1; }));
 
-    EXPECT_EQ(parcelas()->field(S("CODPARCELA"))->asInteger(), 5) << "the current row stays on its installment";
+    EXPECT_EQ(parcelas()->field(u"CODPARCELA"_s)->asInteger(), 5) << "the current row stays on its installment";
     EXPECT_EQ(w->Grid->currentIndex().row(), parcelas()->recNo());
     EXPECT_EQ(selecionadas(w->Grid), (QVariantList{9, 5}));
-    EXPECT_EQ(w->ParcelasSelecionadas(), S("'5','9'")) << "in the order they were selected";
-    EXPECT_NEAR(w->Edtotal->value(), soma(parcelas(), S("RESTANTE")), 0.005);
+    EXPECT_EQ(w->ParcelasSelecionadas(), u"'5','9'"_s) << "in the order they were selected";
+    EXPECT_NEAR(w->Edtotal->value(), soma(parcelas(), u"RESTANTE"_s), 0.005);
     EXPECT_NEAR(w->EdTotalSelecionado->value(), restante(5) + restante(9), 0.005);
 }
 
@@ -178,16 +179,16 @@ TEST_F(TelasOutraEstacaoTest, ADepositConfirmedOnTheOtherWorkstationLeavesTheChe
     db::Dataset* cheques = esta->dmMovimento->QPesquisaChPagar;
     ASSERT_TRUE(cheques->active());
     // One not deposited yet (a returned one is listed although it has its deposit).
-    const int linha = linhaDe(cheques, S("ALINEA"), QVariant());
+    const int linha = linhaDe(cheques, u"ALINEA"_s, QVariant());
     ASSERT_GE(linha, 0);
-    const int cheque = cheques->rowValue(linha, cheques->field(S("CODCHEQUE"))->index()).toInt();
-    const double valor = cheques->rowValue(linha, cheques->field(S("VALOR"))->index()).toDouble();
+    const int cheque = cheques->rowValue(linha, cheques->field(u"CODCHEQUE"_s)->index()).toInt();
+    const double valor = cheques->rowValue(linha, cheques->field(u"VALOR"_s)->index()).toDouble();
     const int antes = cheques->recordCount();
 
     outra->dmMovimento->ConfirmarDepositos({cheque}, QDate::currentDate());
     ASSERT_TRUE(esperar([&] { return cheques->recordCount() == antes - 1; }));
-    EXPECT_LT(linhaDe(cheques, S("CODCHEQUE"), cheque), 0);
-    EXPECT_EQ(w->LbTotalCh->text(), db::formatFloat(S("###,##0.00"), soma(cheques, S("VALOR"))));
+    EXPECT_LT(linhaDe(cheques, u"CODCHEQUE"_s, cheque), 0);
+    EXPECT_EQ(w->LbTotalCh->text(), db::formatFloat(u"###,##0.00"_s, soma(cheques, u"VALOR"_s)));
     EXPECT_GT(valor, 0);
 }
 
@@ -198,16 +199,16 @@ TEST_F(TelasOutraEstacaoTest, AReversalOnTheOtherWorkstationLeavesContasPagas) {
         auto c = testing_support::connectServer(server, remoto);
         db::Transaction t(c.get());
         pagamento =
-            db::executeSql(&t, S("SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt();
+            db::executeSql(&t, u"SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5"_s).at(0).toInt();
     }
     TFContasPagas f;
     f.show();
     db::Dataset* pagas = esta->dmAuxiliar->QContasPagas;
-    ASSERT_GE(linhaDe(pagas, S("CODPARCELAPGTO"), pagamento), 0) << "today's payments";
+    ASSERT_GE(linhaDe(pagas, u"CODPARCELAPGTO"_s, pagamento), 0) << "today's payments";
 
     outra->dmAuxiliar->AbrirPagamento(pagamento);
     outra->dmAuxiliar->EstornarPagamento(false);
-    ASSERT_TRUE(esperar([&] { return linhaDe(pagas, S("CODPARCELAPGTO"), pagamento) < 0; }))
+    ASSERT_TRUE(esperar([&] { return linhaDe(pagas, u"CODPARCELAPGTO"_s, pagamento) < 0; }))
         << "Contas Pagas kept a payment reversed elsewhere";
-    EXPECT_TRUE(f.LbTotal->text().contains(S("%1 pagamento(s)").arg(pagas->recordCount())));
+    EXPECT_TRUE(f.LbTotal->text().contains(u"%1 pagamento(s)"_s.arg(pagas->recordCount())));
 }

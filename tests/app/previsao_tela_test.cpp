@@ -3,20 +3,17 @@
 
 #include "app/tfcontaspagar.h"
 #include "app/tflembrete.h"
-#include "common/raiztemporaria.h"
 #include "data/lembrete.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
-#include "dialogs/telas.h"
 #include "payables/tfcontaspagas.h"
 #include "platform/report/preview.h"
-#include "platform/ui/application.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "registers/tflocforn.h"
 #include "reports/tffluxocaixa.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/planilhas.h"
 #include "support/teclado.h"
 
@@ -56,50 +53,25 @@ ModalStub::Action arquivo(const QString& caminho) {
     };
 }
 
-class PrevisaoTelaTest : public testing_support::ModulosTest {
+class PrevisaoTelaTest : public testing_support::TelaTest {
 protected:
-    void SetUp() override {
-        ModulosTest::SetUp();
-        qputenv("CONTASPAGAR_CONFIGURACOES", pasta.path().toUtf8());
-        ui::clearTerminateRequest();
-        telas::limpar();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-    }
-    void TearDown() override {
-        janela.reset();
-        telas::limpar();
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
-        ModulosTest::TearDown();
-    }
-    TFContasPagar* abrir() {
-        janela = std::make_unique<TFContasPagar>(false);
-        janela->AtualizarUsuario();
-        janela->show();
-        QApplication::processEvents();
-        return janela.get();
-    }
     int mostradas(const QString& classe) const {
         int n = 0;
         for (const auto& s : stub.shown())
             n += s.dialogClass == classe;
         return n;
     }
-
-    RaizTemporaria raiz;
-    QTemporaryDir pasta;
-    ModalStub stub;
-    std::unique_ptr<TFContasPagar> janela;
 };
 
 TEST_F(PrevisaoTelaTest, CtrlEInTheMainListExportsTheVisibleColumnsInTheirOrderAndTheFilter) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     w->BtnTodosClick();
     DbGrid* g = w->Grid;
     const int colPlano = 9, colFornecedor = 1;
     g->setColumnHidden(colPlano, true);
     g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(colFornecedor), 0);
     g->setFocus();
-    const QString csv = pasta.filePath(QStringLiteral("lista.csv"));
+    const QString csv = configuracoes.filePath(QStringLiteral("lista.csv"));
     stub.then(arquivo(csv), QDialog::Accepted);
     QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QFile::exists(csv));
@@ -115,9 +87,9 @@ TEST_F(PrevisaoTelaTest, CtrlEInTheMainListExportsTheVisibleColumnsInTheirOrderA
 }
 
 TEST_F(PrevisaoTelaTest, TheCurrentFilterIsNamedAndTheChequesExportFromTheirGrid) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     EXPECT_EQ(w->DescricaoFiltro, QStringLiteral("Vencimento até ") + br(QDate::currentDate()));
-    const QString xlsx = pasta.filePath(QStringLiteral("cheques"));
+    const QString xlsx = configuracoes.filePath(QStringLiteral("cheques"));
     w->GridChPagar->setFocus();
     stub.then(arquivo(xlsx), QDialog::Accepted);
     QTest::keyClick(w->GridChPagar, Qt::Key_E, Qt::ControlModifier);
@@ -138,7 +110,7 @@ TEST_F(PrevisaoTelaTest, PaidAccountsKeepCtrlEForReversalAndExportWithCtrlShiftE
     QApplication::processEvents();
     EXPECT_EQ(f.MnEstornar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     EXPECT_EQ(f.MnExportar->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    const QString csv = pasta.filePath(QStringLiteral("pagas.csv"));
+    const QString csv = configuracoes.filePath(QStringLiteral("pagas.csv"));
     f.Grid->setFocus();
     stub.then(arquivo(csv), QDialog::Accepted);
     QTest::keyClick(f.Grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
@@ -159,7 +131,7 @@ TEST_F(PrevisaoTelaTest, SearchesOfferExportInTheirGrid) {
 }
 
 TEST_F(PrevisaoTelaTest, ReminderShowsTheGroupsAndEnterFiltersTheMainList) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     lembrete::Faixas faixas;
     stub.then([&](ModalRequest& r) {
         auto* l = qobject_cast<TFLembrete*>(r.dialog);
@@ -192,7 +164,7 @@ TEST_F(PrevisaoTelaTest, ReminderShowsTheGroupsAndEnterFiltersTheMainList) {
 }
 
 TEST_F(PrevisaoTelaTest, CashFlowTableBarsAndOutputs) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     registrarFluxoCaixa();
     TFFluxoCaixa* fluxo = nullptr;
     stub.then([&](ModalRequest& r) {
@@ -220,8 +192,8 @@ TEST_F(PrevisaoTelaTest, CashFlowTableBarsAndOutputs) {
         // Months, then the outputs.
         fluxo->CbEscala->setCurrentIndex(2);
         EXPECT_EQ(fluxo->projecao().faixas.size(), 13u);
-        const QString png = pasta.filePath(QStringLiteral("fluxo.png")),
-                      pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
+        const QString png = configuracoes.filePath(QStringLiteral("fluxo.png")),
+                      pdf = configuracoes.filePath(QStringLiteral("fluxo.pdf"));
         fluxo->salvarPng(png);
         fluxo->salvarPdf(pdf);
         EXPECT_FALSE(QImage(png).isNull());

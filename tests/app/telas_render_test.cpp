@@ -1,4 +1,3 @@
-#include "common/raiztemporaria.h"
 #include "dialogs/telas.h"
 #include "app/tfcontaspagar.h"
 #include "data/tdmconf.h"
@@ -6,7 +5,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "platform/report/render.h"
 #include "dialogs/impressao/tfbuilder.h"
 #include "reports/tfrelchpagar.h"
@@ -22,23 +21,14 @@ namespace {
 
 // Pictures of the main screen with the sample data, to look at: CP_RENDER_DIR=<folder> cp_ui_tests
 // --gtest_filter='*.Render*'. (The suite "Telas" already has another fixture class in access/.)
-class TelasContasPagar : public testing_support::ModulosTest {
+class TelasContasPagar : public testing_support::TelaTest {
 protected:
     void SetUp() override {
         pasta = qEnvironmentVariable("CP_RENDER_DIR");
         if (pasta.isEmpty())
             GTEST_SKIP() << "CP_RENDER_DIR not set";
         QDir().mkpath(pasta);
-        ModulosTest::SetUp();
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
-        ui::clearTerminateRequest();
-        telas::limpar();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-    }
-    void TearDown() override {
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
-        if (!pasta.isEmpty())
-            ModulosTest::TearDown();
+        TelaTest::SetUp();
     }
     void salvar(QWidget* w, const QString& nome) {
         w->show();
@@ -47,9 +37,6 @@ protected:
     }
 
     QString pasta;
-    RaizTemporaria raiz;
-    QTemporaryDir configuracoes;
-    ui::ModalStub stub;
 };
 
 TEST_F(TelasContasPagar, RenderContasPagar) {

@@ -1,7 +1,6 @@
 #include "common/configuracaolocal.h"
 #include "dialogs/entregas.h"
 #include "dialogs/calculadora.h"
-#include "common/raiztemporaria.h"
 #include "dialogs/telas.h"
 #include "app/tfcontaspagar.h"
 #include "dialogs/tfdata.h"
@@ -23,7 +22,7 @@
 #include "data/tdmauxiliar.h"
 #include <cmath>
 #include <QRadioButton>
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QApplication>
@@ -73,29 +72,8 @@ ModalStub::Action periodo(const QString& inicio, const QString& fim) {
     };
 }
 
-class TFContasPagarTest : public testing_support::ModulosTest {
+class TFContasPagarTest : public testing_support::TelaTest {
 protected:
-    void SetUp() override {
-        ModulosTest::SetUp();
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
-        ui::clearTerminateRequest();
-        telas::limpar();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-    }
-    void TearDown() override {
-        janela.reset();
-        telas::limpar();
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
-        ModulosTest::TearDown();
-    }
-
-    TFContasPagar* abrir() {
-        janela = std::make_unique<TFContasPagar>(false);
-        janela->AtualizarUsuario();
-        janela->show();
-        QApplication::processEvents();
-        return janela.get();
-    }
     db::Dataset* lista() const { return modulos->dmMovimento->QContasPagar; }
     QList<QVariant> coluna(db::Dataset* d, const QString& campo) const {
         QList<QVariant> v;
@@ -133,15 +111,10 @@ protected:
                 return i;
         return -1;
     }
-
-    RaizTemporaria raiz;
-    QTemporaryDir configuracoes;
-    ModalStub stub;
-    std::unique_ptr<TFContasPagar> janela;
 };
 
 TEST_F(TFContasPagarTest, FreshStartListsInstallmentsDueUpToTodayWithTheirTotalOverdueInRed) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     const int esperadas =
         contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
     ASSERT_GT(esperadas, 2);
@@ -166,7 +139,7 @@ TEST_F(TFContasPagarTest, FreshStartListsInstallmentsDueUpToTodayWithTheirTotalO
 }
 
 TEST_F(TFContasPagarTest, TitleClickResortsThePeriodKeepingItsParameters) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     const QDate i = QDate::currentDate().addDays(-60), f = QDate::currentDate().addDays(60);
     stub.then(periodo(br(i), br(f)));
     QTest::keyClick(w->Grid, Qt::Key_F6);
@@ -188,7 +161,7 @@ TEST_F(TFContasPagarTest, TitleClickResortsThePeriodKeepingItsParameters) {
 }
 
 TEST_F(TFContasPagarTest, TodosWithPorFilialListsOnlyTheChosenBranch) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* filiais = modulos->dmconf->QFiliais;
     ASSERT_GE(filiais->recordCount(), 2);
     w->CbFilial->setChecked(true);
@@ -207,7 +180,7 @@ TEST_F(TFContasPagarTest, TodosWithPorFilialListsOnlyTheChosenBranch) {
 }
 
 TEST_F(TFContasPagarTest, ParcialWithTwoSelectedRefusesAndOpensNothing) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     bool aberto = false;
     telas::registrar(QStringLiteral("TFPagamento"), [&aberto](QWidget*, QObject*) {
         aberto = true;
@@ -221,7 +194,7 @@ TEST_F(TFContasPagarTest, ParcialWithTwoSelectedRefusesAndOpensNothing) {
 }
 
 TEST_F(TFContasPagarTest, TotalWithNothingSelectedSettlesTheCurrentInstallment) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* l = lista();
     const int row = 1;
     w->Grid->setCurrentIndex(w->Grid->model()->index(row, 0));
@@ -262,7 +235,7 @@ TEST_F(TFContasPagarTest, TotalWithNothingSelectedSettlesTheCurrentInstallment) 
 // Another workstation paid part of the installment after this list was read: "Total" pays nothing, says what
 // remains now, and the list is read again showing it.
 TEST_F(TFContasPagarTest, TotalOnAnOlderListIsRefusedAndTheListReadAgain) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* l = lista();
     w->Grid->setCurrentIndex(w->Grid->model()->index(1, 0));
     const int cod = l->field(QStringLiteral("CODPARCELA"))->asInteger();
@@ -302,7 +275,7 @@ TEST_F(TFContasPagarTest, TotalOnAnOlderListIsRefusedAndTheListReadAgain) {
 }
 
 TEST_F(TFContasPagarTest, TotalWithoutThePaymentDialogLeavesNothingPending) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* l = lista();
     const int cod = l->field(QStringLiteral("CODPARCELA"))->asInteger();
     const QString antes = QStringLiteral("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA=%1").arg(cod);
@@ -323,7 +296,7 @@ TEST_F(TFContasPagarTest, TotalWithoutThePaymentDialogLeavesNothingPending) {
 }
 
 TEST_F(TFContasPagarTest, InvalidDateShowsTheErrorAndKeepsTheList) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     const int n = lista()->recordCount();
     const double total = w->Edtotal->value();
     const QString filtro = w->FiltroAtual;
@@ -346,7 +319,7 @@ TEST_F(TFContasPagarTest, InvalidDateShowsTheErrorAndKeepsTheList) {
 }
 
 TEST_F(TFContasPagarTest, SupplierChosenInTheSearchFiltersInstallmentsAndCheques) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     telas::registrar(QStringLiteral("TFLocForn"), [this](QWidget*, QObject*) {
         modulos->dmLk->FiltrarFornecedores(QString());
         EXPECT_TRUE(modulos->dmLk->QLocFornecedores->locate(QStringLiteral("CODFORNECEDOR"), 1));
@@ -364,7 +337,7 @@ TEST_F(TFContasPagarTest, SupplierChosenInTheSearchFiltersInstallmentsAndCheques
 }
 
 TEST_F(TFContasPagarTest, ChartOfAccountsTextWithAQuoteIsSearchedAsTyped) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     const auto perguntar = [](const QString& texto) {
         return [texto](ModalRequest& r) {
             auto* p = static_cast<TFPerguntaTexto*>(r.dialog);
@@ -387,7 +360,7 @@ TEST_F(TFContasPagarTest, ChartOfAccountsTextWithAQuoteIsSearchedAsTyped) {
 }
 
 TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
     QTest::keyClick(w->Grid, Qt::Key_F5); // every cheque to pay
     const int a = linhaDe(ch, QStringLiteral("CODCHEQUE"), 2), b = linhaDe(ch, QStringLiteral("CODCHEQUE"), 3);
@@ -409,7 +382,7 @@ TEST_F(TFContasPagarTest, ConfDepWithTwoChequesSelectedCommitsBoth) {
 // Cheque 102 came back (red in the list): presented again, its deposit is confirmed, it leaves the cheques to
 // pay, and its first deposit and return are kept as an earlier presentation.
 TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
     QTest::keyClick(w->Grid, Qt::Key_F5);
     const int linha = linhaDe(ch, QStringLiteral("CODCHEQUE"), 4);
@@ -433,7 +406,7 @@ TEST_F(TFContasPagarTest, ConfDepOfAReturnedChequePresentsItAgain) {
 // The totals follow their lists whoever reads them again: the cheques search working on the same list, a
 // payment that settles the current installment.
 TEST_F(TFContasPagarTest, TotalsFollowEveryReadOfTheirLists) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     TDmMovimento* mov = modulos->dmMovimento;
     // As "Pesq. Cheque" does: the cheques list filtered anew by another screen.
     mov->FiltrarChequesPagar(QStringLiteral("AND SP.CODCHEQUE = 2"));
@@ -463,7 +436,7 @@ TEST_F(TFContasPagarTest, TotalsFollowEveryReadOfTheirLists) {
 // read whole, and Ctrl+End reads the rest.
 TEST_F(TFContasPagarTest, AListReadInBatchesTotalsEveryRowAndReadsTheRestOnCtrlEnd) {
     lista()->setFetchBatch(1, QStringLiteral("CODPARCELA"));
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     const int esperadas =
         contar(QStringLiteral("SELECT COUNT(*) FROM SPCONTASPAGAR WHERE PAGO='N' AND VENCIMENTO<=CURRENT_DATE"));
     ASSERT_GT(esperadas, 2);
@@ -500,7 +473,7 @@ TEST_F(TFContasPagarTest, AListReadInBatchesTotalsEveryRowAndReadsTheRestOnCtrlE
 }
 
 TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* ch = modulos->dmMovimento->QPesquisaChPagar;
     QTest::keyClick(w->Grid, Qt::Key_F5);
     const int linha = linhaDe(ch, QStringLiteral("CODCHEQUE"), 5);
@@ -523,7 +496,7 @@ TEST_F(TFContasPagarTest, ConfDevCommitsTheReturnAtOnce) {
 
 TEST_F(TFContasPagarTest, MostrachNHidesTheChequePanelAndClosingRemembersItAndTheLayout) {
     GravarIni(QStringLiteral("CP"), QStringLiteral("MOSTRACH"), QStringLiteral("N"));
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     EXPECT_FALSE(w->PnCheques->isVisible());
     EXPECT_FALSE(w->CbMostraCheque->isChecked());
     EXPECT_FALSE(modulos->dmMovimento->QPesquisaChPagar->active());
@@ -536,7 +509,7 @@ TEST_F(TFContasPagarTest, MostrachNHidesTheChequePanelAndClosingRemembersItAndTh
     EXPECT_TRUE(w->close());
     EXPECT_EQ(LerIni(QStringLiteral("CP"), QStringLiteral("MOSTRACH")), QStringLiteral("S"));
     janela.reset();
-    w = abrir();
+    w = abrirPrincipal();
     EXPECT_TRUE(w->PnCheques->isVisible());
     EXPECT_TRUE(w->Grid->isColumnHidden(1));
     EXPECT_EQ(w->Grid->columnWidth(0), 77);
@@ -587,7 +560,7 @@ protected:
 };
 
 TEST_F(ImprimirListas, PayablesReportHasTheRowsAndChequesTheScreenLists) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     const QDate i = QDate::currentDate().addDays(-60), f = QDate::currentDate().addDays(60);
     stub.then(periodo(br(i), br(f)));
     QTest::keyClick(w->Grid, Qt::Key_F6);
@@ -626,7 +599,7 @@ TEST_F(ImprimirListas, PayablesReportHasTheRowsAndChequesTheScreenLists) {
 }
 
 TEST_F(ImprimirListas, ChequesReportFollowsThePrinterKindAndRemembersIt) {
-    TFContasPagar* w = abrir();
+    TFContasPagar* w = abrirPrincipal();
     db::Dataset* cheques = modulos->dmMovimento->QPesquisaChPagar;
     ASSERT_GT(cheques->recordCount(), 0);
     stub.then([&](ModalRequest& r) {

@@ -3,7 +3,6 @@
 #include "cheques/tforigemcheque.h"
 #include "cheques/tfpesqchpagar.h"
 #include "common/configuracaolocal.h"
-#include "common/raiztemporaria.h"
 #include "data/tdmconsultas.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/telas.h"
@@ -12,7 +11,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QApplication>
@@ -42,20 +41,16 @@ ModalStub::Action texto(const QString& t) {
     };
 }
 
-class ChequesPagar : public testing_support::ModulosTest {
+class ChequesPagar : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toLocal8Bit());
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-        telas::limpar();
+        TelaTest::SetUp();
         registrarTelasCheques();
-        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
+        dialogosPeloRegistro();
     }
     void TearDown() override {
         fecharJanelasOrigem();
-        telas::limpar();
-        ModulosTest::TearDown();
+        TelaTest::TearDown();
     }
     db::Dataset* lista() { return DmMovimento()->QPesquisaChPagar; }
     QList<int> codigos() {
@@ -74,8 +69,6 @@ protected:
         QApplication::processEvents();
         return f;
     }
-    RaizTemporaria raiz;
-    QTemporaryDir configuracoes;
 };
 
 TEST_F(ChequesPagar, SearchesByNameAndNumberAreSafeAndMatchAsTyped) {

@@ -13,13 +13,14 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/ui/modalstub.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,21 +36,15 @@ using ui::ModalRequest;
 using ui::ModalStub;
 
 // The fixture's set-up, also for tests outside a fixture of this file.
-struct Ambiente : testing_support::ModulosTest {
+struct Ambiente : testing_support::TelaTest {
     void TestBody() override {}
     void iniciar() {
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toLocal8Bit());
         SetUp();
-        logar(QStringLiteral("ADMIN"));
-        telas::limpar();
         registrarTelasPagamento();
         registrarTelasCheques();
-        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
+        dialogosPeloRegistro();
     }
-    void terminar() {
-        telas::limpar();
-        TearDown();
-    }
+    void terminar() { TearDown(); }
     // The expense entry screen with movement 9 (an expense paid partly with own cheque 5) open for editing.
     void editarMovimento(int codMovimento) {
         TDmMovimento* m = DmMovimento();
@@ -58,9 +53,8 @@ struct Ambiente : testing_support::ModulosTest {
         m->QMovimentos->edit();
         m->QContasPagarReceber->open();
     }
-    using ModulosTest::contar;
-    using ModulosTest::tela;
-    QTemporaryDir configuracoes;
+    using TelaTest::contar;
+    using TelaTest::tela;
 };
 
 class ChequesTela : public ::testing::Test {
@@ -209,9 +203,13 @@ TEST(TelasPagamentoCheques, RenderPagamentoECheques) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<TFDevolvidos*>(w))
             salvar(d, QStringLiteral("TFDevolvidos"));
+    // Deleting a window may take others with it: the list is read before any goes.
+    QList<QPointer<QWidget>> avisos;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<ListaAvisoCheques*>(w))
-            delete w;
+            avisos << w;
+    for (const QPointer<QWidget>& w : avisos)
+        delete w.data();
     m->TsMovimento->rollbackRetaining();
     amb.terminar();
 }

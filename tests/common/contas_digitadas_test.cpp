@@ -3,10 +3,11 @@
 #include "common/pix.h"
 
 #include <gtest/gtest.h>
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 struct CasoBoleto {
     const char* linha;
@@ -107,7 +108,7 @@ TEST(Boleto, LineAndBarcodeGiveTheSameBill) {
             EXPECT_EQ(l.tipo, c.tipo);
             EXPECT_EQ(l.linha, linha);
             EXPECT_EQ(l.codigoBarras, QString::fromLatin1(c.barras));
-            EXPECT_EQ(l.nomeBanco, S(c.banco));
+            EXPECT_EQ(l.nomeBanco, QString::fromUtf8(c.banco));
             EXPECT_DOUBLE_EQ(l.valor, c.valor);
             EXPECT_EQ(l.vencimento, c.vencimento);
         }
@@ -126,9 +127,9 @@ TEST(Boleto, EachWrongCheckDigitIsRefusedNamingItsBlock) {
             EXPECT_FALSE(l.valido);
             EXPECT_DOUBLE_EQ(l.valor, 0) << "nothing is filled";
             const bool geral = c.tipo == boleto::Tipo::Bancario && i == 3;
-            const QString esperado = geral                              ? S("geral")
-                                     : c.tipo == boleto::Tipo::Bancario ? S("campo %1").arg(i + 1)
-                                                                        : S("bloco %1").arg(i + 1);
+            const QString esperado = geral                              ? u"geral"_s
+                                     : c.tipo == boleto::Tipo::Bancario ? u"campo %1"_s.arg(i + 1)
+                                                                        : u"bloco %1"_s.arg(i + 1);
             EXPECT_TRUE(l.erro.contains(esperado)) << l.erro.toStdString();
         }
         // The barcode's own general digit.
@@ -137,7 +138,7 @@ TEST(Boleto, EachWrongCheckDigitIsRefusedNamingItsBlock) {
         barras[geral] = QChar('0' + (barras[geral].unicode() - '0' + 1) % 10);
         const boleto::Leitura l = boleto::ler(barras, c.hoje);
         EXPECT_FALSE(l.valido) << c.barras;
-        EXPECT_TRUE(l.erro.contains(S("geral"))) << l.erro.toStdString();
+        EXPECT_TRUE(l.erro.contains(u"geral"_s)) << l.erro.toStdString();
     }
 }
 
@@ -155,7 +156,7 @@ TEST(Boleto, WhatIsNotABoletoIsRefusedSayingWhy) {
     for (const auto& c : casos) {
         const boleto::Leitura l = boleto::ler(QString::fromLatin1(c.texto));
         EXPECT_FALSE(l.valido) << c.texto;
-        EXPECT_TRUE(l.erro.contains(S(c.razao))) << c.texto << ": " << l.erro.toStdString();
+        EXPECT_TRUE(l.erro.contains(QString::fromUtf8(c.razao))) << c.texto << ": " << l.erro.toStdString();
     }
 }
 
@@ -175,39 +176,39 @@ TEST(Boleto, TheDueFactorPicksTheCycleNearestToToday) {
 TEST(Pix, CodesAreReadAndTheirCrcChecked) {
     // The central bank's own example, a static code with a key and no amount.
     const pix::Codigo exemplo =
-        pix::lerCodigo(S("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000"
-                         "53039865802BR5913Fulano de Tal6008BRASILIA62070503***63041D3D"));
+        pix::lerCodigo(u"00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000"
+                       "53039865802BR5913Fulano de Tal6008BRASILIA62070503***63041D3D"_s);
     ASSERT_TRUE(exemplo.valido) << exemplo.erro.toStdString();
-    EXPECT_EQ(exemplo.chave, S("123e4567-e12b-12d1-a456-426655440000"));
-    EXPECT_EQ(exemplo.nome, S("Fulano de Tal"));
-    EXPECT_EQ(exemplo.cidade, S("BRASILIA"));
+    EXPECT_EQ(exemplo.chave, u"123e4567-e12b-12d1-a456-426655440000"_s);
+    EXPECT_EQ(exemplo.nome, u"Fulano de Tal"_s);
+    EXPECT_EQ(exemplo.cidade, u"BRASILIA"_s);
     EXPECT_FALSE(exemplo.dinamico);
     EXPECT_DOUBLE_EQ(exemplo.valor, 0);
     EXPECT_TRUE(exemplo.txid.isEmpty());
 
     const QString estatico =
-        S("00020126470014br.gov.bcb.pix0125fornecedor@example.com.br5204000053039865406150.755802BR5920Madeireira Boa "
-          "Vista6008CURITIBA62100506NF123463048585");
+        u"00020126470014br.gov.bcb.pix0125fornecedor@example.com.br5204000053039865406150.755802BR5920Madeireira Boa "
+        "Vista6008CURITIBA62100506NF123463048585"_s;
     const pix::Codigo s = pix::lerCodigo(estatico);
     ASSERT_TRUE(s.valido) << s.erro.toStdString();
-    EXPECT_EQ(s.chave, S("fornecedor@example.com.br"));
+    EXPECT_EQ(s.chave, u"fornecedor@example.com.br"_s);
     EXPECT_DOUBLE_EQ(s.valor, 150.75);
-    EXPECT_EQ(s.txid, S("NF1234"));
+    EXPECT_EQ(s.txid, u"NF1234"_s);
 
     const pix::Codigo d = pix::lerCodigo(
-        S("00020126800014br.gov.bcb.pix2558pix.example.com/qr/v2/9d36b84f-c70b-478f-b95c-12729b90ca2552040000530398"
-          "65802BR5914Energia Sul SA6012PORTO ALEGRE62070503***6304E3FC"));
+        u"00020126800014br.gov.bcb.pix2558pix.example.com/qr/v2/9d36b84f-c70b-478f-b95c-12729b90ca2552040000530398"
+        "65802BR5914Energia Sul SA6012PORTO ALEGRE62070503***6304E3FC"_s);
     ASSERT_TRUE(d.valido) << d.erro.toStdString();
     EXPECT_TRUE(d.dinamico);
-    EXPECT_EQ(d.url, S("pix.example.com/qr/v2/9d36b84f-c70b-478f-b95c-12729b90ca25"));
-    EXPECT_EQ(d.nome, S("Energia Sul SA"));
+    EXPECT_EQ(d.url, u"pix.example.com/qr/v2/9d36b84f-c70b-478f-b95c-12729b90ca25"_s);
+    EXPECT_EQ(d.nome, u"Energia Sul SA"_s);
 
     // One character changed, or the CRC cut off.
     QString alterado = estatico;
-    alterado.replace(S("150.75"), S("950.75"));
-    EXPECT_TRUE(pix::lerCodigo(alterado).erro.contains(S("CRC"))) << pix::lerCodigo(alterado).erro.toStdString();
-    EXPECT_TRUE(pix::lerCodigo(estatico.left(estatico.size() - 8)).erro.contains(S("CRC")));
-    EXPECT_FALSE(pix::lerCodigo(S("texto qualquer")).valido);
+    alterado.replace(u"150.75"_s, u"950.75"_s);
+    EXPECT_TRUE(pix::lerCodigo(alterado).erro.contains(u"CRC"_s)) << pix::lerCodigo(alterado).erro.toStdString();
+    EXPECT_TRUE(pix::lerCodigo(estatico.left(estatico.size() - 8)).erro.contains(u"CRC"_s));
+    EXPECT_FALSE(pix::lerCodigo(u"texto qualquer"_s).valido);
 }
 
 TEST(Pix, KeysAreCheckedForTheirForm) {

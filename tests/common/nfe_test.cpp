@@ -4,15 +4,16 @@
 #include "support/nfe_exemplo.h"
 
 #include <QBuffer>
+#include <QString>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 using testing_support::Modelo;
 using testing_support::xml;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 nfe::Nota ler(const QByteArray& dados) {
     QBuffer b;
@@ -37,19 +38,19 @@ TEST(NFe, TheNoteBecomesSupplierExpenseAndInstallments) {
         const nfe::Nota n = ler(xml(m));
         ASSERT_TRUE(n.valida) << n.erro.toStdString();
         EXPECT_EQ(n.chave, m.chave);
-        EXPECT_EQ(n.numero, S("1234"));
-        EXPECT_EQ(n.serie, S("1"));
+        EXPECT_EQ(n.numero, u"1234"_s);
+        EXPECT_EQ(n.serie, u"1"_s);
         EXPECT_EQ(n.emissao, QDate(2026, 11, 5));
-        EXPECT_EQ(n.emitente.documento, S("11222333000181"));
+        EXPECT_EQ(n.emitente.documento, u"11222333000181"_s);
         EXPECT_FALSE(n.emitente.cpf);
-        EXPECT_EQ(n.emitente.nome, S("Madeireira Boa Vista & Filhos Ltda"));
-        EXPECT_EQ(n.emitente.fantasia, S("Boa Vista"));
-        EXPECT_EQ(n.emitente.logradouro, S("Rua das Araucárias"));
-        EXPECT_EQ(n.emitente.cidade, S("Curitiba"));
-        EXPECT_EQ(n.emitente.uf, S("PR"));
-        EXPECT_EQ(n.emitente.cep, S("80010000"));
-        EXPECT_EQ(n.emitente.inscricaoEstadual, S("9012345678"));
-        EXPECT_EQ(n.destinatario, S("99888777000166"));
+        EXPECT_EQ(n.emitente.nome, u"Madeireira Boa Vista & Filhos Ltda"_s);
+        EXPECT_EQ(n.emitente.fantasia, u"Boa Vista"_s);
+        EXPECT_EQ(n.emitente.logradouro, u"Rua das Araucárias"_s);
+        EXPECT_EQ(n.emitente.cidade, u"Curitiba"_s);
+        EXPECT_EQ(n.emitente.uf, u"PR"_s);
+        EXPECT_EQ(n.emitente.cep, u"80010000"_s);
+        EXPECT_EQ(n.emitente.inscricaoEstadual, u"9012345678"_s);
+        EXPECT_EQ(n.destinatario, u"99888777000166"_s);
         EXPECT_DOUBLE_EQ(n.valorAPagar, 1200.00);
         ASSERT_EQ(n.duplicatas.size(), c.duplicatas);
         if (c.duplicatas) {
@@ -62,21 +63,21 @@ TEST(NFe, TheNoteBecomesSupplierExpenseAndInstallments) {
 
 TEST(NFe, ACpfIssuerIsKeptAsSuch) {
     Modelo m;
-    m.emitente = S("<CPF>52998224725</CPF>");
+    m.emitente = u"<CPF>52998224725</CPF>"_s;
     const nfe::Nota n = ler(xml(m));
     ASSERT_TRUE(n.valida) << n.erro.toStdString();
     EXPECT_TRUE(n.emitente.cpf);
-    EXPECT_EQ(n.emitente.documento, S("52998224725"));
+    EXPECT_EQ(n.emitente.documento, u"52998224725"_s);
 }
 
 TEST(NFe, WhatCannotBeTakenIsRefusedSayingWhy) {
     Modelo chaveErrada;
-    chaveErrada.chave = S("35261111222333000181550010000012341123456781");
+    chaveErrada.chave = u"35261111222333000181550010000012341123456781"_s;
     Modelo naoFecha;
     naoFecha.duplicatas = 3;
     naoFecha.total = 100.00; // three of 33,33
     Modelo antiga;
-    antiga.versao = S("3.10");
+    antiga.versao = u"3.10"_s;
     const QByteArray inteira = xml(Modelo{});
     const struct {
         QByteArray dados;
@@ -92,7 +93,7 @@ TEST(NFe, WhatCannotBeTakenIsRefusedSayingWhy) {
     for (const auto& c : casos) {
         const nfe::Nota n = ler(c.dados);
         EXPECT_FALSE(n.valida) << c.razao;
-        EXPECT_TRUE(n.erro.contains(S(c.razao))) << c.razao << ": " << n.erro.toStdString();
+        EXPECT_TRUE(n.erro.contains(QString::fromUtf8(c.razao))) << c.razao << ": " << n.erro.toStdString();
     }
 }
 

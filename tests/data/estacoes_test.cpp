@@ -5,10 +5,9 @@
 #include "data/tdmconf.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include <QString>
 
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-} // namespace
+using namespace Qt::StringLiterals;
 
 // Two workstations on the real server, each with its own data modules, saving registers read before the other
 // saved.
@@ -56,11 +55,11 @@ TEST_F(EstacoesTest, ARegisterSavedOnAStaleListKeepsTheOtherWorkstationsChange) 
     };
     const Caso casos[] = {
         {"cidade", [](DataModules& m) { return m.dm->QCidades; }, "CIDADES", "CODCIDADE", 2, "DESCRICAO",
-         S("Campinas (nova)"), "CODUF", 2},
-        {"usuária", [](DataModules& m) { return m.dmconf->QUsuarios; }, "USUARIOS", "CODUSUARIO", 2, "SENHA", S("NOVA"),
-         "STATUS", S("I")},
+         u"Campinas (nova)"_s, "CODUF", 2},
+        {"usuária", [](DataModules& m) { return m.dmconf->QUsuarios; }, "USUARIOS", "CODUSUARIO", 2, "SENHA", u"NOVA"_s,
+         "STATUS", u"I"_s},
         {"empresa", [](DataModules& m) { return m.dmconf->QEmpresa; }, "EMPRESA", "CODEMPRESA", 1, "RAZAOSOCIAL",
-         S("Razão Nova Ltda"), "FONE", S("1932345678")},
+         u"Razão Nova Ltda"_s, "FONE", u"1932345678"_s},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -69,30 +68,33 @@ TEST_F(EstacoesTest, ARegisterSavedOnAStaleListKeepsTheOtherWorkstationsChange) 
         for (db::Dataset* q : {qa, qb}) {
             q->close();
             q->open();
-            ASSERT_TRUE(q->locate(S(c.chave), c.codigo));
+            ASSERT_TRUE(q->locate(QString::fromUtf8(c.chave), c.codigo));
         }
         qa->edit();
-        qa->field(S(c.campoA))->setValue(c.valorA);
+        qa->field(QString::fromUtf8(c.campoA))->setValue(c.valorA);
         qa->post();
         qa->transaction()->commitRetaining();
 
         qb->edit();
-        qb->field(S(c.campoB))->setValue(c.valorB);
+        qb->field(QString::fromUtf8(c.campoB))->setValue(c.valorB);
         qb->post();
         qb->transaction()->commitRetaining();
-        const QString onde = S(" FROM %1 WHERE %2 = %3").arg(S(c.tabela), S(c.chave)).arg(c.codigo);
-        EXPECT_EQ(lidoDeFora(S("SELECT ") + S(c.campoA) + onde), c.valorA);
-        EXPECT_EQ(lidoDeFora(S("SELECT ") + S(c.campoB) + onde).toString(), c.valorB.toString());
-        EXPECT_EQ(qb->field(S(c.campoA))->value(), c.valorA) << "B's saved row comes back as the server holds it";
+        const QString onde =
+            u" FROM %1 WHERE %2 = %3"_s.arg(QString::fromUtf8(c.tabela), QString::fromUtf8(c.chave)).arg(c.codigo);
+        EXPECT_EQ(lidoDeFora(u"SELECT "_s + QString::fromUtf8(c.campoA) + onde), c.valorA);
+        EXPECT_EQ(lidoDeFora(u"SELECT "_s + QString::fromUtf8(c.campoB) + onde).toString(), c.valorB.toString());
+        EXPECT_EQ(qb->field(QString::fromUtf8(c.campoA))->value(), c.valorA)
+            << "B's saved row comes back as the server holds it";
 
         // B's copy of campoA is current now; A's copy of campoB is not.
         qa->edit();
-        qa->field(S(c.campoB))->setValue(QVariant());
+        qa->field(QString::fromUtf8(c.campoB))->setValue(QVariant());
         EXPECT_THROW(qa->post(), db::DbError);
         EXPECT_FALSE(qa->editing());
-        EXPECT_EQ(qa->field(S(c.campoB))->value().toString(), c.valorB.toString()) << "shown as it now is";
+        EXPECT_EQ(qa->field(QString::fromUtf8(c.campoB))->value().toString(), c.valorB.toString())
+            << "shown as it now is";
         qa->transaction()->rollbackRetaining();
-        EXPECT_EQ(lidoDeFora(S("SELECT ") + S(c.campoB) + onde).toString(), c.valorB.toString());
+        EXPECT_EQ(lidoDeFora(u"SELECT "_s + QString::fromUtf8(c.campoB) + onde).toString(), c.valorB.toString());
     }
 }
 
@@ -102,8 +104,8 @@ TEST_F(EstacoesTest, TwoWorkstationsCannotSaveTheSameLogin) {
         db::Dataset* u = m.dmconf->QUsuarios;
         u->open();
         u->append();
-        u->field(S("LOGIN"))->setValue(S(login));
-        u->field(S("SENHA"))->setValue(S("X"));
+        u->field(u"LOGIN"_s)->setValue(QString::fromUtf8(login));
+        u->field(u"SENHA"_s)->setValue(u"X"_s);
         u->post();
     };
     novo(*a, "JOAO");
@@ -111,7 +113,7 @@ TEST_F(EstacoesTest, TwoWorkstationsCannotSaveTheSameLogin) {
         novo(*b, "joao"); // A has not committed yet: refused at once, not waiting
         ADD_FAILURE() << "an uncommitted login taken by another workstation was accepted";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.serverText().contains(S("UQ_USUARIOS_LOGIN"))) << qPrintable(e.serverText());
+        EXPECT_TRUE(e.serverText().contains(u"UQ_USUARIOS_LOGIN"_s)) << qPrintable(e.serverText());
     }
     b->dmconf->QUsuarios->cancel();
     a->dmconf->QUsuarios->transaction()->commitRetaining();
@@ -120,10 +122,10 @@ TEST_F(EstacoesTest, TwoWorkstationsCannotSaveTheSameLogin) {
         novo(*b, "Joao");
         ADD_FAILURE() << "a login committed by another workstation was accepted";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.serverText().contains(S("UQ_USUARIOS_LOGIN"))) << qPrintable(e.serverText());
+        EXPECT_TRUE(e.serverText().contains(u"UQ_USUARIOS_LOGIN"_s)) << qPrintable(e.serverText());
     }
     b->dmconf->QUsuarios->transaction()->rollbackRetaining();
-    EXPECT_EQ(lidoDeFora(S("SELECT COUNT(*) FROM USUARIOS WHERE UPPER(LOGIN) = 'JOAO'")).toInt(), 1);
+    EXPECT_EQ(lidoDeFora(u"SELECT COUNT(*) FROM USUARIOS WHERE UPPER(LOGIN) = 'JOAO'"_s).toInt(), 1);
 }
 
 // The suite's other modules share the users table: a database that already holds a repeated login is upgraded
@@ -137,20 +139,20 @@ TEST(LoginUnico, UpgradeKeepsADatabaseWithARepeatedLogin) {
         auto banco = testing_support::connect(testing_support::freshSchemaDatabase(true));
         {
             db::Transaction t(banco.get());
-            db::executeSql(&t, S("DROP INDEX UQ_USUARIOS_LOGIN"));
+            db::executeSql(&t, u"DROP INDEX UQ_USUARIOS_LOGIN"_s);
             t.commit();
-            db::executeSql(&t, S("DELETE FROM VERSAOESQUEMA WHERE VERSAO >= 4"));
-            db::executeSql(&t, S("INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA) VALUES (90, ?, 'X')"),
-                           {S(c.segundo)});
+            db::executeSql(&t, u"DELETE FROM VERSAOESQUEMA WHERE VERSAO >= 4"_s);
+            db::executeSql(&t, u"INSERT INTO USUARIOS (CODUSUARIO, LOGIN, SENHA) VALUES (90, ?, 'X')"_s,
+                           {QString::fromUtf8(c.segundo)});
             t.commit();
         }
         EXPECT_EQ(schema::upgrade(banco.get()), schema::currentVersion()) << c.segundo;
         db::Transaction t(banco.get());
         const auto indice =
-            db::executeSql(&t, S("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_USUARIOS_LOGIN'"));
+            db::executeSql(&t, u"SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_USUARIOS_LOGIN'"_s);
         EXPECT_EQ(indice.at(0).toInt(), c.regra ? 1 : 0) << c.segundo;
         const auto log =
-            db::executeSql(&t, S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'Login repetido (MARIA)%'"));
+            db::executeSql(&t, u"SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'Login repetido (MARIA)%'"_s);
         EXPECT_EQ(log.at(0).toInt(), c.regra ? 0 : 1) << c.segundo;
     }
 }

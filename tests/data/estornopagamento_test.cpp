@@ -7,9 +7,11 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The sample payments: each with what was written when it was made.
 struct Caso {
@@ -53,8 +55,8 @@ protected:
 
 TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
     const Caso& c = GetParam();
-    ASSERT_TRUE(logar(S("MARIA")));
-    const int livros = um(S("SELECT COUNT(*) FROM CAIXAPARCELAS"));
+    ASSERT_TRUE(logar(u"MARIA"_s));
+    const int livros = um(u"SELECT COUNT(*) FROM CAIXAPARCELAS"_s);
     aux()->AbrirPagamento(c.pagamento);
     EXPECT_EQ(aux()->ParcelaDoPagamentoQuitada(), c.quitada);
     const std::string destino = c.chequeDepois;
@@ -63,50 +65,50 @@ TEST_P(EstornoPagamentoTest, EstornoLevaCaixaLivroVinculosEDesconto) {
     aux()->EstornarPagamento(c.voltar, c.excluirCheque);
 
     const QString cod = QString::number(c.pagamento);
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + cod), 0);
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + cod), 0);
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = ") + cod), 0);
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = ") + cod), 0);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = "_s + cod), 0);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = "_s + cod), 0);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = "_s + cod), 0);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM LINKDESCONTOPARCELEA WHERE CODPARCELAPGTO = "_s + cod), 0);
     if (c.livro) {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = ") + QString::number(c.livro)), 0);
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros - 1) << "only its own row";
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = "_s + QString::number(c.livro)), 0);
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CAIXAPARCELAS"_s), livros - 1) << "only its own row";
     } else {
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CAIXAPARCELAS")), livros);
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CAIXAPARCELAS"_s), livros);
     }
     if (c.cheque) {
         const QString ch = QString::number(c.cheque);
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = ") + ch), destino == "excluido" ? 0 : 1)
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = "_s + ch), destino == "excluido" ? 0 : 1)
             << "the cheque stays registered unless deleted";
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = ") + ch), destino == "cancelado" ? 1 : 0);
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = ") + ch),
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = "_s + ch), destino == "cancelado" ? 1 : 0);
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = "_s + ch),
                   destino == "carteira" ? 1 : 0);
         if (destino == "carteira") {
-            EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = ") + ch), 0)
+            EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = "_s + ch), 0)
                 << "the deposit its pass-on wrote is undone";
-            EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = ") + ch), 1);
+            EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHEQUES WHERE DEPOSITADO IS NULL AND CODCHEQUE = "_s + ch), 1);
         }
         if (destino == "excluido" || destino == "cancelado") {
-            EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = ") + ch), 0)
+            EXPECT_EQ(um(u"SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = "_s + ch), 0)
                 << "out of the cheques to pay";
         }
     }
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG WHERE "
-                   "PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) OR NOT EXISTS (SELECT 1 FROM CHEQUES C WHERE "
-                   "C.CODCHEQUE = CP.CODCHEQUE)")),
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG WHERE "
+                 "PG.CODPARCELAPGTO = CP.CODPARCELAPGTO) OR NOT EXISTS (SELECT 1 FROM CHEQUES C WHERE "
+                 "C.CODCHEQUE = CP.CODCHEQUE)"_s),
               0)
         << "no link without its payment or cheque";
     if (c.desconto) {
         EXPECT_EQ(
-            um(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = ") + QString::number(c.desconto)), 0);
+            um(u"SELECT COUNT(*) FROM DESCONTOPARCELA WHERE CODDESCONTOPARCELA = "_s + QString::number(c.desconto)), 0);
     }
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = ") + QString::number(c.parcela) +
-                 S(" AND PAGO = '") + S(c.pagoDepois) + S("'")),
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = "_s + QString::number(c.parcela) +
+                 u" AND PAGO = '"_s + QString::fromUtf8(c.pagoDepois) + u"'"_s),
               1);
     // The other payments keep theirs.
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO <> ") + cod),
-              um(S("SELECT COUNT(*) FROM MOVCAIXA")));
-    EXPECT_GE(um(S("SELECT COUNT(*) FROM MOVCAIXA")), 3);
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = '") + S(c.log) + S("'")), 1);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO <> "_s + cod),
+              um(u"SELECT COUNT(*) FROM MOVCAIXA"_s));
+    EXPECT_GE(um(u"SELECT COUNT(*) FROM MOVCAIXA"_s), 3);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM LOG WHERE DESCRICAO = '"_s + QString::fromUtf8(c.log) + u"'"_s), 1);
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->transaction()->dirty());
 }
 
@@ -119,62 +121,62 @@ protected:
 };
 
 TEST_F(CorrecaoPagamentoTest, EstornoRecusadoNaoMexeEmNadaNemGravaLog) {
-    ASSERT_TRUE(logar(S("MARIA")));
+    ASSERT_TRUE(logar(u"MARIA"_s));
     // Another workstation is changing the payment and has not committed.
     auto outra = testing_support::connect(caminho);
     db::Transaction t(outra.get());
-    db::executeSql(&t, S("UPDATE PARCELASPGTO SET HORA = HORA WHERE CODPARCELAPGTO = 2"));
+    db::executeSql(&t, u"UPDATE PARCELASPGTO SET HORA = HORA WHERE CODPARCELAPGTO = 2"_s);
     aux()->AbrirPagamento(2);
     EXPECT_THROW(aux()->EstornarPagamento(false), std::exception);
     t.rollback();
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 4 %'")), 0);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 4 %'"_s), 0);
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->isEmpty()) << "the payment is shown as the server kept it";
     EXPECT_FALSE(aux()->QAlterarPagamentoParcela->transaction()->dirty());
 }
 
 TEST_F(CorrecaoPagamentoTest, CorrecaoAcompanhaCaixaELivroENaoMexeNaQuitacao) {
-    ASSERT_TRUE(logar(S("MARIA")));
+    ASSERT_TRUE(logar(u"MARIA"_s));
     aux()->AbrirPagamento(3); // 1.050,00 by cheque, installment 8 settled
     db::Dataset* pg = aux()->QAlterarPagamentoParcela;
     pg->edit();
-    pg->field(S("VALOR"))->setValue(1000.125);
-    pg->field(S("DATA"))->setValue(QDate::currentDate().addDays(-30));
+    pg->field(u"VALOR"_s)->setValue(1000.125);
+    pg->field(u"DATA"_s)->setValue(QDate::currentDate().addDays(-30));
     ASSERT_TRUE(aux()->CorrigirPagamento());
-    const QString hoje30 = S("CURRENT_DATE - 30");
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") +
+    const QString hoje30 = u"CURRENT_DATE - 30"_s;
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = "_s +
                      hoje30),
               1);
     EXPECT_EQ(
-        contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = ") + hoje30),
+        contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3 AND VALOR = 1000.125 AND DATA = "_s + hoje30),
         1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2 AND VALOR = 1000.125 AND DATA = ") +
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2 AND VALOR = 1000.125 AND DATA = "_s +
                      hoje30),
               1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 1050")), 0);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = 'S'")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 8'")), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 1050"_s), 0);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = 'S'"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 8'"_s), 1);
 }
 
 TEST_F(CorrecaoPagamentoTest, ValorZeroOuNegativoRecusado) {
-    ASSERT_TRUE(logar(S("MARIA")));
-    const int registros = contar(S("SELECT COUNT(*) FROM LOG"));
+    ASSERT_TRUE(logar(u"MARIA"_s));
+    const int registros = contar(u"SELECT COUNT(*) FROM LOG"_s);
     for (const QVariant& v : {QVariant(0.0), QVariant(-5.0), QVariant(0.004), QVariant()}) {
         SCOPED_TRACE(v.toString().toStdString());
         tela->caixas.clear();
         aux()->AbrirPagamento(2);
         db::Dataset* pg = aux()->QAlterarPagamentoParcela;
         pg->edit();
-        pg->field(S("VALOR"))->setValue(v);
+        pg->field(u"VALOR"_s)->setValue(v);
         EXPECT_FALSE(aux()->CorrigirPagamento());
-        EXPECT_EQ(tela->caixas, QStringList{S("O valor do pagamento deve ser maior que zero.")});
+        EXPECT_EQ(tela->caixas, QStringList{u"O valor do pagamento deve ser maior que zero."_s});
         EXPECT_TRUE(pg->editing()) << "the typed value stays to be corrected";
         pg->cancel();
     }
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 500")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG")), registros);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 500"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM LOG"_s), registros);
 }
 
 TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
@@ -184,21 +186,21 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
         SCOPED_TRACE(conta);
         tela->caixas.clear();
         const int movimento =
-            db::executeSql(mv->TsMovimento, S("SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"),
+            db::executeSql(mv->TsMovimento, u"SELECT CODMOVIMENTO FROM CONTASPAGARRECEBER WHERE CODCONTA = :C"_s,
                            {conta})
                 .at(0)
                 .toInt();
-        mv->FiltrarMovimentos(S("AND CODMOVIMENTO=") + QString::number(movimento));
+        mv->FiltrarMovimentos(u"AND CODMOVIMENTO="_s + QString::number(movimento));
         mv->QMovimentos->open();
         mv->QMovimentos->edit();
         mv->QContasPagarReceber->close();
         mv->QContasPagarReceber->open();
-        ASSERT_TRUE(mv->QContasPagarReceber->locate(S("CODCONTA"), conta));
+        ASSERT_TRUE(mv->QContasPagarReceber->locate(u"CODCONTA"_s, conta));
         EXPECT_EQ(mv->ExcluirFaturamento(), apagado);
         EXPECT_EQ(tela->caixas.size(), apagado ? 0 : 1);
         mv->QMovimentos->post();
         mv->TsMovimento->commitRetaining();
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = ") + QString::number(conta)),
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CONTASPAGARRECEBER WHERE CODCONTA = "_s + QString::number(conta)),
                   apagado ? 0 : 1);
     }
 }
@@ -207,28 +209,28 @@ TEST_F(CorrecaoPagamentoTest, FaturamentoComPagamentoNaoEExcluido) {
 // and the installment open with more owed.
 TEST_F(CorrecaoPagamentoTest, EstornoDeUmDeDoisPagamentosParciais) {
     TDmMovimento* mv = modulos->dmMovimento;
-    mv->FiltrarContasPagar(S("AND PC.CODPARCELA = 6"), {});
+    mv->FiltrarContasPagar(u"AND PC.CODPARCELA = 6"_s, {});
     mv->QContasPagar->open();
     ASSERT_EQ(mv->QContasPagar->recordCount(), 1);
     mv->QPagamento->reopen();
     const int primeiro = mv->PagarEmDinheiro(120);
     const int segundo = mv->PagarEmDinheiro(120);
     ASSERT_TRUE(mv->ConfirmarPagamento(false));
-    ASSERT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120")), 2);
+    ASSERT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120"_s), 2);
 
     aux()->AbrirPagamento(primeiro);
     EXPECT_FALSE(aux()->ParcelaDoPagamentoQuitada());
     aux()->EstornarPagamento(false);
     const QString outro = QString::number(segundo);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = ") + outro), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + outro), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = ") + QString::number(primeiro)), 0);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 6 AND PAGO = 'N'")), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = "_s + outro), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = "_s + outro), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = "_s + QString::number(primeiro)), 0);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 120"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 6 AND PAGO = 'N'"_s), 1);
     // What is owed, as the open list shows it.
     mv->QContasPagar->reopen();
-    EXPECT_DOUBLE_EQ(Arredondar(2, mv->QContasPagar->field(S("RESTANTE"))->asFloat()), 120);
+    EXPECT_DOUBLE_EQ(Arredondar(2, mv->QContasPagar->field(u"RESTANTE"_s)->asFloat()), 120);
 }
 
 // Installments settled together by "Total" share their cash-book rows, discount and cheques: reversing one
@@ -249,58 +251,58 @@ TEST_F(CorrecaoPagamentoTest, EstornoDeUmPagamentoDoTotalLevaOsFeitosJunto) {
         {"UmaSoParcela", {6}, 200, 0, 40, true},
     };
     TDmMovimento* mv = modulos->dmMovimento;
-    ASSERT_TRUE(logar(S("MARIA")));
+    ASSERT_TRUE(logar(u"MARIA"_s));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString soma = S("SELECT CAST(COALESCE(SUM(VALOR), 0) * 100 AS INTEGER) FROM ");
-        const int livroAntes = contar(soma + S("CAIXAPARCELAS"));
-        const int descontosAntes = contar(soma + S("DESCONTOPARCELA"));
-        const int chequesAntes = contar(S("SELECT COUNT(*) FROM CHEQUES"));
-        mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+        const QString soma = u"SELECT CAST(COALESCE(SUM(VALOR), 0) * 100 AS INTEGER) FROM "_s;
+        const int livroAntes = contar(soma + u"CAIXAPARCELAS"_s);
+        const int descontosAntes = contar(soma + u"DESCONTOPARCELA"_s);
+        const int chequesAntes = contar(u"SELECT COUNT(*) FROM CHEQUES"_s);
+        mv->FiltrarContasPagar(u"AND PC.CODPARCELA IN (6, 7)"_s, u"ORDER BY PC.CODPARCELA"_s);
         mv->QContasPagar->open();
         QList<int> linhas;
         for (int i = 0; i < c.parcelas.size(); ++i)
             linhas << i;
         mv->QuitarParcelas(linhas);
-        mv->AbrirChequesParcelas(S("'6','7'"));
+        mv->AbrirChequesParcelas(u"'6','7'"_s);
         if (c.cheque > 0) {
             mv->QCheques->open();
             mv->QCheques->append();
-            mv->QCheques->field(S("TIPO"))->setValue(S("P"));
-            mv->QCheques->field(S("NRCHEQUE"))->setValue(S("000480"));
-            mv->QCheques->field(S("VALOR"))->setValue(c.cheque);
+            mv->QCheques->field(u"TIPO"_s)->setValue(u"P"_s);
+            mv->QCheques->field(u"NRCHEQUE"_s)->setValue(u"000480"_s);
+            mv->QCheques->field(u"VALOR"_s)->setValue(c.cheque);
             mv->Gravar(mv->QCheques);
             mv->EmitirChequeDoTotal();
         }
         mv->ConfirmarTotal(240.0 * c.parcelas.size(), c.dinheiro, false, c.desconto);
-        ASSERT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'S'")),
+        ASSERT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'S'"_s),
                   c.parcelas.size());
 
-        const int primeiro = contar(S("SELECT MIN(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 6"));
+        const int primeiro = contar(u"SELECT MIN(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 6"_s);
         aux()->AbrirPagamento(primeiro);
-        EXPECT_EQ(aux()->PagamentosJuntosDoPagamento().contains(S("a parcela 2 (código 7")), c.parcelas.size() > 1)
+        EXPECT_EQ(aux()->PagamentosJuntosDoPagamento().contains(u"a parcela 2 (código 7"_s), c.parcelas.size() > 1)
             << qPrintable(aux()->PagamentosJuntosDoPagamento());
         EXPECT_EQ(aux()->ChequeAPagarDoPagamento().isEmpty(), c.cheque == 0) << "the shared cheque is asked about";
         aux()->EstornarPagamento(c.voltar, true);
 
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), 0);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELA IN (6, 7)")), 0);
-        EXPECT_EQ(contar(soma + S("CAIXAPARCELAS")), livroAntes) << "the book as before the payment";
-        EXPECT_EQ(contar(soma + S("DESCONTOPARCELA")), descontosAntes) << "the whole discount went, and no other";
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES")), chequesAntes) << "the own cheque deleted as asked";
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG "
-                           "WHERE PG.CODPARCELAPGTO = CP.CODPARCELAPGTO)")),
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)"_s), 0);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELA IN (6, 7)"_s), 0);
+        EXPECT_EQ(contar(soma + u"CAIXAPARCELAS"_s), livroAntes) << "the book as before the payment";
+        EXPECT_EQ(contar(soma + u"DESCONTOPARCELA"_s), descontosAntes) << "the whole discount went, and no other";
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CHEQUES"_s), chequesAntes) << "the own cheque deleted as asked";
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CHPARCELAS CP WHERE NOT EXISTS (SELECT 1 FROM PARCELASPGTO PG "
+                         "WHERE PG.CODPARCELAPGTO = CP.CODPARCELAPGTO)"_s),
                   0);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'S'")),
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'S'"_s),
                   c.voltar ? 0 : int(c.parcelas.size()));
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 7 %'")),
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU PGTO DE PARCELA DA PARCELA 7 %'"_s),
                   c.parcelas.size() > 1 ? 1 : 0);
 
         // The next case starts from both installments open.
         auto outra = testing_support::connect(caminho);
         db::Transaction t(outra.get());
-        db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA IN (6, 7)"));
-        db::executeSql(&t, S("DELETE FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU%'"));
+        db::executeSql(&t, u"UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA IN (6, 7)"_s);
+        db::executeSql(&t, u"DELETE FROM LOG WHERE DESCRICAO LIKE 'ESTORNOU%'"_s);
         t.commit();
     }
 }
@@ -309,7 +311,7 @@ TEST_F(CorrecaoPagamentoTest, EstornoDeUmPagamentoDoTotalLevaOsFeitosJunto) {
 // naming them.
 TEST_F(CorrecaoPagamentoTest, PagamentoDoTotalNaoEExcluidoSozinhoNoDialogo) {
     TDmMovimento* mv = modulos->dmMovimento;
-    mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+    mv->FiltrarContasPagar(u"AND PC.CODPARCELA IN (6, 7)"_s, u"ORDER BY PC.CODPARCELA"_s);
     mv->QContasPagar->open();
     mv->QuitarParcelas({0, 1});
     mv->ConfirmarTotal(480, 480, false, 0);
@@ -317,17 +319,17 @@ TEST_F(CorrecaoPagamentoTest, PagamentoDoTotalNaoEExcluidoSozinhoNoDialogo) {
         // Put back on the open list by hand, its payment still there.
         auto outra = testing_support::connect(caminho);
         db::Transaction t(outra.get());
-        db::executeSql(&t, S("UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA = 6"));
+        db::executeSql(&t, u"UPDATE PARCELASCONTAS SET PAGO = 'N' WHERE CODPARCELA = 6"_s);
         t.commit();
     }
-    mv->FiltrarContasPagar(S("AND PC.CODPARCELA = 6"), {});
+    mv->FiltrarContasPagar(u"AND PC.CODPARCELA = 6"_s, {});
     mv->QContasPagar->open();
     mv->QPagamento->reopen();
     ASSERT_EQ(mv->QPagamento->recordCount(), 1);
     EXPECT_FALSE(mv->ExcluirPagamento());
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].contains(S("a parcela 2 (código 7"))) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(u"a parcela 2 (código 7"_s)) << qPrintable(tela->caixas[0]);
     mv->TsMovimento->commitRetaining();
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), 2);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 480")), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)"_s), 2);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE VALOR = 480"_s), 1);
 }

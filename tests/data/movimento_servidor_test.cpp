@@ -3,10 +3,9 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include <QString>
 
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-} // namespace
+using namespace Qt::StringLiterals;
 
 // Two workstations on the real server, each with its own data modules, paying the same installment.
 class MovimentoServidorTest : public ::testing::Test {
@@ -24,8 +23,8 @@ protected:
     // The payment screen's work on one installment: a payment row, then settling it.
     void pagar(DataModules* m, int parcela) {
         TDmMovimento* mv = m->dmMovimento;
-        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
-        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->FiltrarContasPagar(u"AND PC.CODPARCELA = :COD"_s, {});
+        mv->QContasPagar->paramByName(u"COD"_s).setValue(parcela);
         mv->QContasPagar->open();
         mv->QPagamento->open();
         mv->QPagamento->append();
@@ -37,8 +36,8 @@ protected:
     // before a payment.
     void listar(DataModules* m, int parcela) {
         TDmMovimento* mv = m->dmMovimento;
-        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
-        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->FiltrarContasPagar(u"AND PC.CODPARCELA = :COD"_s, {});
+        mv->QContasPagar->paramByName(u"COD"_s).setValue(parcela);
         mv->QContasPagar->open();
         ASSERT_EQ(mv->QContasPagar->recordCount(), 1);
         mv->QPagamento->reopen();
@@ -56,7 +55,7 @@ protected:
     void pagarTotal(DataModules* m, int parcela) {
         listar(m, parcela);
         TDmMovimento* mv = m->dmMovimento;
-        const double restante = mv->QContasPagar->field(S("RESTANTE"))->asFloat();
+        const double restante = mv->QContasPagar->field(u"RESTANTE"_s)->asFloat();
         mv->QuitarParcelas({0});
         mv->ConfirmarTotal(restante, restante, false, 0);
     }
@@ -68,31 +67,31 @@ protected:
     }
     // Today's cash book, as another workstation sees it.
     double livroDeHoje() {
-        return um(S("SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS WHERE DATA = CURRENT_DATE"));
+        return um(u"SELECT COALESCE(SUM(VALOR), 0) FROM CAIXAPARCELAS WHERE DATA = CURRENT_DATE"_s);
     }
 
     // As another workstation sees it: the installment's payments, their cash movement and the cash book
     // written since livroAntes all amount to what was paid; no discount unless one is expected.
     void conferir(int parcela, double pago, const char* estado, double livroAntes, double desconto = 0) {
         const QString p = QString::number(parcela);
-        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = ") + p), pago, 0.00005)
+        EXPECT_NEAR(um(u"SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA = "_s + p), pago, 0.00005)
             << "payments";
-        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(MC.VALOR), 0) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
-                         "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
+        EXPECT_NEAR(um(u"SELECT COALESCE(SUM(MC.VALOR), 0) FROM MOVCAIXA MC JOIN PARCELASPGTO PG ON "
+                       "(PG.CODPARCELAPGTO = MC.CODPARCELAPGTO) WHERE PG.CODPARCELA = "_s +
                        p),
                     pago, 0.00005)
             << "cash movement";
         EXPECT_NEAR(livroDeHoje() - livroAntes, pago, 0.00005) << "cash book";
-        EXPECT_NEAR(um(S("SELECT COALESCE(SUM(D.VALOR), 0) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
-                         "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
-                         "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = ") +
-                       p + S(")")),
+        EXPECT_NEAR(um(u"SELECT COALESCE(SUM(D.VALOR), 0) FROM DESCONTOPARCELA D WHERE D.CODDESCONTOPARCELA IN "
+                       "(SELECT L.CODDESCONTOPARCELA FROM LINKDESCONTOPARCELEA L JOIN PARCELASPGTO PG ON "
+                       "(PG.CODPARCELAPGTO = L.CODPARCELAPGTO) WHERE PG.CODPARCELA = "_s +
+                       p + u")"_s),
                     desconto, 0.00005)
             << "discount";
         auto outra = testing_support::connectServer(server, remoto);
         db::Transaction t(outra.get());
-        EXPECT_EQ(db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = ") + p).at(0).toString(),
-                  S(estado));
+        EXPECT_EQ(db::executeSql(&t, u"SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = "_s + p).at(0).toString(),
+                  QString::fromUtf8(estado));
     }
 
     // The installments the cases use, each of 240 and open.
@@ -100,7 +99,7 @@ protected:
         auto outra = testing_support::connectServer(server, remoto);
         db::Transaction t(outra.get());
         for (int p : parcelas)
-            db::executeSql(&t, S("UPDATE PARCELASCONTAS SET VALORPARCELA = 240, PAGO = 'N' WHERE CODPARCELA = ?"), {p});
+            db::executeSql(&t, u"UPDATE PARCELASCONTAS SET VALORPARCELA = 240, PAGO = 'N' WHERE CODPARCELA = ?"_s, {p});
         t.commit();
     }
 
@@ -118,8 +117,8 @@ TEST_F(MovimentoServidorTest, DuasEstacoesQuitandoAMesmaParcela) {
 
     auto outra = testing_support::connectServer(server, remoto);
     db::Transaction t(outra.get());
-    EXPECT_EQ(db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5")).at(0).toString(), S("S"));
-    EXPECT_EQ(db::executeSql(&t, S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt(), 1);
+    EXPECT_EQ(db::executeSql(&t, u"SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5"_s).at(0).toString(), u"S"_s);
+    EXPECT_EQ(db::executeSql(&t, u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 5"_s).at(0).toInt(), 1);
     b.reset();
     a.reset();
 }
@@ -127,7 +126,7 @@ TEST_F(MovimentoServidorTest, DuasEstacoesQuitandoAMesmaParcela) {
 TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes) {
     // Both workstations list installments 5 and 6 as open.
     for (DataModules* m : {a.get(), b.get()}) {
-        m->dmMovimento->FiltrarContasPagar(S("AND PC.CODPARCELA IN (5, 6)"), S("ORDER BY PC.CODPARCELA"));
+        m->dmMovimento->FiltrarContasPagar(u"AND PC.CODPARCELA IN (5, 6)"_s, u"ORDER BY PC.CODPARCELA"_s);
         m->dmMovimento->QContasPagar->open();
         ASSERT_EQ(m->dmMovimento->QContasPagar->recordCount(), 2);
     }
@@ -136,7 +135,7 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
     tela->caixas.clear();
     EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::AbortError);
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação"))) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(u"está sendo paga em outra estação"_s)) << qPrintable(tela->caixas[0]);
     b->dmMovimento->TsMovimento->rollbackRetaining();
     a->dmMovimento->TsMovimento->commitRetaining();
 
@@ -145,13 +144,13 @@ TEST_F(MovimentoServidorTest, QuitarSelecionadasDeUmaListaAntigaNaoPagaDuasVezes
     EXPECT_THROW(b->dmMovimento->QuitarParcelas({0, 1}), db::AbortError);
     b->dmMovimento->TsMovimento->rollbackRetaining();
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].contains(S("(código 6,"))) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(u"(código 6,"_s)) << qPrintable(tela->caixas[0]);
 
     auto outra = testing_support::connectServer(server, remoto);
     db::Transaction t(outra.get());
-    EXPECT_EQ(db::executeSql(&t, S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6")).at(0).toInt(), 1);
-    EXPECT_EQ(db::executeSql(&t, S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt(), 0);
-    EXPECT_EQ(db::executeSql(&t, S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5")).at(0).toString(), S("N"))
+    EXPECT_EQ(db::executeSql(&t, u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 6"_s).at(0).toInt(), 1);
+    EXPECT_EQ(db::executeSql(&t, u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA = 5"_s).at(0).toInt(), 0);
+    EXPECT_EQ(db::executeSql(&t, u"SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5"_s).at(0).toString(), u"N"_s)
         << "B's settlement of 5 went with its rollback";
     b.reset();
     a.reset();
@@ -178,17 +177,17 @@ TEST_F(MovimentoServidorTest, TotalDeUmaListaAntigaPagaSoORestante) {
         EXPECT_THROW(mb->QuitarParcelas({0}), db::AbortError);
         mb->TsMovimento->rollbackRetaining(); // as the main screen does after a refusal
         ASSERT_EQ(tela->caixas.size(), 1);
-        EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
-        EXPECT_TRUE(tela->caixas[0].contains(S("restam agora 140,00"))) << qPrintable(tela->caixas[0]);
-        EXPECT_TRUE(tela->caixas[0].contains(S("Papelaria Nova Era"))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(u"(código %1,"_s.arg(c.parcela))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(u"restam agora 140,00"_s)) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(u"Papelaria Nova Era"_s)) << qPrintable(tela->caixas[0]);
         conferir(c.parcela, 100, "N", livroAntes);
 
         // The list read again shows 140, and 140 is what settles it.
         listar(b.get(), c.parcela);
-        ASSERT_DOUBLE_EQ(mb->QContasPagar->field(S("RESTANTE"))->asFloat(), 140);
+        ASSERT_DOUBLE_EQ(mb->QContasPagar->field(u"RESTANTE"_s)->asFloat(), 140);
         mb->QuitarParcelas({0});
         if (c.emConta)
-            mb->ConfirmarEmConta(140, 1, 2, S("Pagamento pelo banco"), S("TED 1"));
+            mb->ConfirmarEmConta(140, 1, 2, u"Pagamento pelo banco"_s, u"TED 1"_s);
         else
             mb->ConfirmarTotal(140, 140, false, 0);
         conferir(c.parcela, 240, "S", livroAntes);
@@ -233,8 +232,8 @@ TEST_F(MovimentoServidorTest, PagamentoConfirmadoDepoisDeOutraEstacaoPagar) {
         EXPECT_EQ(aceito, c.aviso == nullptr);
         if (c.aviso) {
             ASSERT_EQ(tela->caixas.size(), 1);
-            EXPECT_TRUE(tela->caixas[0].contains(S(c.aviso))) << qPrintable(tela->caixas[0]);
-            EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
+            EXPECT_TRUE(tela->caixas[0].contains(QString::fromUtf8(c.aviso))) << qPrintable(tela->caixas[0]);
+            EXPECT_TRUE(tela->caixas[0].contains(u"(código %1,"_s.arg(c.parcela))) << qPrintable(tela->caixas[0]);
             EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), c.pagoNoFim) << "what A shows is what the database holds";
         } else {
             EXPECT_TRUE(tela->caixas.isEmpty());
@@ -285,8 +284,8 @@ TEST_F(MovimentoServidorTest, ConfirmacaoRecusadaNaTravaNaoDeixaPagamentoNaTela)
         }
         EXPECT_FALSE(aceito);
         ASSERT_EQ(tela->caixas.size(), 1);
-        EXPECT_TRUE(tela->caixas[0].contains(S("(código %1,").arg(c.parcela))) << qPrintable(tela->caixas[0]);
-        EXPECT_TRUE(tela->caixas[0].contains(S("está sendo paga em outra estação"))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(u"(código %1,"_s.arg(c.parcela))) << qPrintable(tela->caixas[0]);
+        EXPECT_TRUE(tela->caixas[0].contains(u"está sendo paga em outra estação"_s)) << qPrintable(tela->caixas[0]);
         EXPECT_FALSE(ma->TsMovimento->dirty());
         EXPECT_EQ(ma->QPagamento->recordCount(), 0);
         EXPECT_DOUBLE_EQ(ma->TotalPagoParcela(), 0) << "the dialog's totals come from what is there";
@@ -313,7 +312,7 @@ TEST_F(MovimentoServidorTest, DescontoEQuitacaoNumSoCommit) {
                  "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'DESCONTO') = '1') THEN EXCEPTION "
                  "TESTE_COMMIT_RECUSADO; END",
              }) {
-            db::executeSql(&t, S(ddl));
+            db::executeSql(&t, QString::fromUtf8(ddl));
             t.commit();
         }
     }
@@ -358,7 +357,7 @@ TEST_F(MovimentoServidorTest, ChequeDeClienteEscolhidoEmDuasEstacoesPagaUmaVez) 
         TDmMovimento* mb = b->dmMovimento;
         for (DataModules* m : {a.get(), b.get()}) {
             listar(m, m == a.get() ? 6 : 7);
-            m->dmMovimento->FiltrarChequesReceber(S("AND SP.CODCHEQUE = 12"));
+            m->dmMovimento->FiltrarChequesReceber(u"AND SP.CODCHEQUE = 12"_s);
             m->dmMovimento->QPesquisaCheques->open();
             ASSERT_EQ(m->dmMovimento->QPesquisaCheques->recordCount(), 1);
         }
@@ -371,7 +370,7 @@ TEST_F(MovimentoServidorTest, ChequeDeClienteEscolhidoEmDuasEstacoesPagaUmaVez) 
         }
         ASSERT_EQ(tela->caixas.size(), 2);
         for (const QString& m : tela->caixas)
-            EXPECT_TRUE(m.contains(S("nº 000417 está sendo usado em outra estação"))) << qPrintable(m);
+            EXPECT_TRUE(m.contains(u"nº 000417 está sendo usado em outra estação"_s)) << qPrintable(m);
 
         if (c.primeiraConfirma)
             ASSERT_TRUE(ma->ConfirmarPagamento(false));
@@ -381,7 +380,7 @@ TEST_F(MovimentoServidorTest, ChequeDeClienteEscolhidoEmDuasEstacoesPagaUmaVez) 
         if (c.primeiraConfirma) {
             EXPECT_THROW(mb->PagarComChequeCarteira(false), db::AbortError);
             ASSERT_EQ(tela->caixas.size(), 1);
-            EXPECT_TRUE(tela->caixas[0].contains(S("não está mais em carteira"))) << qPrintable(tela->caixas[0]);
+            EXPECT_TRUE(tela->caixas[0].contains(u"não está mais em carteira"_s)) << qPrintable(tela->caixas[0]);
         } else {
             mb->PagarComChequeCarteira(false);
             EXPECT_TRUE(tela->caixas.isEmpty());
@@ -389,15 +388,15 @@ TEST_F(MovimentoServidorTest, ChequeDeClienteEscolhidoEmDuasEstacoesPagaUmaVez) 
         ASSERT_TRUE(mb->ConfirmarPagamento(false));
 
         const int usada = c.primeiraConfirma ? 6 : 7;
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 12")), 1) << "linked once";
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = "
-                       "CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = 12 AND PG.VALOR = 800 AND PG.CODPARCELA = ") +
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHPARCELAS WHERE CODCHEQUE = 12"_s), 1) << "linked once";
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHPARCELAS CP JOIN PARCELASPGTO PG ON (PG.CODPARCELAPGTO = "
+                     "CP.CODPARCELAPGTO) WHERE CP.CODCHEQUE = 12 AND PG.VALOR = 800 AND PG.CODPARCELA = "_s +
                      QString::number(usada)),
                   1);
-        EXPECT_EQ(um(S("SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), 800)
+        EXPECT_EQ(um(u"SELECT COALESCE(SUM(VALOR), 0) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)"_s), 800)
             << "paid once";
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 12")), c.primeiraConfirma ? 1 : 0);
-        EXPECT_EQ(um(S("SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 12")), 0);
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 12"_s), c.primeiraConfirma ? 1 : 0);
+        EXPECT_EQ(um(u"SELECT COUNT(*) FROM SPCHEQUESRECEBER WHERE CODCHEQUE = 12"_s), 0);
         b.reset();
         a.reset();
     }

@@ -9,12 +9,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 using testing_support::esperar;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -39,8 +40,8 @@ protected:
     // A payment of part of an installment, as the payment screen records and confirms it.
     static void pagar(DataModules* m, int parcela, double valor) {
         TDmMovimento* mv = m->dmMovimento;
-        mv->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
-        mv->QContasPagar->paramByName(S("COD")).setValue(parcela);
+        mv->FiltrarContasPagar(u"AND PC.CODPARCELA = :COD"_s, {});
+        mv->QContasPagar->paramByName(u"COD"_s).setValue(parcela);
         mv->QContasPagar->open();
         mv->PagarEmDinheiro(valor);
         ASSERT_TRUE(mv->ConfirmarPagamento(false));
@@ -70,14 +71,14 @@ TEST_F(OutraEstacaoTest, OwnCommitsAreNotAnnounced) {
     // A pays and settles on its own; then B confirms a cheque deposit. Whatever A hears of its own work would
     // come before B's announcement, or with it.
     pagar(a.get(), 5, 3500);
-    ASSERT_TRUE(a->dmMovimento->QuitarParcela(S("5")));
+    ASSERT_TRUE(a->dmMovimento->QuitarParcela(u"5"_s));
     a->dmMovimento->TsMovimento->commitRetaining();
     auto outra = testing_support::connectServer(server, remoto);
     int cheque = 0;
     {
         db::Transaction t(outra.get());
-        cheque = db::executeSql(&t, S("SELECT MIN(CODCHEQUE) FROM CHEQUES WHERE TIPO = 'P' AND CODCHEQUE NOT IN "
-                                      "(SELECT CODCHEQUE FROM CHDEPOSITADOS)"))
+        cheque = db::executeSql(&t, u"SELECT MIN(CODCHEQUE) FROM CHEQUES WHERE TIPO = 'P' AND CODCHEQUE NOT IN "
+                                    "(SELECT CODCHEQUE FROM CHDEPOSITADOS)"_s)
                      .at(0)
                      .toInt();
     }
@@ -97,7 +98,7 @@ TEST_F(OutraEstacaoTest, AReversalIsAnnounced) {
     {
         db::Transaction t(outra.get());
         pagamento =
-            db::executeSql(&t, S("SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5")).at(0).toInt();
+            db::executeSql(&t, u"SELECT MAX(CODPARCELAPGTO) FROM PARCELASPGTO WHERE CODPARCELA = 5"_s).at(0).toInt();
     }
     b->dmAuxiliar->AbrirPagamento(pagamento);
     b->dmAuxiliar->EstornarPagamento(false);

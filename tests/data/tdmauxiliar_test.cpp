@@ -13,15 +13,11 @@
 
 using db::Dataset;
 
-namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-} // namespace
-
 class TDmAuxiliarTest : public testing_support::ModulosTest {
 protected:
     TDmAuxiliar* aux() { return modulos->dmAuxiliar; }
     db::Transaction* tr() { return modulos->dm->Transaction; }
-    void sql(const char* comando) { db::executeSql(tr(), s(comando)); }
+    void sql(const char* comando) { db::executeSql(tr(), QString::fromUtf8(comando)); }
 };
 
 TEST_F(TDmAuxiliarTest, FeriadoPorDiaEMesEmQualquerAno) {
@@ -49,7 +45,7 @@ TEST_F(TDmAuxiliarTest, FeriadoPorDiaEMesEmQualquerAno) {
             continue;
         }
         ASSERT_FALSE(q->isEmpty()) << c.data.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(q->field(QStringLiteral("DESCRICAO"))->asString(), s(c.descricao));
+        EXPECT_EQ(q->field(QStringLiteral("DESCRICAO"))->asString(), QString::fromUtf8(c.descricao));
     }
 }
 
@@ -65,7 +61,8 @@ TEST_F(TDmAuxiliarTest, ExisteIgualSemContarALinhaEmEdicao) {
         {"WHERE UPPER(LOGIN)='JOANA'", false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(aux()->ExisteIgual(QStringLiteral("USUARIOS"), s(c.condicao)), c.existe) << c.condicao;
+        EXPECT_EQ(aux()->ExisteIgual(QStringLiteral("USUARIOS"), QString::fromUtf8(c.condicao)), c.existe)
+            << c.condicao;
     EXPECT_TRUE(aux()->QProcuraIgual->active());
     EXPECT_THROW(aux()->ExisteIgual(QStringLiteral("USUARIOS"), QStringLiteral("WHERE NAOEXISTE=1")), db::DbError);
 }
@@ -79,8 +76,8 @@ TEST_F(TDmAuxiliarTest, AbrirRelatoriosTrocaOTipoEContaOsUsos) {
     for (const char* tipo : {"FRelContasPagar", "FImprimeCheque", "FImprimeCheque"}) {
         rel->append();
         EXPECT_GT(rel->field(QStringLiteral("CODRELATORIO"))->asInteger(), 0);
-        rel->field(QStringLiteral("NOME"))->setValue(QStringLiteral("Modelo ") + s(tipo));
-        rel->field(QStringLiteral("TIPO"))->setValue(s(tipo));
+        rel->field(QStringLiteral("NOME"))->setValue(QStringLiteral("Modelo ") + QString::fromUtf8(tipo));
+        rel->field(QStringLiteral("TIPO"))->setValue(QString::fromUtf8(tipo));
         rel->post();
         sqlRel->append();
         EXPECT_EQ(sqlRel->field(QStringLiteral("CODRELATORIO"))->value(),
@@ -209,15 +206,15 @@ TEST_F(TDmAuxiliarTest, FiltrarContasPagasComOsFiltrosDaTela) {
     Dataset* q = aux()->QContasPagas;
     for (const Caso& c : casos) {
         q->open();
-        aux()->FiltrarContasPagas(s(c.filtro), s(c.ordem));
+        aux()->FiltrarContasPagas(QString::fromUtf8(c.filtro), QString::fromUtf8(c.ordem));
         EXPECT_FALSE(q->active()) << "the caller opens it";
         // A supplier's payments start from its movements: the union view with FORNMOVIMENTO's index.
         const QString visao = QString::fromLatin1(c.filtro).contains(QStringLiteral("CODFORNECEDOR"))
                                   ? QStringLiteral("SELECT * FROM VWCONTASPAGASFORN")
                                   : QStringLiteral("SELECT * FROM VWCONTASPAGAS");
-        EXPECT_EQ(q->sql(), (QStringList{visao, s(c.filtro), s(c.ordem)}));
+        EXPECT_EQ(q->sql(), (QStringList{visao, QString::fromUtf8(c.filtro), QString::fromUtf8(c.ordem)}));
         for (const auto& [nome, data] : c.parametros)
-            q->paramByName(s(nome)).setValue(data);
+            q->paramByName(QString::fromUtf8(nome)).setValue(data);
         q->open();
         std::vector<int> lidos;
         for (q->first(); !q->eof(); q->next())

@@ -8,10 +8,6 @@
 
 using db::Dataset;
 
-namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-} // namespace
-
 class TDmConsultasTest : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -34,7 +30,7 @@ TEST_F(TDmConsultasTest, OrigensDosChequesDeExemplo) {
           "INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) VALUES (30, 30, 800, "
           "CURRENT_DATE - 20, 'C')",
           "INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (30, 12, 30)"})
-        db::executeSql(modulos->dm->Transaction, s(comando));
+        db::executeSql(modulos->dm->Transaction, QString::fromUtf8(comando));
 
     struct Caso {
         int cheque;
@@ -77,7 +73,8 @@ TEST_F(TDmConsultasTest, OrigensDosChequesDeExemplo) {
         if (c.janelas.isEmpty())
             continue;
         const auto& [primeira, campo] = janelas.at(c.janelas.first());
-        EXPECT_EQ(primeira->field(QString::fromLatin1(campo))->asString(), s(c.nome)) << "cheque " << c.cheque;
+        EXPECT_EQ(primeira->field(QString::fromLatin1(campo))->asString(), QString::fromUtf8(c.nome))
+            << "cheque " << c.cheque;
         EXPECT_EQ(primeira->field(QStringLiteral("CODMOVIMENTO"))->asInteger(), c.codMovimento)
             << "cheque " << c.cheque;
     }
@@ -89,7 +86,7 @@ TEST_F(TDmConsultasTest, ParcelasPagasComOMesmoChequeVemTodas) {
          {"INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) VALUES (31, 2, 0.01, "
           "CURRENT_DATE, 'C')",
           "INSERT INTO CHPARCELAS (CODCHPARCELA, CODCHEQUE, CODPARCELAPGTO) VALUES (31, 4, 31)"})
-        db::executeSql(modulos->dm->Transaction, s(comando));
+        db::executeSql(modulos->dm->Transaction, QString::fromUtf8(comando));
     cons()->MostrarOrigens(4);
     Dataset* q = cons()->QOrigeCHParcelaForn;
     ASSERT_EQ(q->recordCount(), 2);

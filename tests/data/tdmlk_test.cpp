@@ -4,11 +4,13 @@
 #include "data/tdmlk.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 using db::Dataset;
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 QStringList coluna(Dataset* q, const char* nome) {
     QStringList l;
@@ -61,12 +63,12 @@ TEST_F(TDmLkTest, FiltrarPlanosListaSoEntradasAnaliticas) {
         for (Dataset* q = lk()->QLocPlano; !q->eof(); q->next())
             EXPECT_EQ(q->field(QStringLiteral("TIPO"))->asString(), QStringLiteral("P"));
     }
-    EXPECT_EQ(lk()->QLocPlano->field(QStringLiteral("CODIGOCONTABIL"))->label(), s("Código Contábil"));
+    EXPECT_EQ(lk()->QLocPlano->field(QStringLiteral("CODIGOCONTABIL"))->label(), u"Código Contábil"_s);
 }
 
 TEST_F(TDmLkTest, FiltrarFornecedoresSoAtivosENomesComAspas) {
-    db::executeSql(modulos->dm->Transaction, s("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, STATUS, "
-                                               "LIXEIRA) VALUES (8, 'D''Ávila Madeiras', 'A', 'N')"));
+    db::executeSql(modulos->dm->Transaction, u"INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME, STATUS, "
+                                             "LIXEIRA) VALUES (8, 'D''Ávila Madeiras', 'A', 'N')"_s);
     struct Caso {
         QString filtro;
         QStringList nomes;
@@ -75,12 +77,12 @@ TEST_F(TDmLkTest, FiltrarFornecedoresSoAtivosENomesComAspas) {
         {TDmLk::FiltroCodigoFornecedor(QStringLiteral("7")), {}}, // Ferragens Silva is inactive
         {TDmLk::FiltroCodigoFornecedor(QStringLiteral(" 5 ")), {QStringLiteral("Transportes Rodrigues")}},
         {TDmLk::FiltroNomeFornecedor(QStringLiteral("transp")), {QStringLiteral("Transportes Rodrigues")}},
-        {TDmLk::FiltroNomeFornecedor(s("D'Ávila")), {s("D'Ávila Madeiras")}},
-        {TDmLk::FiltroNomeFornecedor(s("d'ávila")), {s("D'Ávila Madeiras")}},
+        {TDmLk::FiltroNomeFornecedor(u"D'Ávila"_s), {u"D'Ávila Madeiras"_s}},
+        {TDmLk::FiltroNomeFornecedor(u"d'ávila"_s), {u"D'Ávila Madeiras"_s}},
         {TDmLk::FiltroNomeFornecedor(QStringLiteral("ferragens")), {}},
         {QString(),
-         {s("Auto Peças São Jorge"), QStringLiteral("Copel"), s("D'Ávila Madeiras"), s("Imobiliária Central"),
-          QStringLiteral("Papelaria Nova Era"), s("Serraria Paraná"), QStringLiteral("Transportes Rodrigues")}},
+         {u"Auto Peças São Jorge"_s, QStringLiteral("Copel"), u"D'Ávila Madeiras"_s, u"Imobiliária Central"_s,
+          QStringLiteral("Papelaria Nova Era"), u"Serraria Paraná"_s, QStringLiteral("Transportes Rodrigues")}},
     };
     for (const Caso& c : casos) {
         lk()->FiltrarFornecedores(c.filtro);
@@ -88,5 +90,5 @@ TEST_F(TDmLkTest, FiltrarFornecedoresSoAtivosENomesComAspas) {
     }
     // A typed code that is not a number never reaches the statement.
     EXPECT_THROW(TDmLk::FiltroCodigoFornecedor(QStringLiteral("5' OR '1'='1")), db::DbError);
-    EXPECT_EQ(lk()->QLocFornecedores->field(QStringLiteral("RAZAOSOCIAL"))->label(), s("Razão Social"));
+    EXPECT_EQ(lk()->QLocFornecedores->field(QStringLiteral("RAZAOSOCIAL"))->label(), u"Razão Social"_s);
 }

@@ -6,12 +6,11 @@
 #include "data/tdmmovimento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 using db::Dataset;
-
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 class TDmMovimentoTest : public testing_support::ModulosTest {
 protected:
@@ -22,13 +21,13 @@ protected:
     // A payment plan committed by the registers screen: surcharge and its days.
     int plano(double acrescimo, const std::vector<int>& dias) {
         db::Transaction* t = modulos->dm->TsCadSimples;
-        const int cod = db::executeSql(t, S("SELECT GEN_ID(GEN_PLANOSPAGAMENTO, 1) FROM RDB$DATABASE")).at(0).toInt();
+        const int cod = db::executeSql(t, u"SELECT GEN_ID(GEN_PLANOSPAGAMENTO, 1) FROM RDB$DATABASE"_s).at(0).toInt();
         db::executeSql(t,
-                       S("INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) "
-                         "VALUES (?, 'Plano de teste', ?, 'A', 'A')"),
+                       u"INSERT INTO PLANOSPAGAMENTO (CODPLANOPGTO, DESCRICAO, ACRESCIMO, STATUS, TIPO) "
+                       "VALUES (?, 'Plano de teste', ?, 'A', 'A')"_s,
                        {cod, acrescimo});
         for (int d : dias)
-            db::executeSql(t, S("INSERT INTO DIAS (CODDIA, CODPLANOPGTO, DIAS) VALUES (GEN_ID(GEN_DIAS, 1), ?, ?)"),
+            db::executeSql(t, u"INSERT INTO DIAS (CODDIA, CODPLANOPGTO, DIAS) VALUES (GEN_ID(GEN_DIAS, 1), ?, ?)"_s,
                            {cod, d});
         t->commit();
         return cod;
@@ -36,28 +35,28 @@ protected:
 
     // The expense screen's steps up to the installments: movement, its value, supplier and payment plan.
     void novaDespesa(double valor, int codPlano, const QDate& data = QDate(2024, 1, 10), bool fornecedor = true) {
-        mv()->FiltrarMovimentos(S("AND CODMOVIMENTO IS NULL"));
+        mv()->FiltrarMovimentos(u"AND CODMOVIMENTO IS NULL"_s);
         mv()->QMovimentos->open();
         for (Dataset* d : {mv()->QDespesasReceitas, mv()->QFornMov, mv()->QContasPagarReceber, mv()->QParcelasContas,
                            mv()->QDinheiro, mv()->QTotalMov, mv()->QDadosMov})
             d->open();
         Dataset* m = mv()->QMovimentos;
         m->append();
-        m->field(S("TIPO"))->setValue(S("DP"));
-        m->field(S("CODIGOCONTABIL"))->setValue(S("4.01.005"));
-        m->field(S("DATA"))->setValue(data);
+        m->field(u"TIPO"_s)->setValue(u"DP"_s);
+        m->field(u"CODIGOCONTABIL"_s)->setValue(u"4.01.005"_s);
+        m->field(u"DATA"_s)->setValue(data);
         m->post();
         m->edit();
         mv()->QDespesasReceitas->append();
-        mv()->QDespesasReceitas->field(S("VALOR"))->setValue(valor);
+        mv()->QDespesasReceitas->field(u"VALOR"_s)->setValue(valor);
         mv()->QDespesasReceitas->post();
         if (fornecedor) {
             mv()->QFornMov->append();
-            mv()->QFornMov->field(S("CODFORNECEDOR"))->setValue(1);
+            mv()->QFornMov->field(u"CODFORNECEDOR"_s)->setValue(1);
             mv()->QFornMov->post();
         }
         mv()->QContasPagarReceber->append();
-        mv()->QContasPagarReceber->field(S("CODPLANOPGTO"))->setValue(codPlano);
+        mv()->QContasPagarReceber->field(u"CODPLANOPGTO"_s)->setValue(codPlano);
         mv()->QContasPagarReceber->post();
     }
 
@@ -69,10 +68,10 @@ protected:
     };
     std::vector<Parcela> parcelas() {
         std::vector<Parcela> out;
-        const QVariant conta = mv()->QContasPagarReceber->value(S("CODCONTA"));
+        const QVariant conta = mv()->QContasPagarReceber->value(u"CODCONTA"_s);
         for (const auto& r : db::selectSql(ts(),
-                                           S("SELECT NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO FROM PARCELASCONTAS "
-                                             "WHERE CODCONTA = ? ORDER BY NRPARCELA"),
+                                           u"SELECT NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO FROM PARCELASCONTAS "
+                                           "WHERE CODCONTA = ? ORDER BY NRPARCELA"_s,
                                            {conta}))
             out.push_back({r[0].toInt(), r[1].toDouble(), r[2].toDate(), r[3].toString()});
         return out;
@@ -80,7 +79,7 @@ protected:
 
     void dinheiroNaEntrada(double valor) {
         mv()->QDinheiro->append();
-        mv()->QDinheiro->field(S("VALOR"))->setValue(valor);
+        mv()->QDinheiro->field(u"VALOR"_s)->setValue(valor);
         mv()->QDinheiro->post();
     }
 };
@@ -115,12 +114,12 @@ TEST_F(TDmMovimentoTest, GerarParcelasDivideEmDezMilesimosComAcrescimoDoPlano) {
         for (size_t i = 0; i < ps.size(); ++i) {
             EXPECT_EQ(ps[i].nr, int(i) + 1);
             EXPECT_DOUBLE_EQ(ps[i].valor, c.esperadas[i]);
-            EXPECT_EQ(ps[i].pago, S("N"));
+            EXPECT_EQ(ps[i].pago, u"N"_s);
             if (!c.vencimentos.empty()) {
                 EXPECT_EQ(ps[i].vencimento, c.vencimentos[i]);
             }
         }
-        EXPECT_DOUBLE_EQ(mv()->QMovimentos->field(S("VALORTOTAL"))->asFloat(), c.valor);
+        EXPECT_DOUBLE_EQ(mv()->QMovimentos->field(u"VALORTOTAL"_s)->asFloat(), c.valor);
         EXPECT_TRUE(mv()->QMovimentos->editing());
         mv()->QMovimentos->cancel();
         ts()->rollbackRetaining();
@@ -136,7 +135,7 @@ TEST_F(TDmMovimentoTest, DinheiroMaiorQueOTotalApagaAsParcelasEAvisa) {
     dinheiroNaEntrada(150);
     mv()->GerarParcelas();
     EXPECT_TRUE(parcelas().empty()) << "the old installments are gone";
-    EXPECT_EQ(tela->caixas, QStringList{S("Não é possivel gerar parcelas com valor negativo!")});
+    EXPECT_EQ(tela->caixas, QStringList{u"Não é possivel gerar parcelas com valor negativo!"_s});
 }
 
 TEST_F(TDmMovimentoTest, GerarParcelasNaoFazNadaSemValorSemPlanoOuComParcelaPaga) {
@@ -146,34 +145,34 @@ TEST_F(TDmMovimentoTest, GerarParcelasNaoFazNadaSemValorSemPlanoOuComParcelaPaga
 
     // Without a plan: the old installments stay.
     mv()->QContasPagarReceber->edit();
-    mv()->QContasPagarReceber->field(S("CODPLANOPGTO"))->clear();
+    mv()->QContasPagarReceber->field(u"CODPLANOPGTO"_s)->clear();
     mv()->QContasPagarReceber->post();
     mv()->GerarParcelas();
     EXPECT_EQ(parcelas().size(), 3u);
 
     // A total below one cent: likewise.
     mv()->QContasPagarReceber->edit();
-    mv()->QContasPagarReceber->field(S("CODPLANOPGTO"))->setValue(2);
+    mv()->QContasPagarReceber->field(u"CODPLANOPGTO"_s)->setValue(2);
     mv()->QContasPagarReceber->post();
     mv()->QDespesasReceitas->edit();
-    mv()->QDespesasReceitas->field(S("VALOR"))->setValue(0.004);
+    mv()->QDespesasReceitas->field(u"VALOR"_s)->setValue(0.004);
     mv()->QDespesasReceitas->post();
     mv()->GerarParcelas();
     EXPECT_EQ(parcelas().size(), 3u);
     EXPECT_TRUE(tela->caixas.isEmpty());
 
     // A settled installment: refused, everything kept, and clearing is refused too.
-    um(S("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODCONTA = ? AND NRPARCELA = 2"),
-       {mv()->QContasPagarReceber->value(S("CODCONTA"))});
+    um(u"UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODCONTA = ? AND NRPARCELA = 2"_s,
+       {mv()->QContasPagarReceber->value(u"CODCONTA"_s)});
     mv()->QParcelasContas->refresh();
     mv()->QDespesasReceitas->edit();
-    mv()->QDespesasReceitas->field(S("VALOR"))->setValue(500);
+    mv()->QDespesasReceitas->field(u"VALOR"_s)->setValue(500);
     mv()->QDespesasReceitas->post();
     mv()->GerarParcelas();
     mv()->LimparParcelas();
     EXPECT_EQ(parcelas().size(), 3u);
-    EXPECT_EQ(tela->caixas, (QStringList{S("Já tem Parcela paga, não pode ser gerado outras parcelas!"),
-                                         S("Já tem Parcela paga, não pode ser excluido nenhuma parcela!")}));
+    EXPECT_EQ(tela->caixas, (QStringList{u"Já tem Parcela paga, não pode ser gerado outras parcelas!"_s,
+                                         u"Já tem Parcela paga, não pode ser excluido nenhuma parcela!"_s}));
     EXPECT_TRUE(tela->perguntas.isEmpty());
 }
 
@@ -182,14 +181,14 @@ TEST_F(TDmMovimentoTest, ParcelaComPagamentoNaoEhApagadaNemRegerada) {
     mv()->GerarParcelas();
     const auto antes = parcelas();
     ASSERT_EQ(antes.size(), 3u);
-    um(S("INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) SELECT GEN_ID(GEN_PARCELASPGTO, 1), "
-         "CODPARCELA, 10, CURRENT_DATE, 'D' FROM PARCELASCONTAS WHERE CODCONTA = ? AND NRPARCELA = 1"),
-       {mv()->QContasPagarReceber->value(S("CODCONTA"))});
+    um(u"INSERT INTO PARCELASPGTO (CODPARCELAPGTO, CODPARCELA, VALOR, DATA, TIPO) SELECT GEN_ID(GEN_PARCELASPGTO, 1), "
+       "CODPARCELA, 10, CURRENT_DATE, 'D' FROM PARCELASCONTAS WHERE CODCONTA = ? AND NRPARCELA = 1"_s,
+       {mv()->QContasPagarReceber->value(u"CODCONTA"_s)});
     mv()->GerarParcelas();
     mv()->LimparParcelas();
     ASSERT_EQ(tela->caixas.size(), 2);
-    EXPECT_TRUE(tela->caixas[0].startsWith(S("Já tem Parcela com pagamento lançado, não pode ser gerado")));
-    EXPECT_TRUE(tela->caixas[1].startsWith(S("Já tem Parcela com pagamento lançado, não pode ser excluido")));
+    EXPECT_TRUE(tela->caixas[0].startsWith(u"Já tem Parcela com pagamento lançado, não pode ser gerado"_s));
+    EXPECT_TRUE(tela->caixas[1].startsWith(u"Já tem Parcela com pagamento lançado, não pode ser excluido"_s));
     EXPECT_TRUE(tela->perguntas.isEmpty()) << "refused before asking";
     EXPECT_EQ(parcelas().size(), 3u);
 }
@@ -197,19 +196,19 @@ TEST_F(TDmMovimentoTest, ParcelaComPagamentoNaoEhApagadaNemRegerada) {
 TEST_F(TDmMovimentoTest, DespesaSemFornecedorOuSemDireitoNaoGeraParcelas) {
     novaDespesa(100, 4, QDate(2024, 1, 10), false);
     mv()->GerarParcelas();
-    EXPECT_EQ(tela->mensagens, QStringList{S("Para Gerar parcelas é necessário escolher o fornecedor!")});
+    EXPECT_EQ(tela->mensagens, QStringList{u"Para Gerar parcelas é necessário escolher o fornecedor!"_s});
     EXPECT_TRUE(parcelas().empty());
     mv()->QMovimentos->cancel();
     ts()->rollbackRetaining();
 
     // MARIA loses "Compra"/"Parcelas": the check shows its refusal and nothing is generated.
-    db::executeSql(modulos->dm->Transaction, S("UPDATE ACOESTABELAS SET PERMITIDO = 'N' WHERE CODACAOTABELA = 3"));
+    db::executeSql(modulos->dm->Transaction, u"UPDATE ACOESTABELAS SET PERMITIDO = 'N' WHERE CODACAOTABELA = 3"_s);
     modulos->dm->Transaction->commit();
-    ASSERT_TRUE(logar(S("MARIA")));
+    ASSERT_TRUE(logar(u"MARIA"_s));
     novaDespesa(100, 4);
     mv()->GerarParcelas();
     EXPECT_TRUE(parcelas().empty());
-    EXPECT_EQ(tela->caixas, QStringList{S("Usuário não autorizado a  (Parcelas)  (Compra)")});
+    EXPECT_EQ(tela->caixas, QStringList{u"Usuário não autorizado a  (Parcelas)  (Compra)"_s});
 }
 
 TEST_F(TDmMovimentoTest, LimparParcelasPerguntaAntes) {
@@ -221,7 +220,7 @@ TEST_F(TDmMovimentoTest, LimparParcelasPerguntaAntes) {
     tela->respostas = {true};
     mv()->LimparParcelas();
     EXPECT_TRUE(parcelas().empty());
-    EXPECT_EQ(tela->perguntas, (QStringList{S("Limpar Parcelas?"), S("Limpar Parcelas?")}));
+    EXPECT_EQ(tela->perguntas, (QStringList{u"Limpar Parcelas?"_s, u"Limpar Parcelas?"_s}));
     EXPECT_TRUE(mv()->QParcelasContas->isEmpty());
 }
 
@@ -235,10 +234,10 @@ TEST_F(TDmMovimentoTest, ParcelaSoSeAlteraComOMovimentoEmEdicaoENuncaQuitada) {
     EXPECT_THROW(p->append(), db::AbortError);
     EXPECT_FALSE(p->editing());
     mv()->QMovimentos->edit();
-    um(S("UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODCONTA = ?"), {mv()->QContasPagarReceber->value(S("CODCONTA"))});
+    um(u"UPDATE PARCELASCONTAS SET PAGO = 'S' WHERE CODCONTA = ?"_s, {mv()->QContasPagarReceber->value(u"CODCONTA"_s)});
     p->refresh();
     EXPECT_THROW(p->edit(), db::AbortError);
-    EXPECT_EQ(tela->caixas, QStringList{S("Parcela já baixada, não poe ser alterado!")});
+    EXPECT_EQ(tela->caixas, QStringList{u"Parcela já baixada, não poe ser alterado!"_s});
     EXPECT_FALSE(p->editing());
 }
 
@@ -246,41 +245,41 @@ TEST_F(TDmMovimentoTest, DescontoEAcrescimoSeExcluem) {
     novaDespesa(200, 4);
     Dataset* d = mv()->QDadosMov;
     d->append();
-    EXPECT_DOUBLE_EQ(d->field(S("VALORMOVIMENTO"))->asFloat(), 200);
-    EXPECT_DOUBLE_EQ(d->field(S("TOTALFINAL"))->asFloat(), 200);
-    EXPECT_EQ(d->field(S("TIPODESCONTO"))->asString(), S("%"));
-    d->field(S("DESCONTO"))->setValue(10.0);
-    EXPECT_DOUBLE_EQ(d->field(S("TOTALFINAL"))->asFloat(), 180);
-    EXPECT_DOUBLE_EQ(d->field(S("ACRESCIMO"))->asFloat(), 0);
-    d->field(S("TIPOACRESCIMO"))->setValue(S("$"));
-    d->field(S("ACRESCIMO"))->setValue(5.0);
-    EXPECT_DOUBLE_EQ(d->field(S("TOTALFINAL"))->asFloat(), 205);
-    EXPECT_DOUBLE_EQ(d->field(S("DESCONTO"))->asFloat(), 0);
+    EXPECT_DOUBLE_EQ(d->field(u"VALORMOVIMENTO"_s)->asFloat(), 200);
+    EXPECT_DOUBLE_EQ(d->field(u"TOTALFINAL"_s)->asFloat(), 200);
+    EXPECT_EQ(d->field(u"TIPODESCONTO"_s)->asString(), u"%"_s);
+    d->field(u"DESCONTO"_s)->setValue(10.0);
+    EXPECT_DOUBLE_EQ(d->field(u"TOTALFINAL"_s)->asFloat(), 180);
+    EXPECT_DOUBLE_EQ(d->field(u"ACRESCIMO"_s)->asFloat(), 0);
+    d->field(u"TIPOACRESCIMO"_s)->setValue(u"$"_s);
+    d->field(u"ACRESCIMO"_s)->setValue(5.0);
+    EXPECT_DOUBLE_EQ(d->field(u"TOTALFINAL"_s)->asFloat(), 205);
+    EXPECT_DOUBLE_EQ(d->field(u"DESCONTO"_s)->asFloat(), 0);
     d->post();
     // Editing again recomputes from the server's totals (the surcharge is now part of TOTALGERAL).
     d->edit();
-    EXPECT_DOUBLE_EQ(d->field(S("TOTALFINAL"))->asFloat(), 205);
+    EXPECT_DOUBLE_EQ(d->field(u"TOTALFINAL"_s)->asFloat(), 205);
     d->cancel();
 }
 
 TEST_F(TDmMovimentoTest, MovimentoSemPlanoDeContasFicaEmEdicaoSemAviso) {
-    mv()->FiltrarMovimentos(S("AND CODMOVIMENTO IS NULL"));
+    mv()->FiltrarMovimentos(u"AND CODMOVIMENTO IS NULL"_s);
     EXPECT_EQ(mv()->QMovimentos->sql(),
-              (QStringList{S("select * from MOVIMENTOSPRODUTOS"), S("WHERE TIPO IN ('DP', 'RE', 'DF')"),
-                           S("AND CODMOVIMENTO IS NULL")}));
+              (QStringList{u"select * from MOVIMENTOSPRODUTOS"_s, u"WHERE TIPO IN ('DP', 'RE', 'DF')"_s,
+                           u"AND CODMOVIMENTO IS NULL"_s}));
     mv()->QMovimentos->open();
     mv()->QMovimentos->append();
-    EXPECT_EQ(mv()->QMovimentos->field(S("CODFILIAL"))->asInteger(), 1) << "configured default branch";
-    EXPECT_EQ(mv()->QMovimentos->field(S("SITUACAO"))->asString(), S("A"));
-    mv()->QMovimentos->field(S("TIPO"))->setValue(S("DP"));
+    EXPECT_EQ(mv()->QMovimentos->field(u"CODFILIAL"_s)->asInteger(), 1) << "configured default branch";
+    EXPECT_EQ(mv()->QMovimentos->field(u"SITUACAO"_s)->asString(), u"A"_s);
+    mv()->QMovimentos->field(u"TIPO"_s)->setValue(u"DP"_s);
     EXPECT_THROW(mv()->QMovimentos->post(), db::AbortError);
     EXPECT_EQ(mv()->QMovimentos->state(), db::DatasetState::Insert);
     EXPECT_TRUE(tela->caixas.isEmpty());
     EXPECT_TRUE(tela->mensagens.isEmpty());
     // A purchase takes the configured purchase account.
-    mv()->QMovimentos->field(S("TIPO"))->setValue(S("CO"));
+    mv()->QMovimentos->field(u"TIPO"_s)->setValue(u"CO"_s);
     mv()->QMovimentos->post();
-    EXPECT_EQ(mv()->QMovimentos->field(S("CODIGOCONTABIL"))->asString(), S("4.02.003"));
+    EXPECT_EQ(mv()->QMovimentos->field(u"CODIGOCONTABIL"_s)->asString(), u"4.02.003"_s);
 }
 
 TEST_F(TDmMovimentoTest, FalhaAoGravarMostraAMensagemDoConjuntoEPara) {
@@ -288,21 +287,21 @@ TEST_F(TDmMovimentoTest, FalhaAoGravarMostraAMensagemDoConjuntoEPara) {
     // A detail settled by the movement's save fails: the detail's message, and the save stops.
     mv()->QDocumentoMov->open();
     mv()->QDocumentoMov->append();
-    mv()->QDocumentoMov->field(S("CODCFOP"))->setValue(999); // no such code
+    mv()->QDocumentoMov->field(u"CODCFOP"_s)->setValue(999); // no such code
     EXPECT_THROW(mv()->Gravar(mv()->QMovimentos), db::AbortError);
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].startsWith(S("Nao foi possível gravar Documento\n"))) << qPrintable(tela->caixas[0]);
-    EXPECT_GT(tela->caixas[0].size(), S("Nao foi possível gravar Documento\n").size()) << "and why";
+    EXPECT_TRUE(tela->caixas[0].startsWith(u"Nao foi possível gravar Documento\n"_s)) << qPrintable(tela->caixas[0]);
+    EXPECT_GT(tela->caixas[0].size(), u"Nao foi possível gravar Documento\n"_s.size()) << "and why";
     EXPECT_FALSE(mv()->QDocumentoMov->updatesPending()) << "the refused change is not sent again";
     EXPECT_EQ(mv()->QDocumentoMov->state(), db::DatasetState::Insert) << "it waits in the form to be corrected";
     EXPECT_TRUE(mv()->QMovimentos->editing());
 
     tela->caixas.clear();
     mv()->QFornMov->append();
-    mv()->QFornMov->field(S("CODFORNECEDOR"))->setValue(999); // no such supplier
+    mv()->QFornMov->field(u"CODFORNECEDOR"_s)->setValue(999); // no such supplier
     EXPECT_THROW(mv()->Gravar(mv()->QFornMov), db::AbortError);
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].startsWith(S("Nao foi possível gravar Fornecedor\n")));
+    EXPECT_TRUE(tela->caixas[0].startsWith(u"Nao foi possível gravar Fornecedor\n"_s));
 }
 
 // --- open payables, payments, cheques ----------------------------------------------------------------------------
@@ -311,45 +310,44 @@ TEST_F(TDmMovimentoTest, FiltrarContasPagarMontaAsLinhasEListaAsAbertas) {
     mv()->FiltrarContasPagar({}, {});
     Dataset* q = mv()->QContasPagar;
     EXPECT_EQ(q->sql(),
-              (QStringList{S("SELECT * FROM SPCONTASPAGAR PC"), S("WHERE PC.PAGO ='N'"), QString(), QString()}));
+              (QStringList{u"SELECT * FROM SPCONTASPAGAR PC"_s, u"WHERE PC.PAGO ='N'"_s, QString(), QString()}));
     q->open();
-    EXPECT_EQ(q->recordCount(), um(S("SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
-                                     "P.CODCONTA JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = C.CODMOVIMENTO WHERE "
-                                     "P.PAGO = 'N' AND M.TIPO IN ('CO', 'DP', 'DF')"))
+    EXPECT_EQ(q->recordCount(), um(u"SELECT COUNT(*) FROM PARCELASCONTAS P JOIN CONTASPAGARRECEBER C ON C.CODCONTA = "
+                                   "P.CODCONTA JOIN MOVIMENTOSPRODUTOS M ON M.CODMOVIMENTO = C.CODMOVIMENTO WHERE "
+                                   "P.PAGO = 'N' AND M.TIPO IN ('CO', 'DP', 'DF')"_s)
                                     .at(0)
                                     .toInt());
     EXPECT_EQ(q->recordCount(), 14);
 
-    mv()->FiltrarContasPagar(S("AND PC.VENCIMENTO<=:DATA"), S("ORDER BY PC.VENCIMENTO"));
-    q->paramByName(S("DATA")).setValue(QDate::currentDate());
+    mv()->FiltrarContasPagar(u"AND PC.VENCIMENTO<=:DATA"_s, u"ORDER BY PC.VENCIMENTO"_s);
+    q->paramByName(u"DATA"_s).setValue(QDate::currentDate());
     q->open();
     ASSERT_GT(q->recordCount(), 0);
     QDate anterior;
     for (q->first(); !q->eof(); q->next()) {
-        const QDate v = q->field(S("VENCIMENTO"))->asDate();
+        const QDate v = q->field(u"VENCIMENTO"_s)->asDate();
         EXPECT_LE(v, QDate::currentDate());
         EXPECT_TRUE(anterior.isNull() || anterior <= v);
         anterior = v;
     }
-    EXPECT_EQ(q->field(S("RESTANTE"))->displayLabel, S("Valor"));
+    EXPECT_EQ(q->field(u"RESTANTE"_s)->displayLabel, u"Valor"_s);
 }
 
 TEST_F(TDmMovimentoTest, FornecedorComApostrofoEhAchadoPeloFiltro) {
-    um(S("INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME) VALUES (50, 'D''Ávila Madeiras')"));
-    um(S(
-        "INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, TIPO, DATA) VALUES (500, '4.01.005', "
-        "1, 'DP', CURRENT_DATE)"));
-    um(S("INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (500, 50)"));
-    um(S("INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (500, 500, 2)"));
-    um(S("INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO) VALUES (500, "
-         "500, 1, 77, CURRENT_DATE, 'N')"));
-    const QString nome = S("D'Ávila Madeiras");
-    mv()->FiltrarContasPagar(S("AND PC.FORNECEDOR = ") + sqltexto::Aspas(nome), S("ORDER BY PC.FORNECEDOR"));
+    um(u"INSERT INTO FORNECEDORES (CODFORNECEDOR, NOME) VALUES (50, 'D''Ávila Madeiras')"_s);
+    um(u"INSERT INTO MOVIMENTOSPRODUTOS (CODMOVIMENTO, CODIGOCONTABIL, CODFILIAL, TIPO, DATA) VALUES (500, '4.01.005', "
+       "1, 'DP', CURRENT_DATE)"_s);
+    um(u"INSERT INTO FORNMOVIMENTO (CODMOVIMENTO, CODFORNECEDOR) VALUES (500, 50)"_s);
+    um(u"INSERT INTO CONTASPAGARRECEBER (CODCONTA, CODMOVIMENTO, CODPLANOPGTO) VALUES (500, 500, 2)"_s);
+    um(u"INSERT INTO PARCELASCONTAS (CODPARCELA, CODCONTA, NRPARCELA, VALORPARCELA, VENCIMENTO, PAGO) VALUES (500, "
+       "500, 1, 77, CURRENT_DATE, 'N')"_s);
+    const QString nome = u"D'Ávila Madeiras"_s;
+    mv()->FiltrarContasPagar(u"AND PC.FORNECEDOR = "_s + sqltexto::Aspas(nome), u"ORDER BY PC.FORNECEDOR"_s);
     mv()->QContasPagar->open();
     ASSERT_EQ(mv()->QContasPagar->recordCount(), 1);
-    EXPECT_EQ(mv()->QContasPagar->field(S("CODPARCELA"))->asInteger(), 500);
-    EXPECT_EQ(mv()->QContasPagar->field(S("FORNECEDOR"))->asString(), nome);
-    mv()->FiltrarContasPagar(S("AND UPPER(PC.FORNECEDOR) LIKE UPPER('") + sqltexto::Escapar(S("d'á")) + S("%')"), {});
+    EXPECT_EQ(mv()->QContasPagar->field(u"CODPARCELA"_s)->asInteger(), 500);
+    EXPECT_EQ(mv()->QContasPagar->field(u"FORNECEDOR"_s)->asString(), nome);
+    mv()->FiltrarContasPagar(u"AND UPPER(PC.FORNECEDOR) LIKE UPPER('"_s + sqltexto::Escapar(u"d'á"_s) + u"%')"_s, {});
     mv()->QContasPagar->open();
     EXPECT_EQ(mv()->QContasPagar->recordCount(), 1);
 }
@@ -362,14 +360,14 @@ TEST_F(TDmMovimentoTest, ChequesAPagarEEmCarteira) {
     p->open();
     QList<int> cods;
     for (p->first(); !p->eof(); p->next())
-        cods << p->field(S("CODCHEQUE"))->asInteger();
+        cods << p->field(u"CODCHEQUE"_s)->asInteger();
     std::sort(cods.begin(), cods.end());
     EXPECT_EQ(cods, (QList<int>{2, 3, 4, 5})) << "cheque 1 cleared; 4 came back";
-    ASSERT_TRUE(p->locate(S("CODCHEQUE"), 4));
-    EXPECT_EQ(p->field(S("ALINEA"))->asString(), S("11"));
+    ASSERT_TRUE(p->locate(u"CODCHEQUE"_s, 4));
+    EXPECT_EQ(p->field(u"ALINEA"_s)->asString(), u"11"_s);
 
-    mv()->FiltrarChequesPagar(S("AND SP.VENCIMENTO<=:DATA"));
-    p->paramByName(S("DATA")).setValue(QDate::currentDate());
+    mv()->FiltrarChequesPagar(u"AND SP.VENCIMENTO<=:DATA"_s);
+    p->paramByName(u"DATA"_s).setValue(QDate::currentDate());
     p->open();
     EXPECT_EQ(p->recordCount(), 2);
 
@@ -378,122 +376,122 @@ TEST_F(TDmMovimentoTest, ChequesAPagarEEmCarteira) {
     r->open();
     cods.clear();
     for (r->first(); !r->eof(); r->next())
-        cods << r->field(S("CODCHEQUE"))->asInteger();
+        cods << r->field(u"CODCHEQUE"_s)->asInteger();
     std::sort(cods.begin(), cods.end());
     EXPECT_EQ(cods, (QList<int>{11, 12, 13})) << "14 was passed on";
 
-    mv()->AbrirChequesParcelas(S("'1', '8'"));
+    mv()->AbrirChequesParcelas(u"'1', '8'"_s);
     cods.clear();
     for (mv()->QViewChParcelas->first(); !mv()->QViewChParcelas->eof(); mv()->QViewChParcelas->next())
-        cods << mv()->QViewChParcelas->field(S("CODCHEQUE"))->asInteger();
+        cods << mv()->QViewChParcelas->field(u"CODCHEQUE"_s)->asInteger();
     std::sort(cods.begin(), cods.end());
     EXPECT_EQ(cods, (QList<int>{1, 4}));
 }
 
 TEST_F(TDmMovimentoTest, QuitarParcelaPorCodigo) {
-    EXPECT_FALSE(mv()->QuitarParcela(S("99999")));
-    EXPECT_EQ(tela->mensagens, QStringList{S("Parcela não encontrada!")});
-    EXPECT_TRUE(mv()->QuitarParcela(S("5")));
-    EXPECT_EQ(um(S("SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5")).at(0).toString(), S("S"));
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 5 AND PAGO = 'S'")), 0)
+    EXPECT_FALSE(mv()->QuitarParcela(u"99999"_s));
+    EXPECT_EQ(tela->mensagens, QStringList{u"Parcela não encontrada!"_s});
+    EXPECT_TRUE(mv()->QuitarParcela(u"5"_s));
+    EXPECT_EQ(um(u"SELECT PAGO FROM PARCELASCONTAS WHERE CODPARCELA = 5"_s).at(0).toString(), u"S"_s);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 5 AND PAGO = 'S'"_s), 0)
         << "nothing committed";
     ts()->commitRetaining();
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 5 AND PAGO = 'S'")), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 5 AND PAGO = 'S'"_s), 1);
     EXPECT_EQ(mv()->QQuitaParcela->sql(),
-              (QStringList{S("select * from PARCELASCONTAS"), S("WHERE CODPARCELA ='5'"), S("WITH LOCK")}));
+              (QStringList{u"select * from PARCELASCONTAS"_s, u"WHERE CODPARCELA ='5'"_s, u"WITH LOCK"_s}));
 
     // Settled already (by another workstation, say): refused by name, nothing written.
-    EXPECT_FALSE(mv()->QuitarParcela(S("5")));
+    EXPECT_FALSE(mv()->QuitarParcela(u"5"_s));
     ASSERT_EQ(tela->caixas.size(), 1);
-    EXPECT_TRUE(tela->caixas[0].contains(S("(código 5,"))) << qPrintable(tela->caixas[0]);
-    EXPECT_TRUE(tela->caixas[0].contains(S("já foi quitada"))) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(u"(código 5,"_s)) << qPrintable(tela->caixas[0]);
+    EXPECT_TRUE(tela->caixas[0].contains(u"já foi quitada"_s)) << qPrintable(tela->caixas[0]);
     EXPECT_FALSE(ts()->dirty()) << "nothing applied for it";
 }
 
 TEST_F(TDmMovimentoTest, PagamentoComCaixaEMovimentoDeCaixa) {
-    ASSERT_TRUE(logar(S("MARIA")));
-    mv()->FiltrarContasPagar(S("AND PC.CODPARCELA = :COD"), {});
-    mv()->QContasPagar->paramByName(S("COD")).setValue(4);
+    ASSERT_TRUE(logar(u"MARIA"_s));
+    mv()->FiltrarContasPagar(u"AND PC.CODPARCELA = :COD"_s, {});
+    mv()->QContasPagar->paramByName(u"COD"_s).setValue(4);
     mv()->QContasPagar->open();
     mv()->QPagamento->open();
     EXPECT_EQ(mv()->QPagamento->recordCount(), 1) << "the sample's part payment";
     mv()->QPagamento->append();
     Dataset* pg = mv()->QPagamento;
-    EXPECT_EQ(pg->field(S("CODPARCELA"))->asInteger(), 4);
-    EXPECT_EQ(pg->field(S("CODFILIAL"))->asInteger(), 1);
-    EXPECT_DOUBLE_EQ(pg->field(S("VALOR"))->asFloat(), 1250.8);
-    EXPECT_EQ(pg->field(S("TIPO"))->asString(), S("D"));
-    EXPECT_EQ(pg->field(S("CODFUNCIONARIO"))->asInteger(), 2);
-    EXPECT_EQ(pg->field(S("DATA"))->asDate(), QDate::currentDate());
-    EXPECT_EQ(pg->field(S("CODIGOCONTABIL"))->asString(), S("2.01.001"));
-    pg->field(S("VALOR"))->setValue(750.8);
+    EXPECT_EQ(pg->field(u"CODPARCELA"_s)->asInteger(), 4);
+    EXPECT_EQ(pg->field(u"CODFILIAL"_s)->asInteger(), 1);
+    EXPECT_DOUBLE_EQ(pg->field(u"VALOR"_s)->asFloat(), 1250.8);
+    EXPECT_EQ(pg->field(u"TIPO"_s)->asString(), u"D"_s);
+    EXPECT_EQ(pg->field(u"CODFUNCIONARIO"_s)->asInteger(), 2);
+    EXPECT_EQ(pg->field(u"DATA"_s)->asDate(), QDate::currentDate());
+    EXPECT_EQ(pg->field(u"CODIGOCONTABIL"_s)->asString(), u"2.01.001"_s);
+    pg->field(u"VALOR"_s)->setValue(750.8);
     pg->post();
-    const int cod = pg->field(S("CODPARCELAPGTO"))->asInteger();
+    const int cod = pg->field(u"CODPARCELAPGTO"_s)->asInteger();
 
-    mv()->LancarCaixaParcela(S("Copel"), S("PAGAMENTO"), 750.80004999, S("DINHEIRO"));
+    mv()->LancarCaixaParcela(u"Copel"_s, u"PAGAMENTO"_s, 750.80004999, u"DINHEIRO"_s);
     const auto cx =
-        um(S("SELECT VALOR, DESCRICAO, FORMAPGTO, TIPOMOV, DATA FROM CAIXAPARCELAS ORDER BY CODCXPARCELA DESC ROWS 1"));
+        um(u"SELECT VALOR, DESCRICAO, FORMAPGTO, TIPOMOV, DATA FROM CAIXAPARCELAS ORDER BY CODCXPARCELA DESC ROWS 1"_s);
     EXPECT_DOUBLE_EQ(cx[0].toDouble(), 750.8);
-    EXPECT_EQ(cx[1].toString(), S("Copel"));
-    EXPECT_EQ(cx[2].toString(), S("DINHEIRO"));
+    EXPECT_EQ(cx[1].toString(), u"Copel"_s);
+    EXPECT_EQ(cx[2].toString(), u"DINHEIRO"_s);
     EXPECT_EQ(cx[4].toDate(), QDate::currentDate());
 
     mv()->GerarMovCaixaPgto(cod);
     mv()->GerarMovCaixaPgto(cod);
-    const auto mc = um(S("SELECT COUNT(*), MAX(VALOR), MAX(TIPO) FROM MOVCAIXA WHERE CODPARCELAPGTO = ?"), {cod});
+    const auto mc = um(u"SELECT COUNT(*), MAX(VALOR), MAX(TIPO) FROM MOVCAIXA WHERE CODPARCELAPGTO = ?"_s, {cod});
     EXPECT_EQ(mc[0].toInt(), 1) << "rebuilt, not doubled";
     EXPECT_DOUBLE_EQ(mc[1].toDouble(), 750.8);
-    EXPECT_EQ(mc[2].toString(), S("PP"));
+    EXPECT_EQ(mc[2].toString(), u"PP"_s);
 
     mv()->QuitarParcela(QString::number(4));
     mv()->FiltrarContasPagar({}, {});
     mv()->QContasPagar->open();
-    EXPECT_FALSE(mv()->QContasPagar->locate(S("CODPARCELA"), 4)) << "a settled installment leaves the list";
+    EXPECT_FALSE(mv()->QContasPagar->locate(u"CODPARCELA"_s, 4)) << "a settled installment leaves the list";
 }
 
 TEST_F(TDmMovimentoTest, DepositoDuasVezesFalhaNaChave) {
     mv()->ConfirmarDeposito(2, QString(), QDate::currentDate());
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 2")).at(0).toInt(), 1);
-    EXPECT_THROW(mv()->ConfirmarDeposito(2, S("de novo"), QDate::currentDate()), db::UniqueKeyError);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 2"_s).at(0).toInt(), 1);
+    EXPECT_THROW(mv()->ConfirmarDeposito(2, u"de novo"_s, QDate::currentDate()), db::UniqueKeyError);
     ts()->rollbackRetaining();
-    EXPECT_EQ(um(S("SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 2")).at(0).toInt(), 0);
+    EXPECT_EQ(um(u"SELECT COUNT(*) FROM CHDEPOSITADOS WHERE CODCHEQUE = 2"_s).at(0).toInt(), 0);
 }
 
 TEST_F(TDmMovimentoTest, DevolverChequeCriaOuReabreADevolucao) {
-    QString alinea = S("11");
+    QString alinea = u"11"_s;
     tela->dialogo = [&](const QString&, QObject* ctx) {
         auto* m = qobject_cast<TDmMovimento*>(ctx);
-        m->QDevolveCheque->field(S("ALINEA"))->setValue(alinea);
+        m->QDevolveCheque->field(u"ALINEA"_s)->setValue(alinea);
         m->QDevolveCheque->post();
         return 1;
     };
     mv()->DevolverCheque(3); // no return yet
     EXPECT_EQ(tela->dialogos, QStringList{TDmMovimento::dialogoDevolveCheque()});
-    auto r = um(S("SELECT ALINEA, DATA FROM CHDEVOLVIDOS WHERE CODCHEQUE = 3"));
+    auto r = um(u"SELECT ALINEA, DATA FROM CHDEVOLVIDOS WHERE CODCHEQUE = 3"_s);
     ASSERT_FALSE(r.empty());
-    EXPECT_EQ(r[0].toString(), S("11"));
+    EXPECT_EQ(r[0].toString(), u"11"_s);
     EXPECT_EQ(r[1].toDate(), QDate::currentDate());
 
-    alinea = S("12");
+    alinea = u"12"_s;
     QString estado;
     tela->dialogo = [&](const QString&, QObject*) {
-        estado = mv()->QDevolveCheque->state() == db::DatasetState::Edit ? S("edit") : S("other");
-        mv()->QDevolveCheque->field(S("ALINEA"))->setValue(alinea);
+        estado = mv()->QDevolveCheque->state() == db::DatasetState::Edit ? u"edit"_s : u"other"_s;
+        mv()->QDevolveCheque->field(u"ALINEA"_s)->setValue(alinea);
         mv()->QDevolveCheque->post();
         return 1;
     };
     mv()->DevolverCheque(4); // returned before: reopened
-    EXPECT_EQ(estado, S("edit"));
-    EXPECT_EQ(um(S("SELECT COUNT(*), MAX(ALINEA) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 4"))[1].toString(), S("12"));
+    EXPECT_EQ(estado, u"edit"_s);
+    EXPECT_EQ(um(u"SELECT COUNT(*), MAX(ALINEA) FROM CHDEVOLVIDOS WHERE CODCHEQUE = 4"_s)[1].toString(), u"12"_s);
 }
 
 TEST_F(TDmMovimentoTest, MostrarDevolvidosDoEmitente) {
-    mv()->MostrarDevolvidos(S("x' OR '1'='1"));
+    mv()->MostrarDevolvidos(u"x' OR '1'='1"_s);
     EXPECT_TRUE(mv()->QMostraDevolvidos->isEmpty());
     EXPECT_TRUE(tela->dialogos.isEmpty());
     tela->dialogo = [](const QString&, QObject*) { return 0; };
-    mv()->MostrarDevolvidos(S("12345678000195"));
+    mv()->MostrarDevolvidos(u"12345678000195"_s);
     EXPECT_EQ(mv()->QMostraDevolvidos->recordCount(), 1);
-    EXPECT_EQ(mv()->QMostraDevolvidos->field(S("ALINEA"))->asString(), S("11"));
+    EXPECT_EQ(mv()->QMostraDevolvidos->field(u"ALINEA"_s)->asString(), u"11"_s);
     EXPECT_EQ(tela->dialogos, QStringList{TDmMovimento::dialogoDevolvidos()});
 }

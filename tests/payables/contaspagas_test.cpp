@@ -14,7 +14,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,23 +22,20 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QString>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-QString dias(int n) { return QDate::currentDate().addDays(n).toString(S("dd/MM/yyyy")); }
+QString dias(int n) { return QDate::currentDate().addDays(n).toString(u"dd/MM/yyyy"_s); }
 } // namespace
 
-class ContasPagasTelaTest : public testing_support::ModulosTest {
+class ContasPagasTelaTest : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(S("ADMIN")));
+        TelaTest::SetUp();
         inicio::RegistrarTelas();
-    }
-    void TearDown() override {
-        telas::limpar();
-        ModulosTest::TearDown();
     }
     db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
     static void tecla(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -55,7 +52,7 @@ protected:
             QDialog::Accepted);
     }
     void naLinha(TFContasPagas& f, int pagamento, int coluna = 0) {
-        ASSERT_TRUE(lista()->locate(S("CODPARCELAPGTO"), pagamento));
+        ASSERT_TRUE(lista()->locate(u"CODPARCELAPGTO"_s, pagamento));
         f.Grid->setCurrentIndex(f.Grid->model()->index(lista()->recNo(), coluna));
     }
 };
@@ -65,7 +62,7 @@ TEST_F(ContasPagasTelaTest, AbreNoDiaSemPagamentosEPeriodoOrdenadoPorTitulo) {
     f.show();
     ASSERT_TRUE(lista()->active());
     EXPECT_TRUE(lista()->isEmpty()) << "no payment was made today";
-    EXPECT_EQ(f.Grid->modelo()->campoDestacado(), S("DATAPGTO"));
+    EXPECT_EQ(f.Grid->modelo()->campoDestacado(), u"DATAPGTO"_s);
 
     ui::ModalStub stub;
     periodo(stub);
@@ -74,19 +71,19 @@ TEST_F(ContasPagasTelaTest, AbreNoDiaSemPagamentosEPeriodoOrdenadoPorTitulo) {
 
     // Sorting by "Vlr. Parcela" keeps the two dates.
     const int coluna = 5;
-    ASSERT_EQ(f.Grid->modelo()->campoDaColuna(coluna), S("VALORPARCELA"));
+    ASSERT_EQ(f.Grid->modelo()->campoDaColuna(coluna), u"VALORPARCELA"_s);
     QTest::mouseClick(f.Grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(f.Grid->horizontalHeader()->sectionViewportPosition(coluna) + 5, 5));
     ASSERT_EQ(lista()->recordCount(), 6);
-    EXPECT_EQ(f.Ordem, S("ORDER BY VALORPARCELA"));
-    EXPECT_EQ(lista()->paramByName(S("DATAI")).value.toDate(), QDate::currentDate().addDays(-90));
+    EXPECT_EQ(f.Ordem, u"ORDER BY VALORPARCELA"_s);
+    EXPECT_EQ(lista()->paramByName(u"DATAI"_s).value.toDate(), QDate::currentDate().addDays(-90));
     double anterior = -1;
     for (lista()->first(); !lista()->eof(); lista()->next()) {
-        EXPECT_GE(lista()->field(S("VALORPARCELA"))->asFloat(), anterior);
-        anterior = lista()->field(S("VALORPARCELA"))->asFloat();
+        EXPECT_GE(lista()->field(u"VALORPARCELA"_s)->asFloat(), anterior);
+        anterior = lista()->field(u"VALORPARCELA"_s)->asFloat();
     }
     // The shading follows the click: that column's cells and title, no other.
-    EXPECT_EQ(f.Grid->modelo()->campoDestacado(), S("VALORPARCELA"));
+    EXPECT_EQ(f.Grid->modelo()->campoDestacado(), u"VALORPARCELA"_s);
     EXPECT_TRUE(f.Grid->model()->headerData(coluna, Qt::Horizontal, Qt::BackgroundRole).isValid());
     EXPECT_FALSE(f.Grid->model()->headerData(coluna + 1, Qt::Horizontal, Qt::BackgroundRole).isValid());
     EXPECT_EQ(f.Grid->model()->index(0, coluna).data(Qt::BackgroundRole),
@@ -100,12 +97,12 @@ TEST_F(ContasPagasTelaTest, DataInvalidaDeixaAListaComoEstava) {
     periodo(stub);
     tecla(&f, Qt::Key_F6);
     ASSERT_EQ(lista()->recordCount(), 6);
-    stub.then([](ui::ModalRequest& r) { static_cast<TFData*>(r.dialog)->EdData->setText(S("31/02/2025")); },
+    stub.then([](ui::ModalRequest& r) { static_cast<TFData*>(r.dialog)->EdData->setText(u"31/02/2025"_s); },
               QDialog::Accepted);
     tecla(&f, Qt::Key_F4);
     EXPECT_EQ(lista()->recordCount(), 6);
     EXPECT_TRUE(lista()->active());
-    EXPECT_TRUE(f.Filtro.contains(S("DATAI")));
+    EXPECT_TRUE(f.Filtro.contains(u"DATAI"_s));
 }
 
 // Ctrl+E on a settled installment's only payment, with each answer to the two questions.
@@ -135,13 +132,13 @@ TEST_F(ContasPagasTelaTest, EstornarComCadaResposta) {
                 stub.answer(c.voltar ? QDialog::Accepted : QDialog::Rejected);
             tecla(&f, Qt::Key_E, Qt::ControlModifier);
             EXPECT_EQ(stub.pending(), 0u);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3")), c.pagamentos);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 3")), c.pagamentos);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2")), c.pagamentos);
-            EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3")), c.pagamentos);
-            EXPECT_EQ(
-                contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '") + S(c.pago) + S("'")),
-                1);
+            EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 3"_s), c.pagamentos);
+            EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 3"_s), c.pagamentos);
+            EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 2"_s), c.pagamentos);
+            EXPECT_EQ(contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 3"_s), c.pagamentos);
+            EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA = 8 AND PAGO = '"_s +
+                             QString::fromUtf8(c.pago) + u"'"_s),
+                      1);
             EXPECT_EQ(lista()->recordCount(), 5 + c.pagamentos) << "the list was reopened";
         }
     }
@@ -168,12 +165,12 @@ TEST_F(ContasPagasTelaTest, EstornarComChequeAPagarPerguntaOQueFazerComEle) {
         tecla(&f, Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(stub.pending(), 0u);
         ASSERT_FALSE(stub.texts().isEmpty());
-        EXPECT_TRUE(stub.texts().last().contains(S("cheque nº 102 de 3.000,00"))) << qPrintable(stub.texts().last());
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 1")), 0);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 1 OR CODCHEQUE = 4")), 0);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = 4")), excluir ? 0 : 1);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = 4")), excluir ? 0 : 1);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4")), 0);
+        EXPECT_TRUE(stub.texts().last().contains(u"cheque nº 102 de 3.000,00"_s)) << qPrintable(stub.texts().last());
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 1"_s), 0);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CHPARCELAS WHERE CODPARCELAPGTO = 1 OR CODCHEQUE = 4"_s), 0);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CHEQUES WHERE CODCHEQUE = 4"_s), excluir ? 0 : 1);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CHCANCELADOS WHERE CODCHEQUE = 4"_s), excluir ? 0 : 1);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM SPCHEQUESPAGAR WHERE CODCHEQUE = 4"_s), 0);
     }
 }
 
@@ -181,12 +178,12 @@ TEST_F(ContasPagasTelaTest, EstornarComChequeAPagarPerguntaOQueFazerComEle) {
 // other and reverses both or nothing.
 TEST_F(ContasPagasTelaTest, EstornarUmPagamentoDoTotalPerguntaPelosFeitosJunto) {
     TDmMovimento* mv = DmMovimento();
-    mv->FiltrarContasPagar(S("AND PC.CODPARCELA IN (6, 7)"), S("ORDER BY PC.CODPARCELA"));
+    mv->FiltrarContasPagar(u"AND PC.CODPARCELA IN (6, 7)"_s, u"ORDER BY PC.CODPARCELA"_s);
     mv->QContasPagar->open();
     mv->QuitarParcelas({0, 1});
     mv->ConfirmarTotal(480, 400, false, 80);
-    const int pagamento = contar(S("SELECT CODPARCELAPGTO FROM PARCELASPGTO WHERE CODPARCELA = 6"));
-    const QString livro = S("SELECT CAST(SUM(VALOR) * 100 AS INTEGER) FROM CAIXAPARCELAS");
+    const int pagamento = contar(u"SELECT CODPARCELAPGTO FROM PARCELASPGTO WHERE CODPARCELA = 6"_s);
+    const QString livro = u"SELECT CAST(SUM(VALOR) * 100 AS INTEGER) FROM CAIXAPARCELAS"_s;
     const int comPagamento = contar(livro);
     for (const bool todas : {false, true}) {
         SCOPED_TRACE(todas);
@@ -202,11 +199,11 @@ TEST_F(ContasPagasTelaTest, EstornarUmPagamentoDoTotalPerguntaPelosFeitosJunto) 
         tecla(&f, Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(stub.pending(), 0u);
         ASSERT_GE(stub.texts().size(), 2);
-        EXPECT_TRUE(stub.texts()[1].contains(S("a parcela 2 (código 7"))) << qPrintable(stub.texts()[1]);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)")), todas ? 0 : 2);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM DESCONTOPARCELA WHERE VALOR = 80")), todas ? 0 : 1);
+        EXPECT_TRUE(stub.texts()[1].contains(u"a parcela 2 (código 7"_s)) << qPrintable(stub.texts()[1]);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELA IN (6, 7)"_s), todas ? 0 : 2);
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM DESCONTOPARCELA WHERE VALOR = 80"_s), todas ? 0 : 1);
         EXPECT_EQ(contar(livro), todas ? comPagamento - 40000 : comPagamento);
-        EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'N'")),
+        EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 7) AND PAGO = 'N'"_s),
                   todas ? 2 : 0);
         EXPECT_EQ(lista()->recordCount(), todas ? 0 : 2);
     }
@@ -221,39 +218,39 @@ TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
     naLinha(f, 2); // 500,00 in cash
     stub.then([](ui::ModalRequest& r) {
         auto* a = static_cast<TFAlteraPagamento*>(r.dialog);
-        EXPECT_EQ(a->EdValor->text(), S("500,00"));
+        EXPECT_EQ(a->EdValor->text(), u"500,00"_s);
         a->EdValor->setFocus();
         a->EdValor->selectAll();
-        QTest::keyClicks(a->EdValor, S("0"));
+        QTest::keyClicks(a->EdValor, u"0"_s);
         QTest::keyClick(a->EdValor, Qt::Key_F6);
         EXPECT_TRUE(a->isVisible()) << "zero is refused and the dialog stays";
         a->EdValor->setFocus();
         a->EdValor->selectAll();
-        QTest::keyClicks(a->EdValor, S("450.5"));
+        QTest::keyClicks(a->EdValor, u"450.5"_s);
         QTest::keyClick(a->EdValor, Qt::Key_F6);
     });
-    const QString log = S("SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'");
+    const QString log = u"SELECT COUNT(*) FROM LOG WHERE DESCRICAO = 'ALTEROU PGTO DE PARCELA DA PARCELA 4'"_s;
     const int registros = contar(log);
     tecla(&f, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(tela->caixas, QStringList{S("O valor do pagamento deve ser maior que zero.")});
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4 AND VALOR = 450.5")), 1);
+    EXPECT_EQ(tela->caixas, QStringList{u"O valor do pagamento deve ser maior que zero."_s});
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM MOVCAIXA WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5"_s), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM CAIXAPARCELAS WHERE CODCXPARCELA = 4 AND VALOR = 450.5"_s), 1);
     EXPECT_EQ(contar(log), registros + 1) << "written once, after the saved correction";
-    EXPECT_TRUE(lista()->locate(S("CODPARCELAPGTO"), 2));
-    EXPECT_DOUBLE_EQ(lista()->field(S("TOTALPAGO"))->asFloat(), 450.5);
+    EXPECT_TRUE(lista()->locate(u"CODPARCELAPGTO"_s, 2));
+    EXPECT_DOUBLE_EQ(lista()->field(u"TOTALPAGO"_s)->asFloat(), 450.5);
 
     // Esc: nothing written, no log entry.
     stub.then([](ui::ModalRequest& r) {
         auto* a = static_cast<TFAlteraPagamento*>(r.dialog);
         a->EdValor->setFocus();
         a->EdValor->selectAll();
-        QTest::keyClicks(a->EdValor, S("1"));
+        QTest::keyClicks(a->EdValor, u"1"_s);
         QTest::keyClick(a->EdValor, Qt::Key_Escape);
     });
     naLinha(f, 2);
     tecla(&f, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5")), 1);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO WHERE CODPARCELAPGTO = 2 AND VALOR = 450.5"_s), 1);
     EXPECT_EQ(contar(log), registros + 1);
     EXPECT_FALSE(DmAuxiliar()->QAlterarPagamentoParcela->editing());
 }
@@ -261,7 +258,7 @@ TEST_F(ContasPagasTelaTest, AlterarValorPelaTelaERecusarZero) {
 // Read two rows at a time: the footer counts and adds up on the server, and a payment corrected beyond the
 // first batch stays the current row when the list is read again.
 TEST_F(ContasPagasTelaTest, ListaLidaEmPartesSomaNoServidorEMantemALinhaAlterada) {
-    lista()->setFetchBatch(2, S("CODPARCELAPGTO"));
+    lista()->setFetchBatch(2, u"CODPARCELAPGTO"_s);
     TFContasPagas f;
     f.show();
     ui::ModalStub stub;
@@ -269,11 +266,11 @@ TEST_F(ContasPagasTelaTest, ListaLidaEmPartesSomaNoServidorEMantemALinhaAlterada
     tecla(&f, Qt::Key_F6);
     ASSERT_EQ(lista()->recordCount(), 2);
     // Counted on a connection of its own while the screen goes on.
-    EXPECT_TRUE(testing_support::esperar([&] { return f.LbTotal->text().startsWith(S("6 pagamento(s)")); }));
-    const double pago = contar(S("SELECT CAST(SUM(TOTALPAGO) * 100 AS INTEGER) FROM VWCONTASPAGAS WHERE DATAPGTO "
-                                 "BETWEEN CURRENT_DATE - 90 AND CURRENT_DATE")) /
+    EXPECT_TRUE(testing_support::esperar([&] { return f.LbTotal->text().startsWith(u"6 pagamento(s)"_s); }));
+    const double pago = contar(u"SELECT CAST(SUM(TOTALPAGO) * 100 AS INTEGER) FROM VWCONTASPAGAS WHERE DATAPGTO "
+                               "BETWEEN CURRENT_DATE - 90 AND CURRENT_DATE"_s) /
                         100.0;
-    EXPECT_TRUE(f.LbTotal->text().startsWith(S("6 pagamento(s)"))) << f.LbTotal->text().toStdString();
+    EXPECT_TRUE(f.LbTotal->text().startsWith(u"6 pagamento(s)"_s)) << f.LbTotal->text().toStdString();
     EXPECT_TRUE(f.LbTotal->text().contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pago, 'f', 2)))
         << f.LbTotal->text().toStdString();
 
@@ -283,14 +280,14 @@ TEST_F(ContasPagasTelaTest, ListaLidaEmPartesSomaNoServidorEMantemALinhaAlterada
         auto* a = static_cast<TFAlteraPagamento*>(r.dialog);
         a->EdValor->setFocus();
         a->EdValor->selectAll();
-        QTest::keyClicks(a->EdValor, S("450.5"));
+        QTest::keyClicks(a->EdValor, u"450.5"_s);
         QTest::keyClick(a->EdValor, Qt::Key_F6);
     });
     tecla(&f, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(lista()->field(S("CODPARCELAPGTO"))->asInteger(), 2);
+    EXPECT_EQ(lista()->field(u"CODPARCELAPGTO"_s)->asInteger(), 2);
     EXPECT_EQ(lista()->recNo(), linha);
     EXPECT_EQ(f.Grid->currentIndex().row(), linha);
-    EXPECT_DOUBLE_EQ(lista()->field(S("TOTALPAGO"))->asFloat(), 450.5);
+    EXPECT_DOUBLE_EQ(lista()->field(u"TOTALPAGO"_s)->asFloat(), 450.5);
 }
 
 TEST_F(ContasPagasTelaTest, DadosDaMovimentacaoSoNaColunaDoMovimento) {
@@ -301,10 +298,10 @@ TEST_F(ContasPagasTelaTest, DadosDaMovimentacaoSoNaColunaDoMovimento) {
     tecla(&f, Qt::Key_F6);
     naLinha(f, 2, 1);
     int aberturas = 0;
-    telas::registrar(S("TFMostraDadosMov"), [&aberturas](QWidget*, QObject* c) {
+    telas::registrar(u"TFMostraDadosMov"_s, [&aberturas](QWidget*, QObject* c) {
         ++aberturas;
         const int* cod = entregas::de<int>(c);
-        EXPECT_EQ(cod ? *cod : -1, DmAuxiliar()->QContasPagas->field(S("CODMOVIMENTO"))->asInteger());
+        EXPECT_EQ(cod ? *cod : -1, DmAuxiliar()->QContasPagas->field(u"CODMOVIMENTO"_s)->asInteger());
         return 0;
     });
     tecla(&f, Qt::Key_D, Qt::ControlModifier);
@@ -322,7 +319,7 @@ TEST_F(ContasPagasTelaTest, RenderContasPagasEPesquisas) {
     const auto salvar = [&pasta](QWidget* w, const char* nome) {
         w->show();
         QApplication::processEvents();
-        w->grab().save(QDir(pasta).filePath(S(nome) + S(".png")));
+        w->grab().save(QDir(pasta).filePath(QString::fromUtf8(nome) + u".png"_s));
     };
     ui::ModalStub stub;
     {
@@ -330,7 +327,7 @@ TEST_F(ContasPagasTelaTest, RenderContasPagasEPesquisas) {
         f.show();
         periodo(stub);
         tecla(&f, Qt::Key_F6);
-        f.GridTitleClick(S("VALORPARCELA"));
+        f.GridTitleClick(u"VALORPARCELA"_s);
         naLinha(f, 3, 2);
         salvar(&f, "TFContasPagas");
         DmAuxiliar()->AbrirPagamento(3);
@@ -346,9 +343,9 @@ TEST_F(ContasPagasTelaTest, RenderContasPagasEPesquisas) {
         salvar(f, "TFLocDespRec");
         QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
     });
-    telas::abrir(S("TFLocDespRec"));
+    telas::abrir(u"TFLocDespRec"_s);
     TDmMovimento* mv = DmMovimento();
-    mv->FiltrarMovimentos(S("AND CODMOVIMENTO=1"));
+    mv->FiltrarMovimentos(u"AND CODMOVIMENTO=1"_s);
     mv->QMovimentos->open();
     mv->QContasPagarReceber->close();
     mv->QContasPagarReceber->open();

@@ -12,7 +12,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QApplication>
@@ -50,20 +50,13 @@ ModalStub::Action valor(const QString& texto) {
     };
 }
 
-class PagamentoTela : public testing_support::ModulosTest {
+class PagamentoTela : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toLocal8Bit());
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-        telas::limpar();
+        TelaTest::SetUp();
         registrarTelasPagamento();
         registrarTelasCheques();
-        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
-    }
-    void TearDown() override {
-        telas::limpar();
-        ModulosTest::TearDown();
+        dialogosPeloRegistro();
     }
 
     void executar(const QString& sql, const QVariantList& params = {}) {
@@ -93,8 +86,6 @@ protected:
                                      "WHERE CODPARCELA = %1")
                           .arg(codParcela));
     }
-
-    QTemporaryDir configuracoes;
 };
 
 TEST_F(PagamentoTela, PartialCashPaymentStaysOpenThenTheRestAsksToSettle) {

@@ -8,7 +8,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/modalstub.h"
 #include "platform/ui/valoredit.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QApplication>
@@ -55,20 +55,13 @@ ModalStub::Action novoValor(const QString& valor) {
     };
 }
 
-class PagamentoVariasTela : public testing_support::ModulosTest {
+class PagamentoVariasTela : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toLocal8Bit());
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-        telas::limpar();
+        TelaTest::SetUp();
         registrarTelasPagamento();
         registrarTelasCheques();
-        tela->dialogo = [](const QString& nome, QObject* ctx) { return telas::abrir(nome, nullptr, ctx); };
-    }
-    void TearDown() override {
-        telas::limpar();
-        ModulosTest::TearDown();
+        dialogosPeloRegistro();
     }
 
     // Installments 6, 10 and 15 with the given values, settled as the main screen's "Total" does; returns
@@ -105,8 +98,6 @@ protected:
         return contar(
             QStringLiteral("SELECT COUNT(*) FROM PARCELASCONTAS WHERE CODPARCELA IN (6, 10, 15) AND PAGO = 'N'"));
     }
-
-    QTemporaryDir configuracoes;
 };
 
 TEST_F(PagamentoVariasTela, CashAboveTheTotalBooksTheTotalAndCommits) {

@@ -18,6 +18,7 @@
 #include "registers/tffuncionario.h"
 #include "registers/tfpesqfuncionario.h"
 #include "support/modulos.h"
+#include "support/telas.h"
 #include "support/teclado.h"
 
 #include <QApplication>
@@ -115,18 +116,12 @@ TEST_F(EmpresaNova, NeedsABranchAndCancelTakesBackTheCompanyAndItsBranches) {
         1);
 }
 
-class Empresa : public testing_support::ModulosTest {
+class Empresa : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        ModulosTest::SetUp();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-        telas::limpar();
+        TelaTest::SetUp();
         registrarTelasCadastros();
         registrarTelasConfiguracoes();
-    }
-    void TearDown() override {
-        telas::limpar();
-        ModulosTest::TearDown();
     }
     QTemporaryDir pasta;
 };
@@ -414,22 +409,12 @@ TEST_F(Empresa, SettingsMenuStaysOpenWhileTheCompanyCannotBeSaved) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODCIDADE IS NOT NULL")), 1);
 }
 
-class Grade : public testing_support::ModulosTest {
+class Grade : public testing_support::TelaTest {
 protected:
     void SetUp() override {
-        ModulosTest::SetUp();
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
-        ui::clearTerminateRequest();
-        telas::limpar();
+        TelaTest::SetUp();
         registrarTelasConfiguracoes();
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
     }
-    void TearDown() override {
-        telas::limpar();
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
-        ModulosTest::TearDown();
-    }
-    QTemporaryDir configuracoes;
 };
 
 TEST_F(Grade, AHiddenColumnStaysHiddenAfterARestart) {

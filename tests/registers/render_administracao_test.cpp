@@ -19,7 +19,7 @@
 #include "registers/tfpesqfuncionario.h"
 #include "registers/tfpesqpgto.h"
 #include "registers/tfplanopgto.h"
-#include "support/modulos.h"
+#include "support/telas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,22 +29,14 @@ namespace {
 
 // Pictures of the administration screens with the sample data, to look at:
 // CP_RENDER_DIR=<folder> cp_ui_tests --gtest_filter='*.Render*'.
-class TelasAdministracao : public testing_support::ModulosTest {
+class TelasAdministracao : public testing_support::TelaTest {
 protected:
     void SetUp() override {
         pasta = qEnvironmentVariable("CP_RENDER_DIR");
         if (pasta.isEmpty())
             GTEST_SKIP() << "CP_RENDER_DIR not set";
         QDir().mkpath(pasta);
-        ModulosTest::SetUp();
-        qputenv("CONTASPAGAR_CONFIGURACOES", configuracoes.path().toUtf8());
-        ASSERT_TRUE(logar(QStringLiteral("ADMIN")));
-    }
-    void TearDown() override {
-        if (pasta.isEmpty())
-            return;
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
-        ModulosTest::TearDown();
+        TelaTest::SetUp();
     }
     void salvar(QWidget* w, const QString& nome) {
         w->show();
@@ -52,8 +44,6 @@ protected:
         EXPECT_TRUE(w->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png"))));
     }
     QString pasta;
-    QTemporaryDir configuracoes;
-    ui::ModalStub stub;
 };
 
 TEST_F(TelasAdministracao, RenderRegistrosSimples) {

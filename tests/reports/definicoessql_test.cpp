@@ -21,9 +21,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -31,8 +34,6 @@ using testing_support::tecla;
 using ui::ModalKind;
 using ui::ModalRequest;
 using ui::ModalStub;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 struct Definicao {
     const char* slot;
@@ -51,12 +52,12 @@ protected:
         qputenv("CONTASPAGAR_RELATORIOS", modelos.path().toUtf8());
         qputenv("CONTASPAGAR_RAIZ", raiz.path().toUtf8());
         ModulosTest::SetUp();
-        db::executeSql(Dm()->TsCadSimples, S("INSERT INTO RELATORIOS (CODRELATORIO, NOME, TIPO) VALUES "
-                                             "(70, 'Mensal', 'FRelContasPagar')"));
+        db::executeSql(Dm()->TsCadSimples, u"INSERT INTO RELATORIOS (CODRELATORIO, NOME, TIPO) VALUES "
+                                           "(70, 'Mensal', 'FRelContasPagar')"_s);
         Dm()->TsCadSimples->commit();
-        modelo().save(modelos.filePath(S("Mensal.rtm")));
+        modelo().save(modelos.filePath(u"Mensal.rtm"_s));
         DmMovimento()->QContasPagar->setSql(
-            S("SELECT * FROM SPCONTASPAGAR WHERE CODPARCELA IN (2, 4) ORDER BY CODPARCELA"));
+            u"SELECT * FROM SPCONTASPAGAR WHERE CODPARCELA IN (2, 4) ORDER BY CODPARCELA"_s);
     }
     void TearDown() override {
         ModulosTest::TearDown();
@@ -66,24 +67,24 @@ protected:
     static report::Template modelo() {
         const auto texto = [](double x, const char* t) {
             report::Item it;
-            it.text = S(t);
+            it.text = QString::fromUtf8(t);
             it.rect = QRectF(x, 0, 30, 5);
             return it;
         };
         const auto campo = [](double x, const char* tabela, const char* nome, const char* formato = "") {
             report::Item it;
             it.kind = report::ItemKind::Field;
-            it.pipeline = S(tabela);
-            it.field = S(nome);
-            it.format = S(formato);
+            it.pipeline = QString::fromUtf8(tabela);
+            it.field = QString::fromUtf8(nome);
+            it.format = QString::fromUtf8(formato);
             it.rect = QRectF(x, 0, 50, 5);
             return it;
         };
         report::Template t;
-        t.main.pipeline = S("CONTAS_PAGAR");
+        t.main.pipeline = u"CONTAS_PAGAR"_s;
         t.main.detail = {true, 6, {campo(0, "", "DOCUMENTO")}};
         report::Section parcela;
-        parcela.pipeline = S("Parcela");
+        parcela.pipeline = u"Parcela"_s;
         parcela.detail = {true, 6, {texto(40, "Dobro"), campo(80, "", "DOBRO", "#,##0.00")}};
         t.main.subsections.push_back(parcela);
         report::Item ordenado = campo(120, "Ordenado", "NOME");
@@ -95,12 +96,13 @@ protected:
         db::Transaction* tr = Dm()->TsCadSimples;
         if (!tr->inTransaction())
             tr->startTransaction();
-        db::executeSql(tr, S("DELETE FROM SQLRELATORIOS WHERE CODRELATORIO = 70"));
+        db::executeSql(tr, u"DELETE FROM SQLRELATORIOS WHERE CODRELATORIO = 70"_s);
         for (const Definicao& d : defs)
             db::executeSql(tr,
-                           S("INSERT INTO SQLRELATORIOS (CODSQLRELATORIO, CODRELATORIO, NOMEQUERY, DATASOURCE, "
-                             "USERNAMEQUERY, SQL, ORDEM) VALUES (GEN_ID(GEN_SQLRELATORIOS, 1), 70, ?, ?, ?, ?, ?)"),
-                           {S(d.slot), S(d.busca), S(d.tabela), S(d.sql), S(d.ordem)});
+                           u"INSERT INTO SQLRELATORIOS (CODSQLRELATORIO, CODRELATORIO, NOMEQUERY, DATASOURCE, "
+                           "USERNAMEQUERY, SQL, ORDEM) VALUES (GEN_ID(GEN_SQLRELATORIOS, 1), 70, ?, ?, ?, ?, ?)"_s,
+                           {QString::fromUtf8(d.slot), QString::fromUtf8(d.busca), QString::fromUtf8(d.tabela),
+                            QString::fromUtf8(d.sql), QString::fromUtf8(d.ordem)});
         tr->commit();
     }
     static std::vector<Definicao> validas() {
@@ -120,7 +122,7 @@ protected:
 // The texts of the PDF, one line each, blanks collapsed.
 QStringList linhasDoPdf(const QString& pdf) {
     QProcess p;
-    p.start(QStandardPaths::findExecutable(S("pdftotext")), {S("-layout"), pdf, S("-")});
+    p.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
     QStringList out;
     for (QString l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
@@ -137,24 +139,24 @@ TEST_F(DefinicoesSql, DefinitionsFillTheFreeSlotsAndPrint) {
     if (!testing_support::temPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
     definir(validas());
-    const int fornecedores = contar(S("SELECT COUNT(*) FROM FORNECEDORES"));
+    const int fornecedores = contar(u"SELECT COUNT(*) FROM FORNECEDORES"_s);
     const QString ultimo =
-        db::executeSql(Dm()->Transaction, S("SELECT FIRST 1 NOME FROM FORNECEDORES ORDER BY NOME DESC"))
+        db::executeSql(Dm()->Transaction, u"SELECT FIRST 1 NOME FROM FORNECEDORES ORDER BY NOME DESC"_s)
             .at(0)
             .toString();
     TFRelContasPagar tela;
     tela.show();
-    ASSERT_EQ(DmAuxiliar()->QRelatorios->value(S("NOME")).toString(), S("Mensal"));
+    ASSERT_EQ(DmAuxiliar()->QRelatorios->value(u"NOME"_s).toString(), u"Mensal"_s);
     ASSERT_TRUE(tela.Preparar());
-    EXPECT_EQ(tela.host->PipeMaster->name(), S("CONTAS_PAGAR"));
-    EXPECT_EQ(tela.host->Pipe1->name(), S("Parcela"));
-    EXPECT_EQ(tela.host->Pipe2->name(), S("Vazio2")) << "a definition without SQL waits";
+    EXPECT_EQ(tela.host->PipeMaster->name(), u"CONTAS_PAGAR"_s);
+    EXPECT_EQ(tela.host->Pipe1->name(), u"Parcela"_s);
+    EXPECT_EQ(tela.host->Pipe2->name(), u"Vazio2"_s) << "a definition without SQL waits";
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("mensal.pdf"));
+    const QString pdf = dir.filePath(u"mensal.pdf"_s);
     ASSERT_EQ(tela.host->Report->printToPdf(pdf), 1);
     const QStringList linhas = linhasDoPdf(pdf);
-    EXPECT_EQ(linhas, (QStringList{S("004512/2"), S("Dobro 6.000,00"), S("2208731"), S("Dobro 2.501,60"),
-                                   S("Fornecedores %1").arg(fornecedores), ultimo}))
+    EXPECT_EQ(linhas, (QStringList{u"004512/2"_s, u"Dobro 6.000,00"_s, u"2208731"_s, u"Dobro 2.501,60"_s,
+                                   u"Fornecedores %1"_s.arg(fornecedores), ultimo}))
         << linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(tela.host->Q1->transaction(), tela.host->TrRelatorio) << "read in the report's read-only transaction";
 }
@@ -173,7 +175,7 @@ TEST_F(DefinicoesSql, DesignerOffersTheDefinitionsWithTheirFields) {
                 tabelas << d->CbPipeline->itemText(i);
             d->Canvas->select(0, -1);
             QTest::mouseClick(d->BtnCampo, Qt::LeftButton);
-            d->CbPipeline->setCurrentText(S("Parcela"));
+            d->CbPipeline->setCurrentText(u"Parcela"_s);
             for (int i = 0; i < d->CbCampo->count(); ++i)
                 campos << d->CbCampo->itemText(i);
             tecla(r, Qt::Key_Escape);
@@ -181,15 +183,15 @@ TEST_F(DefinicoesSql, DesignerOffersTheDefinitionsWithTheirFields) {
         .answer(QMessageBox::No); // the new item is not saved
     tecla(&tela, Qt::Key_F8);
     ASSERT_EQ(stub.shown().size(), 2u);
-    EXPECT_EQ(tabelas, (QStringList{QString(), S("CONTAS_PAGAR"), S("Parcela"), S("CHEQUES"), S("Fornecedores"),
-                                    S("Ordenado"), S("Empresa"), S("Configuracoes")}));
-    EXPECT_EQ(campos, QStringList{S("DOBRO")});
+    EXPECT_EQ(tabelas, (QStringList{QString(), u"CONTAS_PAGAR"_s, u"Parcela"_s, u"CHEQUES"_s, u"Fornecedores"_s,
+                                    u"Ordenado"_s, u"Empresa"_s, u"Configuracoes"_s}));
+    EXPECT_EQ(campos, QStringList{u"DOBRO"_s});
 }
 
 // A definition that cannot be used stops the action with an error naming it and saying why; nothing runs,
 // nothing is shown.
 TEST_F(DefinicoesSql, ADefinitionThatCannotBeUsedIsNamedWithTheReason) {
-    const int pagamentos = contar(S("SELECT COUNT(*) FROM PARCELASPGTO"));
+    const int pagamentos = contar(u"SELECT COUNT(*) FROM PARCELASPGTO"_s);
     const struct {
         Definicao def;
         const char* motivo;
@@ -215,13 +217,13 @@ TEST_F(DefinicoesSql, ADefinitionThatCannotBeUsedIsNamedWithTheReason) {
             ASSERT_EQ(stub.shown().size(), 1u) << c.def.tabela;
             EXPECT_EQ(stub.shown()[0].kind, ModalKind::Error) << c.def.tabela;
             const QString texto = stub.shown()[0].text;
-            EXPECT_TRUE(texto.contains(
-                S("A definição SQL \"%1\" (%2) do modelo \"Mensal\"").arg(S(c.def.tabela), S(c.def.slot))))
+            EXPECT_TRUE(texto.contains(u"A definição SQL \"%1\" (%2) do modelo \"Mensal\""_s.arg(
+                QString::fromUtf8(c.def.tabela), QString::fromUtf8(c.def.slot))))
                 << texto.toStdString();
-            EXPECT_TRUE(texto.contains(S(c.motivo))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
         }
     }
-    EXPECT_EQ(contar(S("SELECT COUNT(*) FROM PARCELASPGTO")), pagamentos);
+    EXPECT_EQ(contar(u"SELECT COUNT(*) FROM PARCELASPGTO"_s), pagamentos);
 }
 
 // The order of a definition is added only where the statement has none of its own.
@@ -237,7 +239,7 @@ TEST(DefinicoesSqlOrdem, OuterOrderByOnly) {
         {"SELECT 'ORDER BY' AS T FROM RDB$DATABASE -- ORDER BY", false},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(report::hasOuterOrderBy(S(c.sql)), c.ordena) << c.sql;
+        EXPECT_EQ(report::hasOuterOrderBy(QString::fromUtf8(c.sql)), c.ordena) << c.sql;
 }
 
 } // namespace

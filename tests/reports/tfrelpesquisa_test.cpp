@@ -27,11 +27,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <map>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,8 +43,6 @@ using ui::ModalKind;
 using ui::ModalRequest;
 using ui::ModalStub;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 class RelPesquisa : public testing_support::ModulosTest {
 protected:
     void SetUp() override {
@@ -49,7 +50,8 @@ protected:
         qputenv("CONTASPAGAR_RAIZ", raiz.path().toUtf8());
         // The shipped paid-accounts template and the standard one "Novo" starts from.
         for (const char* m : {"CONTAS PAGAS.rtm", "RELPADRAO A4.rtm"})
-            QFile::copy(QStringLiteral(CP_MODELOS_DIR "/") + S(m), QDir(modelos.path()).filePath(S(m)));
+            QFile::copy(QStringLiteral(CP_MODELOS_DIR "/") + QString::fromUtf8(m),
+                        QDir(modelos.path()).filePath(QString::fromUtf8(m)));
         ModulosTest::SetUp();
         telas::limpar();
         inicio::RegistrarTelas();
@@ -67,12 +69,12 @@ protected:
         stub.then(
             [](ModalRequest& r) {
                 auto* p = static_cast<TFPeriodo*>(r.dialog);
-                p->EdDataI->setText(QDate::currentDate().addDays(-90).toString(S("dd/MM/yyyy")));
-                p->EdDataF->setText(QDate::currentDate().toString(S("dd/MM/yyyy")));
+                p->EdDataI->setText(QDate::currentDate().addDays(-90).toString(u"dd/MM/yyyy"_s));
+                p->EdDataF->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
             },
             QDialog::Accepted);
         tecla(&f, Qt::Key_F6);
-        f.GridTitleClick(S("VALORPARCELA"));
+        f.GridTitleClick(u"VALORPARCELA"_s);
         ASSERT_GE(lista()->recordCount(), 4);
         f.Grid->setCurrentIndex(f.Grid->model()->index(2, 1));
         ASSERT_EQ(lista()->recNo(), 2);
@@ -84,7 +86,7 @@ protected:
     static void salvarPng(const QImage& img, const QString& nome) {
         if (const QString pasta = qEnvironmentVariable("CP_RENDER_DIR"); !pasta.isEmpty()) {
             QDir().mkpath(pasta);
-            img.save(QDir(pasta).filePath(nome + S(".png")));
+            img.save(QDir(pasta).filePath(nome + u".png"_s));
         }
     }
     QTemporaryDir modelos, raiz;
@@ -93,7 +95,7 @@ protected:
 // The printed detail rows as "supplier|installment|due|value|paid": each line that has a text under each of
 // those column titles, the titles' own line left out.
 QString linhasImpressas(const std::vector<report::Page>& paginas) {
-    const QStringList titulos{S("Fornecedor"), S("Parc."), S("Vencimento"), S("Vlr. Parcela"), S("Valor Pago")};
+    const QStringList titulos{u"Fornecedor"_s, u"Parc."_s, u"Vencimento"_s, u"Vlr. Parcela"_s, u"Valor Pago"_s};
     QStringList out;
     for (const report::Page& p : paginas) {
         std::map<long, std::map<long, QString>> linhas; // by top, by left, in tenths of a millimetre
@@ -140,20 +142,20 @@ TEST_F(RelPesquisa, PrintsTheGridsRowsAndLeavesTheListAsItWas) {
     pesquisar(f, stub);
     const QString grade = linhasDaGrade(f.Grid);
     const int linhas = lista()->recordCount();
-    const QVariant naLinha = lista()->value(S("CODPARCELAPGTO"));
+    const QVariant naLinha = lista()->value(u"CODPARCELAPGTO"_s);
     double total = 0;
     for (int r = 0; r < linhas; ++r)
-        total += lista()->rowValue(r, lista()->field(S("TOTALPAGO"))->index()).toDouble();
+        total += lista()->rowValue(r, lista()->field(u"TOTALPAGO"_s)->index()).toDouble();
 
     std::vector<report::Page> paginas;
     QString titulo;
     stub.then([&](ModalRequest& r) {
             auto* p = static_cast<TFRelPesquisa*>(r.dialog);
-            EXPECT_EQ(p->windowTitle(), S("Imprimir"));
-            EXPECT_EQ(p->PipeMaster()->name(), S("CONTAS_PAGAS"));
+            EXPECT_EQ(p->windowTitle(), u"Imprimir"_s);
+            EXPECT_EQ(p->PipeMaster()->name(), u"CONTAS_PAGAS"_s);
             ASSERT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 1);
-            EXPECT_EQ(DmAuxiliar()->QRelatorios->value(S("NOME")).toString(), S("CONTAS PAGAS"));
-            salvarPng(p->grab().toImage(), S("tela TFRelPesquisa"));
+            EXPECT_EQ(DmAuxiliar()->QRelatorios->value(u"NOME"_s).toString(), u"CONTAS PAGAS"_s);
+            salvarPng(p->grab().toImage(), u"tela TFRelPesquisa"_s);
             tecla(r, Qt::Key_F6);
             tecla(r, Qt::Key_Escape);
         })
@@ -164,24 +166,24 @@ TEST_F(RelPesquisa, PrintsTheGridsRowsAndLeavesTheListAsItWas) {
         });
     tecla(&f, Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(stub.shown().size(), 3u);
-    EXPECT_EQ(stub.shown()[2].dialogClass, S("report::TFPreview"));
-    EXPECT_EQ(titulo, S("Talimar - CONTAS_PAGAS"));
+    EXPECT_EQ(stub.shown()[2].dialogClass, u"report::TFPreview"_s);
+    EXPECT_EQ(titulo, u"Talimar - CONTAS_PAGAS"_s);
     ASSERT_FALSE(paginas.empty());
     EXPECT_EQ(linhasImpressas(paginas).toStdString(), grade.toStdString());
     QString tudo;
     for (const report::Page& p : paginas)
         tudo += p.textDump();
-    EXPECT_TRUE(tudo.contains(S("Total geral - %1 pagamento(s)").arg(linhas))) << tudo.toStdString();
-    EXPECT_TRUE(tudo.contains(db::formatFloat(S("###,##0.00"), total))) << tudo.toStdString();
-    salvarPng(report::renderPageImage(paginas.at(0), 100), S("relatorio CONTAS PAGAS"));
+    EXPECT_TRUE(tudo.contains(u"Total geral - %1 pagamento(s)"_s.arg(linhas))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(db::formatFloat(u"###,##0.00"_s, total))) << tudo.toStdString();
+    salvarPng(report::renderPageImage(paginas.at(0), 100), u"relatorio CONTAS PAGAS"_s);
 
     EXPECT_TRUE(lista()->active());
     EXPECT_EQ(lista()->recordCount(), linhas);
     EXPECT_EQ(lista()->recNo(), 2);
-    EXPECT_EQ(lista()->value(S("CODPARCELAPGTO")), naLinha);
+    EXPECT_EQ(lista()->value(u"CODPARCELAPGTO"_s), naLinha);
     EXPECT_EQ(f.Grid->currentIndex().row(), 2);
     EXPECT_EQ(linhasDaGrade(f.Grid).toStdString(), grade.toStdString());
-    EXPECT_EQ(LerIni(S("FOCO"), S("FRelPesquisa")), S("V"));
+    EXPECT_EQ(LerIni(u"FOCO"_s, u"FRelPesquisa"_s), u"V"_s);
     // The models list is released with the screen.
     EXPECT_FALSE(DmAuxiliar()->QRelatorios->active());
 }
@@ -189,7 +191,7 @@ TEST_F(RelPesquisa, PrintsTheGridsRowsAndLeavesTheListAsItWas) {
 // The focus goes to "F6" the first time and after a run on screen, to "F7" after a run to the printer.
 TEST_F(RelPesquisa, FocusFollowsTheLastRun) {
     lista()->close();
-    DmAuxiliar()->FiltrarContasPagas(S(""), S("ORDER BY DATAPGTO"));
+    DmAuxiliar()->FiltrarContasPagas(u""_s, u"ORDER BY DATAPGTO"_s);
     lista()->open();
     struct Caso {
         int tecla;            // the run made on this opening (0: none)
@@ -205,13 +207,13 @@ TEST_F(RelPesquisa, FocusFollowsTheLastRun) {
             tecla(r, Qt::Key_Escape);
         });
         stub.answer(QDialog::Rejected); // the preview, or the printer's dialog: nothing printed
-        const auto ctx = fonte(lista(), S("CONTAS_PAGAS"));
-        telas::abrir(S("TFRelPesquisa"), nullptr, ctx.get());
-        EXPECT_EQ(focado, S(c.esperado)) << c.tecla;
+        const auto ctx = fonte(lista(), u"CONTAS_PAGAS"_s);
+        telas::abrir(u"TFRelPesquisa"_s, nullptr, ctx.get());
+        EXPECT_EQ(focado, QString::fromUtf8(c.esperado)) << c.tecla;
         ASSERT_EQ(stub.shown().size(), c.tecla ? 2u : 1u);
     }
-    EXPECT_EQ(LerIni(S("FOCO"), S("FRelPesquisa")), S("V"));
-    EXPECT_EQ(LerIni(S("IMPRESSORAS"), S("FRelPesquisa")), QString()) << "no printer kind here";
+    EXPECT_EQ(LerIni(u"FOCO"_s, u"FRelPesquisa"_s), u"V"_s);
+    EXPECT_EQ(LerIni(u"IMPRESSORAS"_s, u"FRelPesquisa"_s), QString()) << "no printer kind here";
 }
 
 // "Novo" registers the model under the caller's name and opens the designer on it; another caller is not
@@ -222,38 +224,38 @@ TEST_F(RelPesquisa, NewModelBelongsToItsCaller) {
             auto* p = static_cast<TFRelPesquisa*>(r.dialog);
             p->PopModelos->actions().at(0)->trigger();
             EXPECT_EQ(DmAuxiliar()->QRelatorios->recordCount(), 2);
-            EXPECT_EQ(DmAuxiliar()->QRelatorios->value(S("NOME")).toString(), S("Pagas do Mes"));
+            EXPECT_EQ(DmAuxiliar()->QRelatorios->value(u"NOME"_s).toString(), u"Pagas do Mes"_s);
             tecla(r, Qt::Key_Escape);
         })
-        .then([](ModalRequest& r) { static_cast<TFModeloNovoRel*>(r.dialog)->EdNome->setText(S("Pagas do Mes")); },
+        .then([](ModalRequest& r) { static_cast<TFModeloNovoRel*>(r.dialog)->EdNome->setText(u"Pagas do Mes"_s); },
               QDialog::Accepted)
         .then(
             [](ModalRequest& r) { EXPECT_EQ(r.dialog->metaObject()->className(), std::string("report::TFDesigner")); },
             QDialog::Rejected);
-    auto ctx = fonte(lista(), S("CONTAS_PAGAS"));
-    telas::abrir(S("TFRelPesquisa"), nullptr, ctx.get());
+    auto ctx = fonte(lista(), u"CONTAS_PAGAS"_s);
+    telas::abrir(u"TFRelPesquisa"_s, nullptr, ctx.get());
     ASSERT_EQ(stub.shown().size(), 3u);
-    const auto tipo = db::executeSql(Dm()->Transaction, S("SELECT TIPO FROM RELATORIOS WHERE NOME = 'Pagas do Mes'"));
+    const auto tipo = db::executeSql(Dm()->Transaction, u"SELECT TIPO FROM RELATORIOS WHERE NOME = 'Pagas do Mes'"_s);
     ASSERT_EQ(tipo.size(), 1u);
-    EXPECT_EQ(tipo.at(0).toString(), S("CONTAS_PAGAS"));
-    EXPECT_TRUE(QFile::exists(QDir(modelos.path()).filePath(S("Pagas do Mes.rtm"))));
+    EXPECT_EQ(tipo.at(0).toString(), u"CONTAS_PAGAS"_s);
+    EXPECT_TRUE(QFile::exists(QDir(modelos.path()).filePath(u"Pagas do Mes.rtm"_s)));
 
     // Back from the paid accounts: both models; from another search: none of them.
     struct Caso {
         const char* nome;
         QStringList modelos;
-    } casos[] = {{"CONTAS_PAGAS", {S("CONTAS PAGAS"), S("Pagas do Mes")}}, {"OUTRA_PESQUISA", {}}};
+    } casos[] = {{"CONTAS_PAGAS", {u"CONTAS PAGAS"_s, u"Pagas do Mes"_s}}, {"OUTRA_PESQUISA", {}}};
     for (const Caso& c : casos) {
         ModalStub s;
         QStringList vistos;
         s.then([&](ModalRequest& r) {
             db::Dataset* rel = DmAuxiliar()->QRelatorios;
             for (int i = 0; i < rel->recordCount(); ++i)
-                vistos << rel->rowValue(i, rel->field(S("NOME"))->index()).toString();
+                vistos << rel->rowValue(i, rel->field(u"NOME"_s)->index()).toString();
             tecla(r, Qt::Key_Escape);
         });
-        ctx = fonte(lista(), S(c.nome));
-        telas::abrir(S("TFRelPesquisa"), nullptr, ctx.get());
+        ctx = fonte(lista(), QString::fromUtf8(c.nome));
+        telas::abrir(u"TFRelPesquisa"_s, nullptr, ctx.get());
         vistos.sort();
         EXPECT_EQ(vistos, c.modelos) << c.nome;
     }
@@ -281,17 +283,17 @@ TEST_F(RelPesquisa, MissingTemplateShowsTheErrorAndRestoresTheCursor) {
         stub.then([&](ModalRequest& r) {
                 // The model is registered on the first opening; its file goes afterwards.
                 if (primeiro)
-                    QFile::remove(QDir(modelos.path()).filePath(S("CONTAS PAGAS.rtm")));
+                    QFile::remove(QDir(modelos.path()).filePath(u"CONTAS PAGAS.rtm"_s));
                 primeiro = false;
                 tecla(r, c.tecla);
                 tecla(r, Qt::Key_Escape);
             })
             .then([&](ModalRequest&) { cursorNoErro = QApplication::overrideCursor() != nullptr; });
-        const auto ctx = fonte(lista(), S(c.nome));
-        telas::abrir(S("TFRelPesquisa"), &f, ctx.get());
+        const auto ctx = fonte(lista(), QString::fromUtf8(c.nome));
+        telas::abrir(u"TFRelPesquisa"_s, &f, ctx.get());
         ASSERT_EQ(stub.shown().size(), 2u) << c.nome << c.tecla;
         EXPECT_EQ(stub.shown()[1].kind, ModalKind::Error) << c.tecla;
-        EXPECT_TRUE(stub.shown()[1].text.contains(S(".rtm"))) << stub.shown()[1].text.toStdString();
+        EXPECT_TRUE(stub.shown()[1].text.contains(u".rtm"_s)) << stub.shown()[1].text.toStdString();
         EXPECT_FALSE(cursorNoErro);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(lista()->recordCount(), linhas);
@@ -309,13 +311,13 @@ TEST_F(RelPesquisa, EmptyListPrintsZeroTotal) {
     ASSERT_TRUE(lista()->active());
     ASSERT_TRUE(lista()->isEmpty());
     TFRelPesquisa p;
-    p.DefinirFonte(lista(), S("CONTAS_PAGAS"));
+    p.DefinirFonte(lista(), u"CONTAS_PAGAS"_s);
     ASSERT_TRUE(p.PrepararRelatorio());
     const auto paginas = p.host->Report->layout();
     ASSERT_EQ(paginas.size(), 1u);
     const QString t = paginas[0].textDump();
-    EXPECT_TRUE(t.contains(S("Total geral - 0 pagamento(s)"))) << t.toStdString();
-    EXPECT_FALSE(t.contains(S("Pagamentos de"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total geral - 0 pagamento(s)"_s)) << t.toStdString();
+    EXPECT_FALSE(t.contains(u"Pagamentos de"_s)) << t.toStdString();
     EXPECT_TRUE(lista()->active());
     EXPECT_TRUE(lista()->isEmpty());
 }

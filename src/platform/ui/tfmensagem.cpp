@@ -1,5 +1,7 @@
 #include "platform/ui/tfmensagem.h"
 
+#include "platform/ui/aparencia.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +25,7 @@ TFMensagem::TFMensagem(QWidget* parent)
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);
     LbTitulo->setFont(f);
-    LbTitulo->setStyleSheet(QStringLiteral("color: #8a1c1c;"));
+    ui::aplicar(LbTitulo, ui::Aparencia::TituloAviso);
 
     LbMsg = new QTextEdit(this);
     LbMsg->setObjectName(QStringLiteral("LbMsg"));
@@ -32,7 +34,7 @@ TFMensagem::TFMensagem(QWidget* parent)
     LbMsg->setFrameShape(QFrame::NoFrame);
     LbMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LbMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LbMsg->setStyleSheet(QStringLiteral("background: transparent;"));
+    ui::aplicar(LbMsg, ui::Aparencia::TextoSemFundo);
     QFont mf = LbMsg->font();
     mf.setPointSizeF(mf.pointSizeF() * 1.15);
     LbMsg->setFont(mf);
@@ -44,7 +46,7 @@ TFMensagem::TFMensagem(QWidget* parent)
     LbSair->setObjectName(QStringLiteral("LbSair"));
     LbSair->setAlignment(Qt::AlignRight);
     for (QLabel* l : {LbAguarde, LbSair})
-        l->setStyleSheet(QStringLiteral("color: #555;"));
+        ui::aplicar(l, ui::Aparencia::Dica);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(18, 12, 18, 8);

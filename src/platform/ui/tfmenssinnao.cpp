@@ -1,5 +1,6 @@
 #include "platform/ui/tfmenssinnao.h"
 
+#include "platform/ui/aparencia.h"
 #include "platform/ui/gradbutton.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ TFMensSinNao::TFMensSinNao(QWidget* parent)
     MemoMensagem->setReadOnly(true);
     MemoMensagem->setFocusPolicy(Qt::NoFocus);
     MemoMensagem->setFrameShape(QFrame::NoFrame);
-    MemoMensagem->setStyleSheet(QStringLiteral("background: transparent;"));
+    ui::aplicar(MemoMensagem, ui::Aparencia::TextoSemFundo);
     QFont f = MemoMensagem->font();
     f.setPointSizeF(f.pointSizeF() * 1.15);
     MemoMensagem->setFont(f);

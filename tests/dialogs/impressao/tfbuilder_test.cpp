@@ -21,9 +21,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 using ui::ModalRequest;
 using ui::ModalStub;
@@ -448,8 +451,6 @@ TEST_F(RelatorioHost, DesignerOpensOnlyOnATemplateReadFromItsFile) {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 // The designer's "Tabela" lists what the print screen filled, the company and the configuration: never a slot
 // or a text line no screen named.
 TEST_F(RelatorioHost, DesignerOffersOnlyTheTablesTheScreenFilled) {
@@ -463,20 +464,20 @@ TEST_F(RelatorioHost, DesignerOffersOnlyTheTablesTheScreenFilled) {
         std::function<void(TFBuilder&)> preparar;
         QStringList tabelas;
     } casos[] = {
-        {"nenhuma", [](TFBuilder&) {}, {QString(), S("Empresa"), S("Configuracoes")}},
+        {"nenhuma", [](TFBuilder&) {}, {QString(), u"Empresa"_s, u"Configuracoes"_s}},
         {"contas a pagar",
          [&](TFBuilder& h) {
              encher(h.QMaster, h.PipeMaster, "SELECT * FROM PARCELASCONTAS", "CONTAS_PAGAR");
              encher(h.QID1, h.PipeId1, "SELECT * FROM CHEQUES", "CHEQUES");
          },
-         {QString(), S("CONTAS_PAGAR"), S("CHEQUES"), S("Empresa"), S("Configuracoes")}},
+         {QString(), u"CONTAS_PAGAR"_s, u"CHEQUES"_s, u"Empresa"_s, u"Configuracoes"_s}},
         {"cheque",
          [&](TFBuilder& h) {
              encher(h.QMaster, h.PipeMaster, "SELECT * FROM SPCHEQUESPAGAR", "Cheque");
-             h.ExportarTexto(S("UM REAL. X-,5 de Março de 2024"), S("Dados"));
-             h.ExportarDataCheque(S("DataCheque"), QDate(2024, 3, 5));
+             h.ExportarTexto(u"UM REAL. X-,5 de Março de 2024"_s, u"Dados"_s);
+             h.ExportarDataCheque(u"DataCheque"_s, QDate(2024, 3, 5));
          },
-         {QString(), S("Cheque"), S("Empresa"), S("Configuracoes"), S("Dados"), S("DataCheque")}},
+         {QString(), u"Cheque"_s, u"Empresa"_s, u"Configuracoes"_s, u"Dados"_s, u"DataCheque"_s}},
     };
     for (const auto& c : casos) {
         TFBuilder h;

@@ -8,16 +8,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using testing_support::esperar;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // What a listener has reported so far.
 struct Ouvido {
@@ -39,17 +40,17 @@ class EventosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CP_REQUIRE_TEST_SERVER(server);
-        remoto = testing_support::freshServerDatabase(server, S("CREATE TABLE T (ID INTEGER);"));
+        remoto = testing_support::freshServerDatabase(server, u"CREATE TABLE T (ID INTEGER);"_s);
         a = testing_support::connectServer(server, remoto);
         b = testing_support::connectServer(server, remoto);
     }
 
     // Commits, on the other connection, a transaction that posts the names given.
     void postar(const QStringList& nomes) {
-        QString bloco = S("EXECUTE BLOCK AS BEGIN ");
+        QString bloco = u"EXECUTE BLOCK AS BEGIN "_s;
         for (const QString& n : nomes)
-            bloco += S("POST_EVENT '") + n + S("'; ");
-        bloco += S("END");
+            bloco += u"POST_EVENT '"_s + n + u"'; "_s;
+        bloco += u"END"_s;
         db::Transaction t(b.get());
         db::executeSql(&t, bloco);
         t.commit();
@@ -61,45 +62,45 @@ protected:
 };
 
 TEST_F(EventosTest, PostsOfAnotherConnectionArriveCountedByName) {
-    db::EventListener ouvinte(a.get(), {S("EV_UM"), S("EV_DOIS"), S("EV_NUNCA")});
+    db::EventListener ouvinte(a.get(), {u"EV_UM"_s, u"EV_DOIS"_s, u"EV_NUNCA"_s});
     Ouvido ouvido(&ouvinte);
     // Posted before listening: not reported.
-    postar({S("EV_UM")});
+    postar({u"EV_UM"_s});
     ouvinte.start();
     ASSERT_TRUE(esperar([&] { return ouvinte.ready(); }));
 
-    postar({S("EV_UM"), S("EV_DOIS")});
-    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_UM")) >= 1 && ouvido.total(S("EV_DOIS")) >= 1; }));
-    EXPECT_EQ(ouvido.total(S("EV_UM")), 1);
-    EXPECT_EQ(ouvido.total(S("EV_DOIS")), 1);
-    EXPECT_EQ(ouvido.total(S("EV_NUNCA")), 0);
+    postar({u"EV_UM"_s, u"EV_DOIS"_s});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(u"EV_UM"_s) >= 1 && ouvido.total(u"EV_DOIS"_s) >= 1; }));
+    EXPECT_EQ(ouvido.total(u"EV_UM"_s), 1);
+    EXPECT_EQ(ouvido.total(u"EV_DOIS"_s), 1);
+    EXPECT_EQ(ouvido.total(u"EV_NUNCA"_s), 0);
 
     // Queued again after each delivery: the next commit is heard too, only for what it posted.
-    postar({S("EV_DOIS")});
-    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_DOIS")) >= 2; }));
-    EXPECT_EQ(ouvido.total(S("EV_UM")), 1);
+    postar({u"EV_DOIS"_s});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(u"EV_DOIS"_s) >= 2; }));
+    EXPECT_EQ(ouvido.total(u"EV_UM"_s), 1);
     for (const auto& e : ouvido.entregas)
-        EXPECT_FALSE(e.contains(S("EV_NUNCA")));
+        EXPECT_FALSE(e.contains(u"EV_NUNCA"_s));
 
     // A rolled-back transaction posts nothing; a transaction posting twice is counted twice.
     {
         db::Transaction t(b.get());
-        db::executeSql(&t, S("EXECUTE BLOCK AS BEGIN POST_EVENT 'EV_UM'; END"));
+        db::executeSql(&t, u"EXECUTE BLOCK AS BEGIN POST_EVENT 'EV_UM'; END"_s);
         t.rollback();
     }
-    postar({S("EV_DOIS"), S("EV_DOIS")});
-    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_DOIS")) >= 4; }));
-    EXPECT_EQ(ouvido.total(S("EV_UM")), 1);
+    postar({u"EV_DOIS"_s, u"EV_DOIS"_s});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(u"EV_DOIS"_s) >= 4; }));
+    EXPECT_EQ(ouvido.total(u"EV_UM"_s), 1);
 }
 
 TEST_F(EventosTest, FollowsTheConnectionAndStopsCleanly) {
     // A witness on a third connection tells when a post has been delivered.
     auto c = testing_support::connectServer(server, remoto);
-    db::EventListener testemunha(c.get(), {S("EV_UM")});
+    db::EventListener testemunha(c.get(), {u"EV_UM"_s});
     Ouvido visto(&testemunha);
     testemunha.start();
 
-    auto* ouvinte = new db::EventListener(a.get(), {S("EV_UM")});
+    auto* ouvinte = new db::EventListener(a.get(), {u"EV_UM"_s});
     Ouvido ouvido(ouvinte);
     ouvinte->start();
     ASSERT_TRUE(esperar([&] { return ouvinte->ready() && testemunha.ready(); }));
@@ -107,28 +108,28 @@ TEST_F(EventosTest, FollowsTheConnectionAndStopsCleanly) {
     // Closed with a request waiting: cancelled first, nothing arrives while closed.
     a->close();
     EXPECT_FALSE(ouvinte->listening());
-    postar({S("EV_UM")});
-    ASSERT_TRUE(esperar([&] { return visto.total(S("EV_UM")) == 1; }));
+    postar({u"EV_UM"_s});
+    ASSERT_TRUE(esperar([&] { return visto.total(u"EV_UM"_s) == 1; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ouvido.entregas.isEmpty());
 
     // Opened again: it listens again by itself, from the new connection's counts.
     a->open();
     ASSERT_TRUE(esperar([&] { return ouvinte->ready(); }));
-    postar({S("EV_UM")});
-    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_UM")) == 1; }));
+    postar({u"EV_UM"_s});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(u"EV_UM"_s) == 1; }));
 
     // Destroyed while waiting, then the connection goes, then another post: nothing calls back into freed
     // memory.
     delete ouvinte;
     a.reset();
-    postar({S("EV_UM")});
-    ASSERT_TRUE(esperar([&] { return visto.total(S("EV_UM")) == 3; }));
+    postar({u"EV_UM"_s});
+    ASSERT_TRUE(esperar([&] { return visto.total(u"EV_UM"_s) == 3; }));
     QCoreApplication::processEvents();
 
     // The other way round: the connection is destroyed under a listening listener, which is freed after.
     {
-        db::EventListener orfao(b.get(), {S("EV_UM")});
+        db::EventListener orfao(b.get(), {u"EV_UM"_s});
         orfao.start();
         ASSERT_TRUE(esperar([&] { return orfao.ready(); }));
         b.reset();
@@ -140,14 +141,14 @@ TEST_F(EventosTest, FollowsTheConnectionAndStopsCleanly) {
 
 TEST_F(EventosTest, StartedBeforeTheConnectionOpensListensOnceItDoes) {
     a->close();
-    db::EventListener ouvinte(a.get(), {S("EV_UM")});
+    db::EventListener ouvinte(a.get(), {u"EV_UM"_s});
     Ouvido ouvido(&ouvinte);
     ouvinte.start();
     EXPECT_FALSE(ouvinte.listening());
     a->open();
     ASSERT_TRUE(esperar([&] { return ouvinte.ready(); }));
-    postar({S("EV_UM")});
-    ASSERT_TRUE(esperar([&] { return ouvido.total(S("EV_UM")) == 1; }));
+    postar({u"EV_UM"_s});
+    ASSERT_TRUE(esperar([&] { return ouvido.total(u"EV_UM"_s) == 1; }));
     ouvinte.stop();
     EXPECT_FALSE(ouvinte.listening());
 }

@@ -8,30 +8,30 @@
 #include <QThreadPool>
 
 #include <set>
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 using db::Dataset;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 // Cities 1..n of one state, in key order.
 void semear(db::Database* database, int n) {
     db::runScript(database,
-                  S("INSERT INTO UF (CODUF, SIGLA, NOME) VALUES (1, 'PR', 'Paraná');\n"
-                    "SET TERM ^ ;\n"
-                    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                    "INSERT INTO CIDADE (CODCIDADE, CODUF, NOME, VALOR) VALUES (:I, 1, 'Cidade ' || :I, :I); "
-                    "I = I + 1; END END^\n"
-                    "SET TERM ; ^\n")
-                      .arg(n),
-                  S("cidades"));
+                  u"INSERT INTO UF (CODUF, SIGLA, NOME) VALUES (1, 'PR', 'Paraná');\n"
+                  "SET TERM ^ ;\n"
+                  "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                  "INSERT INTO CIDADE (CODCIDADE, CODUF, NOME, VALOR) VALUES (:I, 1, 'Cidade ' || :I, :I); "
+                  "I = I + 1; END END^\n"
+                  "SET TERM ; ^\n"_s.arg(n),
+                  u"cidades"_s);
 }
 
 // Keys of the rows in memory, in list order.
 std::vector<int> chaves(Dataset& q) {
     std::vector<int> v;
-    const int i = q.field(S("CODCIDADE"))->index();
+    const int i = q.field(u"CODCIDADE"_s)->index();
     for (int r = 0; r < q.recordCount(); ++r)
         v.push_back(q.rowValue(r, i).toInt());
     return v;
@@ -51,13 +51,13 @@ class LotesTest : public LayerTest {
 protected:
     // A list read in batches, as the data modules declare the big lists; editable like a register when asked.
     std::unique_ptr<Dataset> cidades(int lote, bool editavel = false) {
-        auto q = std::make_unique<Dataset>(tr, S("QCidades"));
-        q->setSql(QStringList{S("SELECT CODCIDADE, CODUF, NOME, VALOR FROM CIDADE"), S("WHERE CODUF = :UF"),
-                              S("ORDER BY CODCIDADE")});
-        q->paramByName(S("UF")).setValue(1);
+        auto q = std::make_unique<Dataset>(tr, u"QCidades"_s);
+        q->setSql(QStringList{u"SELECT CODCIDADE, CODUF, NOME, VALOR FROM CIDADE"_s, u"WHERE CODUF = :UF"_s,
+                              u"ORDER BY CODCIDADE"_s});
+        q->paramByName(u"UF"_s).setValue(1);
         if (editavel)
-            q->setUpdateTable(S("CIDADE"), S("CODCIDADE"), {S("CODCIDADE"), S("CODUF"), S("NOME"), S("VALOR")});
-        q->setFetchBatch(lote, S("CODCIDADE"));
+            q->setUpdateTable(u"CIDADE"_s, u"CODCIDADE"_s, {u"CODCIDADE"_s, u"CODUF"_s, u"NOME"_s, u"VALOR"_s});
+        q->setFetchBatch(lote, u"CODCIDADE"_s);
         return q;
     }
     // Another workstation's committed work.
@@ -90,14 +90,14 @@ TEST_P(LotesCursor, ScrollingPastABatchReadsTheNextOneAndHoldsNoTransactionOfOur
     q->setRecNo(99);
     q->next();
     EXPECT_EQ(q->recordCount(), 200);
-    EXPECT_EQ(q->field(S("CODCIDADE"))->asInteger(), 101);
+    EXPECT_EQ(q->field(u"CODCIDADE"_s)->asInteger(), 101);
     EXPECT_FALSE(q->eof());
     largar(*q);
     q->last();
     EXPECT_TRUE(q->fetchedAll());
     EXPECT_FALSE(q->holdsCursor()) << "the whole list read lets go of the cursor";
     EXPECT_EQ(chaves(*q), deAte(1, 250));
-    EXPECT_EQ(q->field(S("CODCIDADE"))->asInteger(), 250);
+    EXPECT_EQ(q->field(u"CODCIDADE"_s)->asInteger(), 250);
     q->next();
     EXPECT_TRUE(q->eof());
     EXPECT_FALSE(tr->inTransaction());
@@ -108,11 +108,11 @@ TEST_P(LotesCursor, LocateReadsOnUntilTheRowTurnsUp) {
     auto q = cidades(50);
     q->open();
     largar(*q);
-    ASSERT_TRUE(q->locate(S("NOME"), S("Cidade 173")));
-    EXPECT_EQ(q->field(S("CODCIDADE"))->asInteger(), 173);
+    ASSERT_TRUE(q->locate(u"NOME"_s, u"Cidade 173"_s));
+    EXPECT_EQ(q->field(u"CODCIDADE"_s)->asInteger(), 173);
     EXPECT_EQ(q->recordCount(), 200) << "no more than the batches it took";
     largar(*q);
-    EXPECT_FALSE(q->locate(S("NOME"), S("Cidade 999")));
+    EXPECT_FALSE(q->locate(u"NOME"_s, u"Cidade 999"_s));
     EXPECT_TRUE(q->fetchedAll());
     EXPECT_EQ(chaves(*q), deAte(1, 250));
 }
@@ -124,11 +124,11 @@ TEST_P(LotesCursor, RowsDeletedElsewhereBetweenTwoBatches) {
     auto q = cidades(10);
     q->open();
     largar(*q);
-    deOutraEstacao(S("DELETE FROM CIDADE WHERE CODCIDADE IN (5, 10, 12, 13, 14, 15, 31)"));
+    deOutraEstacao(u"DELETE FROM CIDADE WHERE CODCIDADE IN (5, 10, 12, 13, 14, 15, 31)"_s);
     q->fetchMore();
     EXPECT_EQ(chaves(*q), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
     largar(*q);
-    deOutraEstacao(S("DELETE FROM CIDADE WHERE CODCIDADE IN (22, 23, 24, 25)"));
+    deOutraEstacao(u"DELETE FROM CIDADE WHERE CODCIDADE IN (22, 23, 24, 25)"_s);
     q->fetchAll();
     EXPECT_EQ(chaves(*q), (std::vector<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 16, 17, 18, 19, 20, 21,
                                             22, 23, 24, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
@@ -141,7 +141,7 @@ TEST_P(LotesCursor, AChangeSavedInAListReadInPart) {
     q->open();
     q->setRecNo(4);
     q->edit();
-    q->field(S("NOME"))->setValue(S("Alterada"));
+    q->field(u"NOME"_s)->setValue(u"Alterada"_s);
     q->post();
     q->setRecNo(7);
     q->deleteRecord();
@@ -149,9 +149,9 @@ TEST_P(LotesCursor, AChangeSavedInAListReadInPart) {
     largar(*q);
     q->fetchAll();
     EXPECT_EQ(chaves(*q), deAte(1, 30, {8}));
-    ASSERT_TRUE(q->locate(S("CODCIDADE"), 5));
-    EXPECT_EQ(q->field(S("NOME"))->asString(), S("Alterada"));
-    EXPECT_EQ(countFromOutside(S("CIDADE")), 29);
+    ASSERT_TRUE(q->locate(u"CODCIDADE"_s, 5));
+    EXPECT_EQ(q->field(u"NOME"_s)->asString(), u"Alterada"_s);
+    EXPECT_EQ(countFromOutside(u"CIDADE"_s), 29);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursor, LotesCursor, ::testing::Values(false, true),
@@ -163,10 +163,10 @@ TEST_F(LotesTest, BatchesSeeOurOwnUncommittedWork) {
     auto q = cidades(10);
     q->open();
     q->releaseCursor();
-    db::executeSql(tr, S("UPDATE CIDADE SET NOME = 'Nossa' WHERE CODCIDADE = 15"));
+    db::executeSql(tr, u"UPDATE CIDADE SET NOME = 'Nossa' WHERE CODCIDADE = 15"_s);
     q->fetchMore();
-    ASSERT_TRUE(q->locate(S("CODCIDADE"), 15));
-    EXPECT_EQ(q->field(S("NOME"))->asString(), S("Nossa"));
+    ASSERT_TRUE(q->locate(u"CODCIDADE"_s, 15));
+    EXPECT_EQ(q->field(u"NOME"_s)->asString(), u"Nossa"_s);
     tr->rollbackRetaining();
     EXPECT_FALSE(q->holdsCursor()) << "the cursor ended with our transaction";
     q->fetchAll();
@@ -179,14 +179,14 @@ TEST_F(LotesTest, TotalsOfAListReadInPart) {
     semear(database.get(), 120);
     auto q = cidades(25);
     q->open();
-    EXPECT_DOUBLE_EQ(q->sum(S("VALOR")), 120 * 121 / 2);
-    const auto r = q->aggregate(S("COUNT(*), MAX(NOME)"));
+    EXPECT_DOUBLE_EQ(q->sum(u"VALOR"_s), 120 * 121 / 2);
+    const auto r = q->aggregate(u"COUNT(*), MAX(NOME)"_s);
     EXPECT_EQ(r.at(0).toInt(), 120);
-    EXPECT_EQ(r.at(1).toString(), S("Cidade 99"));
+    EXPECT_EQ(r.at(1).toString(), u"Cidade 99"_s);
     EXPECT_EQ(q->recordCount(), 25) << "nothing more read for them";
     EXPECT_FALSE(tr->inTransaction());
     q->fetchAll();
-    EXPECT_DOUBLE_EQ(q->sum(S("VALOR")), 120 * 121 / 2);
+    EXPECT_DOUBLE_EQ(q->sum(u"VALOR"_s), 120 * 121 / 2);
 }
 
 // Later, on a connection of its own: the same totals, with the list's parameters; none for a list closed
@@ -196,7 +196,7 @@ TEST_F(LotesTest, TotalsLaterComeFromAnotherConnectionForTheListAsItIs) {
     auto q = cidades(25);
     q->open();
     std::vector<QVariant> r;
-    q->aggregateLater(S("COUNT(*), SUM(VALOR)"), [&](const std::vector<QVariant>& v) { r = v; });
+    q->aggregateLater(u"COUNT(*), SUM(VALOR)"_s, [&](const std::vector<QVariant>& v) { r = v; });
     QDeadlineTimer prazo(10000);
     while (r.empty() && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -206,16 +206,16 @@ TEST_F(LotesTest, TotalsLaterComeFromAnotherConnectionForTheListAsItIs) {
     EXPECT_EQ(q->recordCount(), 25);
 
     bool respondeu = false;
-    q->aggregateLater(S("COUNT(*)"), [&](const std::vector<QVariant>&) { respondeu = true; });
+    q->aggregateLater(u"COUNT(*)"_s, [&](const std::vector<QVariant>&) { respondeu = true; });
     q->close();
     QThreadPool::globalInstance()->waitForDone(10000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(respondeu) << "the total of a list no longer shown";
 
     q->open();
-    db::executeSql(tr, S("INSERT INTO CIDADE (CODCIDADE, CODUF, NOME, VALOR) VALUES (500, 1, 'Nova', 1)"));
+    db::executeSql(tr, u"INSERT INTO CIDADE (CODCIDADE, CODUF, NOME, VALOR) VALUES (500, 1, 'Nova', 1)"_s);
     r.clear();
-    q->aggregateLater(S("COUNT(*), SUM(VALOR)"), [&](const std::vector<QVariant>& v) { r = v; });
+    q->aggregateLater(u"COUNT(*), SUM(VALOR)"_s, [&](const std::vector<QVariant>& v) { r = v; });
     ASSERT_EQ(r.size(), 2u) << "answered at once";
     EXPECT_EQ(r[0].toInt(), 121);
     tr->rollbackRetaining();
@@ -228,7 +228,7 @@ TEST_F(LotesTest, ReopenAndRefreshKeepTheRowAndReadOnlyWhatTheyNeed) {
     q->open();
     q->setRecNo(150);
     q->refresh();
-    EXPECT_EQ(q->field(S("CODCIDADE"))->asInteger(), 151);
+    EXPECT_EQ(q->field(u"CODCIDADE"_s)->asInteger(), 151);
     EXPECT_EQ(q->recordCount(), 200);
     q->setFetchBatch(0);
     q->open();

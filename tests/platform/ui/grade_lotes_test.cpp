@@ -6,28 +6,29 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QString>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 // A grid over a list of 100 rows read 20 at a time.
 struct GradeEmLotes : ::testing::Test {
     void SetUp() override {
         const QString modelo =
-            testing_support::freshDatabase(S("CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
-                                             "SET TERM ^ ;\n"
-                                             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
-                                             "INSERT INTO T VALUES (:I, 'Linha ' || :I); I = I + 1; END END^\n"
-                                             "SET TERM ; ^\n"));
+            testing_support::freshDatabase(u"CREATE TABLE T (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
+                                           "SET TERM ^ ;\n"
+                                           "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
+                                           "INSERT INTO T VALUES (:I, 'Linha ' || :I); I = I + 1; END END^\n"
+                                           "SET TERM ; ^\n"_s);
         database = testing_support::connect(modelo);
         tr = std::make_unique<db::Transaction>(database.get());
-        q = std::make_unique<db::Dataset>(tr.get(), S("QT"));
-        q->setSql(S("SELECT COD, NOME FROM T ORDER BY COD"));
-        q->setFetchBatch(20, S("COD"));
+        q = std::make_unique<db::Dataset>(tr.get(), u"QT"_s);
+        q->setSql(u"SELECT COD, NOME FROM T ORDER BY COD"_s);
+        q->setFetchBatch(20, u"COD"_s);
         q->open();
         grade = std::make_unique<DbGrid>();
         grade->setDataset(q.get());
@@ -39,7 +40,7 @@ struct GradeEmLotes : ::testing::Test {
         grade.reset();
         q.reset();
     }
-    int codAtual() const { return q->field(S("COD"))->asInteger(); }
+    int codAtual() const { return q->field(u"COD"_s)->asInteger(); }
 
     std::unique_ptr<db::Database> database;
     std::unique_ptr<db::Transaction> tr;
@@ -79,9 +80,9 @@ TEST_F(GradeEmLotes, ReadAgainKeepsTheCurrentRowBeyondTheFirstBatch) {
     sel->clearSelection();
     sel->select(grade->model()->index(45, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel->select(grade->model()->index(55, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    db::executeSql(tr.get(), S("DELETE FROM T WHERE COD = 3"));
+    db::executeSql(tr.get(), u"DELETE FROM T WHERE COD = 3"_s);
     tr->commit();
-    ui::relerGrade(grade.get(), S("COD"));
+    ui::relerGrade(grade.get(), u"COD"_s);
     EXPECT_EQ(codAtual(), 56);
     EXPECT_EQ(grade->currentIndex().row(), 54);
     EXPECT_FALSE(q->fetchedAll());
