@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ includes a header of a floor above its own, or of another screen subsystem.
+# Also fails on a setStyleSheet outside the table of looks (platform/ui/aparencia.cpp).
 # What each folder may include is listed below; app and main.cpp may include anything. A screen of another
 # subsystem opens through the registry (dialogs/telas.h).
 set -euo pipefail
@@ -41,8 +42,14 @@ while IFS= read -r arquivo; do
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$arquivo")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 
+# Colours and fonts live in one table of looks.
+while IFS= read -r linha; do
+    echo "$linha: setStyleSheet fora de platform/ui/aparencia.cpp (use ui::aplicar)"
+    erros=$((erros + 1))
+done < <(grep -rn 'setStyleSheet' --include='*.cpp' --include='*.h' . | sed 's|^\./||' | grep -v '^platform/ui/aparencia\.cpp:')
+
 if [ "$erros" -gt 0 ]; then
-    echo "$erros inclusão(ões) fora das camadas"
+    echo "$erros problema(s) de camadas"
     exit 1
 fi
 echo "Camadas: nenhuma inclusão fora do lugar"
