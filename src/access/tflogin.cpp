@@ -42,10 +42,7 @@ TFLogin::TFLogin(QWidget* parent) : ui::BorderlessDialog(parent, Qt::white) {
     setWindowOpacity(235.0 / 255.0);
 
     auto* titulo = new QLabel(QStringLiteral("Contas a Pagar"), this);
-    QFont tf = titulo->font();
-    tf.setPointSize(tf.pointSize() + 6);
-    tf.setBold(true);
-    titulo->setFont(tf);
+    ui::aplicarFonte(titulo, ui::Fonte::TituloLogin);
     ui::aplicar(titulo, ui::Aparencia::Marca);
 
     EdLogin = new QLineEdit(this);

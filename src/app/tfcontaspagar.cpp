@@ -228,10 +228,7 @@ void TFContasPagar::montarTopo() {
     menuLay->addStretch();
     auto* titulo = new QLabel(QStringLiteral("Contas a Pagar"), PnMenu);
     titulo->setObjectName(QStringLiteral("LbTitulo"));
-    QFont f = titulo->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    titulo->setFont(f);
+    ui::aplicarFonte(titulo, ui::Fonte::TituloPrincipal);
     ui::aplicar(titulo, ui::Aparencia::TituloBarra);
     menuLay->addWidget(titulo);
     menuLay->addStretch();
@@ -313,9 +310,7 @@ void TFContasPagar::montarPainelCheques() {
     chLay->setSpacing(4);
     auto* barra = new QHBoxLayout;
     auto* titulo = new QLabel(QStringLiteral("Cheques a Pagar"), PnCheques);
-    QFont tf = titulo->font();
-    tf.setBold(true);
-    titulo->setFont(tf);
+    ui::aplicarFonte(titulo, ui::Fonte::Negrito);
     ui::aplicar(titulo, ui::Aparencia::Destaque);
     barra->addWidget(titulo);
     barra->addSpacing(12);
@@ -346,7 +341,7 @@ void TFContasPagar::montarPainelCheques() {
     LbTotalCh->setObjectName(QStringLiteral("LbTotalCh"));
     LbTotalCh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbTotalCh->setMinimumWidth(LbTotalCh->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")));
-    LbTotalCh->setFont(tf);
+    ui::aplicarFonte(LbTotalCh, ui::Fonte::Negrito);
     barra->addWidget(LbTotalCh);
     chLay->addLayout(barra);
 
@@ -380,10 +375,8 @@ void TFContasPagar::montarRodape() {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont f = e->font();
-        f.setBold(true);
-        e->setFont(f);
-        e->setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+        ui::aplicarFonte(e, ui::Fonte::Negrito);
+        e->setFixedWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
         e->setValue(0);
         return e;
     };
@@ -416,9 +409,7 @@ void TFContasPagar::montarRodape() {
     linha1->addWidget(usuario);
     LbUsuario = new QLabel(rodape);
     LbUsuario->setObjectName(QStringLiteral("LbUsuario"));
-    QFont uf = LbUsuario->font();
-    uf.setBold(true);
-    LbUsuario->setFont(uf);
+    ui::aplicarFonte(LbUsuario, ui::Fonte::Negrito);
     ui::aplicar(LbUsuario, ui::Aparencia::Destaque);
     linha1->addWidget(LbUsuario);
     // The about line: which build this workstation runs.

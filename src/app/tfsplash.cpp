@@ -12,10 +12,7 @@ TFSplash::TFSplash(QWidget* parent) : ui::BorderlessDialog(parent, Qt::white) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(30, 26, 30, 20);
     auto* logo = new QLabel(QStringLiteral("Contas a Pagar"), this);
-    QFont f = logo->font();
-    f.setPointSize(f.pointSize() + 12);
-    f.setBold(true);
-    logo->setFont(f);
+    ui::aplicarFonte(logo, ui::Fonte::Logotipo);
     logo->setAlignment(Qt::AlignCenter);
     ui::aplicar(logo, ui::Aparencia::Marca);
     auto* sub = new QLabel(QStringLiteral("Gestão financeira"), this);

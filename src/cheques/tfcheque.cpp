@@ -47,9 +47,7 @@ TFCheque::TFCheque(QWidget* parent)
     EdVencimento->setMinimumWidth(EdVencimento->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 14);
     LbDiaSemana = new QLabel(QStringLiteral("Dia da Semana"), this);
     LbDiaSemana->setObjectName(QStringLiteral("LbDiaSemana"));
-    QFont f = LbDiaSemana->font();
-    f.setBold(true);
-    LbDiaSemana->setFont(f);
+    ui::aplicarFonte(LbDiaSemana, ui::Fonte::Negrito);
     ui::aplicar(LbDiaSemana, ui::Aparencia::Destaque);
 
     BtnGravar = new ui::GradButton(QStringLiteral("Gravar (F6)"), this);

@@ -66,9 +66,7 @@ void TFChPagarID::montarCampos() {
     EdNome->setMinimumWidth(EdNome->fontMetrics().averageCharWidth() * 50);
     LbData = new QLabel(QStringLiteral("Dia da Semana"), this);
     LbData->setObjectName(QStringLiteral("LbData"));
-    QFont fd = LbData->font();
-    fd.setBold(true);
-    LbData->setFont(fd);
+    ui::aplicarFonte(LbData, ui::Fonte::Negrito);
     ui::aplicar(LbData, ui::Aparencia::Destaque);
 }
 

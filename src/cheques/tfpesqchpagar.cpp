@@ -104,10 +104,7 @@ void TFPesqChPagar::montarGrade() {
 void TFPesqChPagar::montarBotoes() {
     LbTotal = new QLabel(QStringLiteral("0,00"), this);
     LbTotal->setObjectName(QStringLiteral("LbTotal"));
-    QFont ft = LbTotal->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.2);
-    LbTotal->setFont(ft);
+    ui::aplicarFonte(LbTotal, ui::Fonte::Total);
     ui::aplicar(LbTotal, ui::Aparencia::Destaque);
 
     BtnTodos = ui::botao("BtnTodos", "Todos  F5", this);

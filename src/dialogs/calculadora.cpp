@@ -64,11 +64,8 @@ TFCalculadora::TFCalculadora(QWidget* parent) : QDialog(parent) {
     EdVisor->setReadOnly(true);
     EdVisor->setFocusPolicy(Qt::NoFocus);
     EdVisor->setAlignment(Qt::AlignRight);
-    QFont f = EdVisor->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    f.setBold(true);
-    EdVisor->setFont(f);
-    EdVisor->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("0.000.000.000,00")) + 20);
+    ui::aplicarFonte(EdVisor, ui::Fonte::Visor);
+    EdVisor->setMinimumWidth(QFontMetrics(EdVisor->font()).horizontalAdvance(QStringLiteral("0.000.000.000,00")) + 20);
     lay->addWidget(EdVisor);
 
     auto* grade = new QGridLayout;

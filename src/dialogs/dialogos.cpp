@@ -15,10 +15,7 @@ namespace dialogos {
 QLabel* titulo(const QString& texto, QWidget* parent) {
     auto* l = new QLabel(texto, parent);
     l->setObjectName(QStringLiteral("LbTitulo"));
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    l->setFont(f);
+    ui::aplicarFonte(l, ui::Fonte::Titulo);
     ui::aplicar(l, ui::Aparencia::Destaque);
     return l;
 }
@@ -27,10 +24,8 @@ QLineEdit* campoData(const QString& nome, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nome);
     e->setInputMask(QStringLiteral("00/00/0000;_"));
-    QFont f = e->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    e->setFont(f);
-    e->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    ui::aplicarFonte(e, ui::Fonte::Campo);
+    e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return e;
 }
 
@@ -62,10 +57,7 @@ QLabel* figura(QWidget* parent) {
     auto* l = new QLabel(QStringLiteral("Contas a Pagar\nAguarde..."), parent);
     l->setObjectName(QStringLiteral("Image1"));
     l->setAlignment(Qt::AlignCenter);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    l->setFont(f);
+    ui::aplicarFonte(l, ui::Fonte::Titulo);
     ui::aplicar(l, ui::Aparencia::Destaque);
     return l;
 }

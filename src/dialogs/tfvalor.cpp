@@ -1,4 +1,5 @@
 #include "dialogs/tfvalor.h"
+#include "platform/ui/aparencia.h"
 
 #include "platform/ui/gradbutton.h"
 #include "platform/ui/keypreview.h"
@@ -18,10 +19,8 @@ TFValor::TFValor(QWidget* parent)
     LbValor = new QLabel(QStringLiteral("Digite o Valor"), this);
     EdValor = new ui::ValorEdit(this);
     EdValor->setObjectName(QStringLiteral("EdValor"));
-    QFont f = EdValor->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    EdValor->setFont(f);
-    EdValor->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000.000.000,00")) + 20);
+    ui::aplicarFonte(EdValor, ui::Fonte::Valor);
+    EdValor->setMinimumWidth(QFontMetrics(EdValor->font()).horizontalAdvance(QStringLiteral("000.000.000,00")) + 20);
     BtnGravar = new ui::GradButton(QStringLiteral("Confirmar"), this);
     BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
     BtnGravar->setToolTip(QStringLiteral("F6"));

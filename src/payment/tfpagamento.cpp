@@ -1,4 +1,5 @@
 #include "payment/tfpagamento.h"
+#include "platform/ui/aparencia.h"
 
 #include "dialogs/calculadora.h"
 #include "dialogs/dialogos.h"
@@ -45,10 +46,8 @@ ui::ValorEdit* total(const char* nome, QWidget* parent) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setAlignment(Qt::AlignRight);
-    QFont f = e->font();
-    f.setBold(true);
-    e->setFont(f);
-    e->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    ui::aplicarFonte(e, ui::Fonte::Negrito);
+    e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     return e;
 }
 

@@ -71,10 +71,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     setObjectName(QStringLiteral("FPagamentoEmConta"));
     setWindowTitle(QStringLiteral("Pagamento de Parcela"));
     auto* banner = new QLabel(QStringLiteral("Pagamento de Parcelas"), this);
-    QFont fb = banner->font();
-    fb.setBold(true);
-    fb.setPointSizeF(fb.pointSizeF() * 1.3);
-    banner->setFont(fb);
+    ui::aplicarFonte(banner, ui::Fonte::Titulo);
     ui::aplicar(banner, ui::Aparencia::Destaque);
 
     EdTotalPagar = new ui::ValorEdit(this);
@@ -82,9 +79,7 @@ TFPagamentoEmConta::TFPagamentoEmConta(double totalPagar, QWidget* parent) : ui:
     EdTotalPagar->setReadOnly(true);
     EdTotalPagar->setFocusPolicy(Qt::NoFocus);
     EdTotalPagar->setAlignment(Qt::AlignRight);
-    QFont ft = EdTotalPagar->font();
-    ft.setBold(true);
-    EdTotalPagar->setFont(ft);
+    ui::aplicarFonte(EdTotalPagar, ui::Fonte::Negrito);
     EdTotalPagar->setValue(totalPagar);
     chequespagamento::criarCampoPlano(this, EdPlano, BtnEscolhePlano);
     ui::ligar(BtnEscolhePlano, &QToolButton::clicked, this, &TFPagamentoEmConta::BtnEscolhePlanoClick);

@@ -1,4 +1,5 @@
 #include "payment/tfpagamentovarias.h"
+#include "platform/ui/aparencia.h"
 #include "dialogs/dialogos.h"
 
 #include "common/utilitarios.h"
@@ -44,9 +45,7 @@ ui::ValorEdit* valor(const char* nome, bool somenteLeitura, QWidget* parent) {
     if (somenteLeitura) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        QFont f = e->font();
-        f.setBold(true);
-        e->setFont(f);
+        ui::aplicarFonte(e, ui::Fonte::Negrito);
     }
     return e;
 }

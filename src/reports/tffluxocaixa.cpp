@@ -1,4 +1,5 @@
 #include "reports/tffluxocaixa.h"
+#include "platform/ui/aparencia.h"
 
 #include "data/tdm.h"
 #include "data/tdmconf.h"
@@ -286,9 +287,7 @@ void TFFluxoCaixa::montarTabela() {
         if (c > 0)
             i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (negrito) {
-            QFont f = i->font();
-            f.setBold(true);
-            i->setFont(f);
+            i->setFont(ui::fonte(ui::Fonte::Negrito, i->font()));
         }
         Tabela->setItem(r, c, i);
         return i;

@@ -1,4 +1,5 @@
 #include "dialogs/impressao/tfsqlrelatorio.h"
+#include "platform/ui/aparencia.h"
 
 #include "platform/ui/acaoprotegida.h"
 #include "data/datamodules.h"
@@ -94,7 +95,7 @@ TFSqlRelatorio::TFSqlRelatorio(TFBuilder* host, QWidget* parent) : QDialog(paren
     MmAgrupar->setObjectName(QStringLiteral("MmAgrupar"));
     MmSql = new QPlainTextEdit(this);
     MmSql->setObjectName(QStringLiteral("MmSql"));
-    MmSql->setFont(QFont(QStringLiteral("Monospace")));
+    ui::aplicarFonte(MmSql, ui::Fonte::Codigo);
     BtnCopiar = new QPushButton(QStringLiteral("Copiar"), this);
     BtnCopiar->setObjectName(QStringLiteral("BtnCopiar"));
     BtnCopiar->setToolTip(QStringLiteral("Copiar os SQL do modelo"));

@@ -81,4 +81,47 @@ QString folhaDe(Aparencia a) {
 
 void aplicar(QWidget* w, Aparencia a) { w->setStyleSheet(folhaDe(a)); }
 
+QFont fonte(Fonte f, QFont base) {
+    const auto maior = [&base](double vezes, bool negrito) {
+        base.setPointSizeF(base.pointSizeF() * vezes);
+        base.setBold(negrito || base.bold());
+        return base;
+    };
+    const auto pontos = [&base](int mais) {
+        base.setPointSize(base.pointSize() + mais);
+        base.setBold(true);
+        return base;
+    };
+    switch (f) {
+    case Fonte::Negrito:
+        base.setBold(true);
+        return base;
+    case Fonte::Mensagem:
+        return maior(1.15, false);
+    case Fonte::TituloMensagem:
+        return maior(1.4, true);
+    case Fonte::Logotipo:
+        return pontos(12);
+    case Fonte::TituloLogin:
+        return pontos(6);
+    case Fonte::TituloPrincipal:
+        return maior(1.5, true);
+    case Fonte::Total:
+        return maior(1.2, true);
+    case Fonte::Titulo:
+        return maior(1.3, true);
+    case Fonte::Valor:
+        return maior(1.3, false);
+    case Fonte::Campo:
+        return maior(1.2, false);
+    case Fonte::Visor:
+        return maior(1.6, true);
+    case Fonte::Codigo:
+        return QFont(u"Monospace"_s);
+    }
+    return base;
+}
+
+void aplicarFonte(QWidget* w, Fonte f) { w->setFont(fonte(f, w->font())); }
+
 } // namespace ui

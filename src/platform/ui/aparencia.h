@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QWidget;
@@ -43,6 +44,26 @@ enum class Aparencia {
     SairMenu,         // the column's way out
     TituloMenu,       // the settings menu's title
 };
+
+// The program's own type sizes and weights, by name, beside the looks. Each changes the font the widget has
+// only as its name says, so the user's desktop font stays the base.
+enum class Fonte {
+    Negrito,         // bold: a panel's title, a total, the amount to pay, the day of a date
+    Mensagem,        // 15% larger: the text of a message window
+    TituloMensagem,  // bold, 40% larger: the title of a timed message
+    Logotipo,        // bold, 12 points larger: the program's name on the splash window
+    TituloLogin,     // bold, 6 points larger: the program's name on the login window
+    TituloPrincipal, // bold, 50% larger: the main window's title
+    Total,           // bold, 20% larger: the total under a list
+    Titulo,          // bold, 30% larger: a dialog's title or banner
+    Valor,           // 30% larger: an amount being typed
+    Campo,           // 20% larger: a large entry box
+    Visor,           // bold, 60% larger: the calculator's display
+    Codigo,          // fixed width: SQL text
+};
+
+QFont fonte(Fonte f, QFont base);
+void aplicarFonte(QWidget* w, Fonte f);
 
 // The style sheet of a look.
 QString folhaDe(Aparencia a);

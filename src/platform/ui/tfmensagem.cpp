@@ -21,10 +21,7 @@ TFMensagem::TFMensagem(QWidget* parent)
     LbTitulo = new QLabel(QStringLiteral("Atenção"), this);
     LbTitulo->setObjectName(QStringLiteral("LbTitulo"));
     LbTitulo->setAlignment(Qt::AlignCenter);
-    QFont f = LbTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    LbTitulo->setFont(f);
+    ui::aplicarFonte(LbTitulo, ui::Fonte::TituloMensagem);
     ui::aplicar(LbTitulo, ui::Aparencia::TituloAviso);
 
     LbMsg = new QTextEdit(this);
@@ -35,9 +32,7 @@ TFMensagem::TFMensagem(QWidget* parent)
     LbMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LbMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::aplicar(LbMsg, ui::Aparencia::TextoSemFundo);
-    QFont mf = LbMsg->font();
-    mf.setPointSizeF(mf.pointSizeF() * 1.15);
-    LbMsg->setFont(mf);
+    ui::aplicarFonte(LbMsg, ui::Fonte::Mensagem);
 
     LbAguarde = new QLabel(QStringLiteral("Esc para fechar a mensagem ou aguarde 3 seg"), this);
     LbAguarde->setObjectName(QStringLiteral("LbAguarde"));

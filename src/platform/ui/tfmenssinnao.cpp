@@ -20,9 +20,7 @@ TFMensSinNao::TFMensSinNao(QWidget* parent)
     MemoMensagem->setFocusPolicy(Qt::NoFocus);
     MemoMensagem->setFrameShape(QFrame::NoFrame);
     ui::aplicar(MemoMensagem, ui::Aparencia::TextoSemFundo);
-    QFont f = MemoMensagem->font();
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    MemoMensagem->setFont(f);
+    ui::aplicarFonte(MemoMensagem, ui::Fonte::Mensagem);
 
     BtnSim = new ui::GradButton(QStringLiteral("Sim"), this);
     BtnSim->setObjectName(QStringLiteral("BtnSim"));
