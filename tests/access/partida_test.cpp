@@ -1,4 +1,5 @@
 #include "access/tflogin.h"
+#include "support/ambiente.h"
 #include "common/configuracaolocal.h"
 #include "app/inicio.h"
 #include "app/tfcontaspagar.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         ui::clearTerminateRequest();
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     static QString logado() { return Dmconf()->QUsuarioLogado->field(QStringLiteral("LOGIN"))->asString(); }
 
@@ -174,5 +175,5 @@ TEST(PartidaFim, AnEndRequestDuringTheConnectionSetUpEndsTheStartWritingNothing)
     }
     EXPECT_TRUE(QDir(raiz.path()).entryList(QDir::Files).isEmpty()) << "no settings file half-written";
     ui::clearTerminateRequest();
-    qunsetenv("CONTASPAGAR_RAIZ");
+    testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
 }

@@ -1,6 +1,7 @@
 // Two workstations on the server: what one commits shows on the other's open lists by itself.
 
 #include "app/tfcontaspagar.h"
+#include "support/ambiente.h"
 #include "common/raiztemporaria.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
@@ -52,7 +53,7 @@ protected:
         telas::limpar();
         esta.reset();
         outra.reset();
-        qunsetenv("CONTASPAGAR_CONFIGURACOES");
+        testing_support::restaurarPasta("CONTASPAGAR_CONFIGURACOES");
     }
 
     std::unique_ptr<DataModules> estacao() { return testing_support::estacaoNoServidor(server, remoto); }

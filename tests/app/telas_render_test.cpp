@@ -1,4 +1,5 @@
 #include "dialogs/telas.h"
+#include "support/ambiente.h"
 #include "app/tfcontaspagar.h"
 #include "data/tdmconf.h"
 #include "platform/ui/application.h"
@@ -80,7 +81,7 @@ TEST_F(TelasContasPagar, RenderImprimirListas) {
     c.PrepararRelatorio();
     report::renderPageImage(c.host->Report->layout().at(0), 100)
         .save(QDir(pasta).filePath(QStringLiteral("tfrelchpagar_pagina.png")));
-    qunsetenv("CONTASPAGAR_RELATORIOS");
+    testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
 }
 
 } // namespace

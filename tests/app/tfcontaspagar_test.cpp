@@ -1,4 +1,5 @@
 #include "common/configuracaolocal.h"
+#include "support/ambiente.h"
 #include "dialogs/entregas.h"
 #include "dialogs/calculadora.h"
 #include "dialogs/telas.h"
@@ -555,7 +556,7 @@ protected:
     }
     void TearDown() override {
         TFContasPagarTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
     }
 };
 

@@ -1,4 +1,5 @@
 #include "cheques/telas_cheques.h"
+#include "support/ambiente.h"
 #include "dialogs/entregas.h"
 #include "cheques/tfimprimecheque.h"
 #include "data/tdmmovimento.h"
@@ -118,8 +119,8 @@ struct AmbienteCheque : testing_support::ModulosTest {
     void terminar() {
         telas::limpar();
         TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     QTemporaryDir modelos, raiz;
 };

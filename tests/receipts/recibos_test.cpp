@@ -1,4 +1,5 @@
 #include "common/configuracaolocal.h"
+#include "support/ambiente.h"
 #include "cheques/telas_cheques.h"
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
@@ -50,8 +51,8 @@ protected:
     void TearDown() override {
         telas::limpar();
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     // Three open installments settled together: the first in cash, the other two by two cheques, the first
     // cheque paying the second installment and part of the third. Returns the quoted codes and the amount paid.

@@ -1,4 +1,5 @@
 #include "data/tdm.h"
+#include "support/ambiente.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmmovimento.h"
 #include "platform/db/database.h"
@@ -61,8 +62,8 @@ protected:
     }
     void TearDown() override {
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     static report::Template modelo() {
         const auto texto = [](double x, const char* t) {

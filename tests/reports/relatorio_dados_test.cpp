@@ -1,4 +1,5 @@
 #include "data/tdm.h"
+#include "support/ambiente.h"
 #include "data/tdmauxiliar.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -32,8 +33,8 @@ protected:
     void TearDown() override {
         host.reset();
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     // What a print screen does: the slot's SQL, its pipeline name, open.
     void preparar(db::Dataset* q, report::DatasetPipeline* p, const QStringList& sql, const QString& nome) {

@@ -1,4 +1,5 @@
 #include "common/configuracaolocal.h"
+#include "support/ambiente.h"
 #include "data/tdm.h"
 #include "data/tdmmovimento.h"
 #include "dialogs/telas.h"
@@ -73,8 +74,8 @@ protected:
     void TearDown() override {
         telas::limpar();
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     // What the entry screen leaves: QMovimentos on the movement.
     void naCompra(int cod) {

@@ -1,6 +1,7 @@
 // The search print screen, opened from the paid-accounts list: what it prints, what it leaves, what it
 // remembers and the models it keeps per caller.
 #include "app/inicio.h"
+#include "support/ambiente.h"
 #include "dialogs/entregas.h"
 #include "common/configuracaolocal.h"
 #include "data/tdm.h"
@@ -59,8 +60,8 @@ protected:
     void TearDown() override {
         telas::limpar();
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     db::Dataset* lista() { return DmAuxiliar()->QContasPagas; }
     // The paid-accounts list after a search of the last 90 days sorted by the installment's value, standing

@@ -1,4 +1,5 @@
 #include "support/telas.h"
+#include "support/ambiente.h"
 
 #include "app/tfcontaspagar.h"
 #include "dialogs/telas.h"
@@ -23,7 +24,7 @@ void TelaTest::TearDown() {
     janela.reset();
     telas::limpar();
     ModulosTest::TearDown();
-    qunsetenv("CONTASPAGAR_CONFIGURACOES");
+    testing_support::restaurarPasta("CONTASPAGAR_CONFIGURACOES");
 }
 
 void TelaTest::dialogosPeloRegistro() {

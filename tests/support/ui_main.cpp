@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "support/ambiente.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     // The tests' own single-copy name: a copy of the program open on this machine is left alone.
     if (qgetenv("CONTASPAGAR_COPIA_UNICA").isEmpty())
         qputenv("CONTASPAGAR_COPIA_UNICA", "contas-pagar-testes-" + QByteArray::number(qint64(::getpid())));
+    testing_support::isolarPastas();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramaNovo);
     return RUN_ALL_TESTS();

@@ -1,4 +1,5 @@
 #include "common/configuracaolocal.h"
+#include "support/ambiente.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
@@ -48,8 +49,8 @@ protected:
     void TearDown() override {
         host.reset();
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
-        qunsetenv("CONTASPAGAR_RAIZ");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RAIZ");
     }
     db::Dataset* rel() { return DmAuxiliar()->QRelatorios; }
     QStringList nomes() {

@@ -1,4 +1,5 @@
 #include "data/tdm.h"
+#include "support/ambiente.h"
 #include "data/tdmauxiliar.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -43,7 +44,7 @@ protected:
     void TearDown() override {
         host.reset();
         ModulosTest::TearDown();
-        qunsetenv("CONTASPAGAR_RELATORIOS");
+        testing_support::restaurarPasta("CONTASPAGAR_RELATORIOS");
     }
     int definicoes(const char* onde = "") {
         return contar(QStringLiteral("SELECT COUNT(*) FROM SQLRELATORIOS WHERE CODRELATORIO = 70 ") +

@@ -1,4 +1,5 @@
 #include "platform/os/inifile.h"
+#include "support/ambiente.h"
 #include "platform/os/paths.h"
 
 #include <QDir>
@@ -99,7 +100,10 @@ TEST(Paths, RootOfDriveCMapsToTheSettingsRoot) {
     EXPECT_EQ(os::reportsFolder(), QStringLiteral("/srv/modelos"));
     qunsetenv("CONTASPAGAR_RELATORIOS");
     EXPECT_EQ(os::reportsFolder(), os::executableFolder() + QStringLiteral("/Relatorios"));
+    // The test run points the settings folder at a scratch one; the program's own default is beside it.
+    qunsetenv("CONTASPAGAR_CONFIGURACOES");
     EXPECT_EQ(os::configFolder(), os::executableFolder() + QStringLiteral("/configuracoes"));
+    testing_support::restaurarPasta("CONTASPAGAR_CONFIGURACOES");
 }
 
 } // namespace
