@@ -3,6 +3,7 @@
 // each. Prints the time per file, the slowest file, and what the database holds afterwards.
 // Usage: importar_nfe_bench [notas]
 
+#include "common/boleto.h"
 #include "common/cpfcnpj.h"
 #include "data/datamodules.h"
 #include "data/importacaonfe.h"
@@ -27,15 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString comDigito(const QString& base) {
-    int soma = 0, peso = 2;
-    for (qsizetype i = base.size() - 1; i >= 0; --i) {
-        soma += base[i].digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return base + QString::number(resto < 2 ? 0 : 11 - resto);
-}
+QString comDigito(const QString& base) { return base + QString::number(boleto::modulo11(base)); }
 
 QString cnpjDoEmitente(int i) {
     const QString base = QString::number(40000000 + i * 7919).rightJustified(8, QLatin1Char('0')) + u"0001"_s;

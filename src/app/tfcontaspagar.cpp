@@ -716,20 +716,8 @@ void TFContasPagar::AtualizarTotal() {
         });
         return;
     }
-    somarTotal();
-}
-
-void TFContasPagar::somarTotal() {
-    double total = 0;
-    try {
-        db::BusyCursor ocupado;
-        // Without moving the list: the user's current row and selection stay.
-        if (db::Dataset* d = DmMovimento()->QContasPagar; d->active())
-            total = d->sum(QStringLiteral("RESTANTE"));
-    } catch (const std::exception&) {
-        total = 0;
-    }
-    Edtotal->setValue(total);
+    // A list read whole adds up its own rows, without moving: the current row and selection stay.
+    Edtotal->setValue(d->active() ? d->sum(QStringLiteral("RESTANTE")) : 0.0);
 }
 
 void TFContasPagar::AtualizarTotalCheques() {

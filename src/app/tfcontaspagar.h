@@ -169,7 +169,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void somarTotal();
     struct Filtro {
         QString parcelas;
         QVariantMap parametros;

@@ -3,6 +3,7 @@
 #include "common/diasuteis.h"
 #include "common/planilha.h"
 #include "data/sqltexto.h"
+#include "data/visoes.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/statement.h"
@@ -119,11 +120,6 @@ std::pair<QDate, QDate> Vencimentos(const Faixa& faixa, const QDate& hoje) {
     return {de, diasuteis::UltimoDiaUtilAte(faixa.fim)};
 }
 
-// The open installments' view for these filter pieces (a supplier's from its movements).
-static QString VisaoParcelas(const QString& peca) {
-    return sqltexto::VisaoDaLista(peca, QStringLiteral("VWCONTASPAGARFORN"), QStringLiteral("SPCONTASPAGAR"));
-}
-
 QString PecaParcelas(const Filtro& filtro) {
     QString p;
     if (filtro.codFilial > 0)
@@ -157,7 +153,7 @@ QString PecaCheques(const Filtro& filtro) {
 std::vector<Soma> SomarParcelas(db::Transaction* tr, const Filtro& filtro, const QDate& ate) {
     const QString peca = PecaParcelas(filtro);
     return somas(tr,
-                 QStringLiteral("SELECT PC.VENCIMENTO, SUM(PC.RESTANTE), COUNT(*) FROM ") + VisaoParcelas(peca) +
+                 QStringLiteral("SELECT PC.VENCIMENTO, SUM(PC.RESTANTE), COUNT(*) FROM ") + visoes::ContasPagar(peca) +
                      QStringLiteral(" PC WHERE PC.PAGO='N' AND PC.VENCIMENTO<=:ATE") + peca +
                      QStringLiteral(" GROUP BY PC.VENCIMENTO"),
                  ate);
@@ -191,7 +187,7 @@ void Listas::Abrir(const Faixa& faixa, const QDate& hoje, const Filtro& filtro) 
     QParcelasFaixa->close();
     const QString peca = PecaParcelas(filtro);
     QParcelasFaixa->setSql(
-        {QStringLiteral("SELECT * FROM ") + VisaoParcelas(peca) + QStringLiteral(" PC WHERE PC.PAGO='N'"),
+        {QStringLiteral("SELECT * FROM ") + visoes::ContasPagar(peca) + QStringLiteral(" PC WHERE PC.PAGO='N'"),
          desde("PC") + QStringLiteral(" AND PC.VENCIMENTO<=:DATAF") + peca,
          QStringLiteral("ORDER BY PC.VENCIMENTO, PC.FORNECEDOR")});
     QChequesFaixa->close();

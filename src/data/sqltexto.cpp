@@ -40,8 +40,4 @@ QString Numero(const QString& texto, const QString& campo) {
     return QString::number(v, 'g', 17);
 }
 
-QString VisaoDaLista(const QString& filtro, const QString& comFornecedor, const QString& porData) {
-    return filtro.contains(QStringLiteral("CODFORNECEDOR"), Qt::CaseInsensitive) ? comFornecedor : porData;
-}
-
 } // namespace sqltexto

@@ -14,9 +14,4 @@ QString Inteiro(const QString& texto, const QString& campo = {});
 // A decimal number (1.234,56 or 1234.56) as SQL text with a point; throws db::ConversionError otherwise.
 QString Numero(const QString& texto, const QString& campo = {});
 
-// The open and paid lists each have two views with the same rows: a single SELECT whose ORDER BY walks a date
-// index, and a UNION that starts a supplier filter from FORNMOVIMENTO's index (and sorts its whole result
-// before the first row, small for one supplier). Picks the view for this filter.
-QString VisaoDaLista(const QString& filtro, const QString& comFornecedor, const QString& porData);
-
 } // namespace sqltexto

@@ -2,6 +2,7 @@
 
 #include "data/interacao.h"
 #include "data/sqltexto.h"
+#include "data/visoes.h"
 #include "data/tdm.h"
 #include "data/tdmconf.h"
 #include "platform/db/queries.h"
@@ -214,9 +215,7 @@ void TDmAuxiliar::AbrirRelatorios(const QString& tipo) {
 
 void TDmAuxiliar::FiltrarContasPagas(const QString& filtro, const QString& ordem) {
     QContasPagas->close();
-    const QString visao =
-        sqltexto::VisaoDaLista(filtro, QStringLiteral("VWCONTASPAGASFORN"), QStringLiteral("VWCONTASPAGAS"));
-    QContasPagas->setSql(QStringList{QStringLiteral("SELECT * FROM ") + visao, filtro, ordem});
+    QContasPagas->setSql(QStringList{QStringLiteral("SELECT * FROM ") + visoes::ContasPagas(filtro), filtro, ordem});
 }
 
 void TDmAuxiliar::AbrirPagamento(int codParcelaPgto) {

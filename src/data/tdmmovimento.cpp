@@ -4,6 +4,7 @@
 #include "data/interacao.h"
 #include "data/movimento_campos.h"
 #include "data/sqltexto.h"
+#include "data/visoes.h"
 #include "data/tdm.h"
 #include "data/tdmauxiliar.h"
 #include "data/tdmconf.h"
@@ -727,9 +728,7 @@ void TDmMovimento::FiltrarDespRec(const QString& filtro, const QString& ordem) {
 
 void TDmMovimento::FiltrarContasPagar(const QString& filtro, const QString& ordem) {
     QContasPagar->close();
-    const QString visao =
-        sqltexto::VisaoDaLista(filtro, QStringLiteral("VWCONTASPAGARFORN"), QStringLiteral("SPCONTASPAGAR"));
-    QContasPagar->setSql({QStringLiteral("SELECT * FROM ") + visao + QStringLiteral(" PC"),
+    QContasPagar->setSql({QStringLiteral("SELECT * FROM ") + visoes::ContasPagar(filtro) + QStringLiteral(" PC"),
                           QStringLiteral("WHERE PC.PAGO ='N'"), filtro, ordem});
 }
 

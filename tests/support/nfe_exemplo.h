@@ -1,8 +1,11 @@
 #pragma once
 
-// A supplier's NF-e made up for the tests, in the layout the program reads; no real company's note.
+#include "common/boleto.h"
+
 #include <QByteArray>
 #include <QString>
+
+// A supplier's NF-e made up for the tests, in the layout the program reads; no real company's note.
 
 namespace testing_support {
 
@@ -22,13 +25,7 @@ struct Modelo {
 inline QString chaveDaNota(int numero) {
     const QString base = QString::fromUtf8("3526111122233300018155001") +
                          QString::number(numero).rightJustified(9, QLatin1Char('0')) + QString::fromUtf8("112345678");
-    int soma = 0, peso = 2;
-    for (qsizetype i = base.size() - 1; i >= 0; --i) {
-        soma += base[i].digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return base + QString::number(resto < 2 ? 0 : 11 - resto);
+    return base + QString::number(boleto::modulo11(base));
 }
 
 inline QByteArray xml(const Modelo& m) {

@@ -84,7 +84,8 @@ void aplicar(QWidget* w, Aparencia a) { w->setStyleSheet(folhaDe(a)); }
 QFont fonte(Fonte f, QFont base) {
     const auto maior = [&base](double vezes, bool negrito) {
         base.setPointSizeF(base.pointSizeF() * vezes);
-        base.setBold(negrito || base.bold());
+        if (negrito)
+            base.setBold(true);
         return base;
     };
     const auto pontos = [&base](int mais) {
